@@ -1,0 +1,117 @@
+#pragma once
+// Timed routines as C++20 coroutines, written top to bottom like the behaviour they
+// implement:
+//
+//     Routine Blink() {
+//         co_await WaitForSeconds{1};
+//         light->SetActive(false);
+//         co_await NextFrame{};
+//     }
+//
+// A routine runs its first step at once when it is started. It can await WaitForSeconds,
+// NextFrame, EndOfFrame, WaitWhile, WaitUntil, another Routine (run nested: its first step
+// runs at once and the caller resumes the moment it ends) or a RoutineHandle of a running
+// routine. Stopping a routine destroys its frames without resuming them.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/Coroutine.h"
+
+namespace engine {
+
+class Scheduler;
+class Object;
+class GameObject;
+class Behaviour;
+
+// Names a started routine. Stale handles are harmless: they read as not running.
+struct RoutineHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0: no routine
+    bool IsRunning() const;
+    void Stop() const;
+    explicit operator bool() const { return IsRunning(); }
+};
+
+struct WaitForSeconds {
+    float seconds;
+};
+struct NextFrame {};
+struct EndOfFrame {};
+struct WaitWhile {
+    std::function<bool()> condition;
+};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+namespace detail {
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size);
+}  // namespace detail
+
+class Routine {
+public:
+    struct promise_type {
+        uint32_t task = 0;                    // scheduler slot driving this frame chain
+        coro::coroutine_handle<> parent;      // the routine awaiting this one, if nested
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* p, std::size_t size) { detail::FreeRoutineFrame(p, size); }
+
+        auto await_transform(WaitForSeconds w);
+        auto await_transform(NextFrame w);
+        auto await_transform(EndOfFrame w);
+        auto await_transform(WaitWhile w);
+        auto await_transform(WaitUntil w);
+        auto await_transform(Routine&& nested);
+        auto await_transform(RoutineHandle running);
+    };
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    ~Routine() { Reset(); }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+private:
+    friend class Scheduler;
+    explicit Routine(Handle h) : handle_(h) {}
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle Release() { return std::exchange(handle_, {}); }
+    Handle handle_;
+};
+
+// What ends a scheduler routine early besides its handle.
+enum class RoutineTie {
+    None,                   // only its handle stops it
+    Destroyed,              // stops when the tied object is destroyed
+    DestroyedOrInactive,    // ... or deactivated
+};
+
+}  // namespace engine
+
+#include "platform/Scheduler.h"
