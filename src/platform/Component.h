@@ -41,8 +41,13 @@ public:
     void Own(Subscription subscription) { subscriptions_.Add(std::move(subscription)); }
     SubscriptionBag& subscriptions() { return subscriptions_; }
 
-    // True for Behaviours that are disabled; plain components are always enabled.
+    // False only for Behaviours that are disabled; plain components are always enabled.
     virtual bool IsEnabledFlag() const { return true; }
+
+    // The hooks this component's class declares, for systems that deliver notices
+    // (triggers, collisions, pointer): hooks().onTriggerEnter is null when absent.
+    const HookTable& hooks() const { return *hooks_; }
+    bool awoken() const { return awoken_; }
 
 protected:
     Component() = default;
