@@ -1,0 +1,9 @@
+#pragma once
+// Heap allocations made by this process so far (the benchmark binary replaces the global
+// operator new to count them). Read it before and after a steady frame: the difference is
+// what the frame allocated.
+#include <cstdint>
+
+namespace bench {
+uint64_t AllocationCount();
+}
