@@ -60,9 +60,12 @@ public:
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
+        // No awaiter hands control over by returning a handle: Debian's emscripten cannot
+        // build that without the wasm tail-call feature. The scheduler resumes the caller
+        // of a finished nested routine itself (a trampoline).
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -58,14 +58,9 @@ void FreeRoutineFrame(void* frame, std::size_t size) {
 }
 }  // namespace detail
 
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    coro::coroutine_handle<promise_type> h) noexcept {
-    // A nested routine hands control straight back to the routine that awaited it.
-    if (coro::coroutine_handle<> parent = h.promise().parent) {
-        Scheduler::Current().SetLeaf(h.promise().task, Routine::Handle::from_address(parent.address()));
-        return parent;
-    }
-    return coro::noop_coroutine();
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+    if (coro::coroutine_handle<> parent = h.promise().parent)
+        Scheduler::Current().ContinueCaller(h.promise().task, Routine::Handle::from_address(parent.address()));
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -196,15 +191,26 @@ bool Scheduler::StillWanted(const Task& t) const {
 }
 
 void Scheduler::Resume(uint32_t index) {
-    Routine::Handle leaf = tasks_[index].leaf;
-    tasks_[index].wait = Wait::None;
     tasks_[index].running = true;
-    leaf.resume();
-    // The step may have started routines, so the vector may have moved.
+    do {
+        // The step may start routines, so the vector may move: index, never hold a Task&.
+        tasks_[index].continueCaller = false;
+        tasks_[index].wait = Wait::None;
+        Routine::Handle leaf = tasks_[index].leaf;
+        leaf.resume();
+    } while (tasks_[index].continueCaller && !tasks_[index].stopRequested);
     Task& t = tasks_[index];
     t.running = false;
+    t.continueCaller = false;
     if (t.stopRequested || t.root.done()) Kill(index);
 }
+
+void Scheduler::ContinueCaller(uint32_t task, Routine::Handle caller) {
+    tasks_[task].leaf = caller;
+    tasks_[task].continueCaller = true;
+}
+
+void Scheduler::CancelContinue(uint32_t task) { tasks_[task].continueCaller = false; }
 
 void Scheduler::Park(uint32_t task, Wait wait, float seconds) {
     Task& t = tasks_[task];

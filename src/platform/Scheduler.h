@@ -38,6 +38,9 @@ public:
     void ParkOnCondition(uint32_t task, Wait wait, std::function<bool()> condition);
     void ParkOnHandle(uint32_t task, RoutineHandle other);
     void SetLeaf(uint32_t task, Routine::Handle leaf);
+    // A nested routine ended: its caller resumes as soon as the current step returns.
+    void ContinueCaller(uint32_t task, Routine::Handle caller);
+    void CancelContinue(uint32_t task);
 
 private:
     struct Task {
@@ -57,6 +60,7 @@ private:
         bool inUse = false;
         bool running = false;
         bool stopRequested = false;
+        bool continueCaller = false;
     };
     bool StillWanted(const Task& t) const;
     void Resume(uint32_t index);
@@ -97,11 +101,18 @@ struct NestedAwaiter {
     Routine child;
     Routine::Handle childHandle;
     bool await_ready() const noexcept { return !childHandle; }
-    coro::coroutine_handle<> await_suspend(Routine::Handle parent) {
+    bool await_suspend(Routine::Handle parent) {
+        const uint32_t task = parent.promise().task;
         childHandle.promise().parent = parent;
-        childHandle.promise().task = parent.promise().task;
-        Scheduler::Current().SetLeaf(parent.promise().task, childHandle);
-        return childHandle;  // the nested routine's first step runs at once
+        childHandle.promise().task = task;
+        Scheduler& scheduler = Scheduler::Current();
+        scheduler.SetLeaf(task, childHandle);
+        childHandle.resume();  // the nested routine's first step runs at once
+        if (!childHandle.done()) return true;
+        // It ended within its first step: the caller goes on without suspending.
+        scheduler.CancelContinue(task);
+        scheduler.SetLeaf(task, parent);
+        return false;
     }
     void await_resume() const noexcept {}
 };

@@ -1,0 +1,46 @@
+# The native build also builds the test suites with emscripten, as a nested build in
+# <build>/wasm, and runs them under node as tests of its own CTest run. One `ctest` then
+# covers both, and a wasm build that breaks fails the native build instead of being skipped.
+
+include(ExternalProject)
+
+set(TURRETDECK_EMSCRIPTEN_TOOLCHAIN "/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake"
+    CACHE FILEPATH "Emscripten's CMake toolchain file (Debian's emscripten package)")
+
+find_program(TURRETDECK_EMXX em++)
+if(NOT TURRETDECK_EMXX OR NOT EXISTS "${TURRETDECK_EMSCRIPTEN_TOOLCHAIN}")
+    message(FATAL_ERROR
+        "The wasm test suites need emscripten (em++ and ${TURRETDECK_EMSCRIPTEN_TOOLCHAIN}).\n"
+        "Install the Debian packages emscripten and node-acorn (./turretdeck test does), "
+        "or configure with -DTURRETDECK_WASM_TESTS=OFF to build the native suites alone.")
+endif()
+find_program(TURRETDECK_NODE NAMES node nodejs)
+if(NOT TURRETDECK_NODE)
+    message(FATAL_ERROR "The wasm test suites run under node: install the Debian package nodejs")
+endif()
+
+set(TURRETDECK_WASM_BINARY_DIR "${CMAKE_BINARY_DIR}/wasm")
+set(TURRETDECK_WASM_BUILD_TYPE "Release" CACHE STRING "Build type of the nested wasm build")
+
+ExternalProject_Add(wasm_suites
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+    BINARY_DIR "${TURRETDECK_WASM_BINARY_DIR}"
+    CMAKE_CACHE_ARGS
+        "-DCMAKE_TOOLCHAIN_FILE:FILEPATH=${TURRETDECK_EMSCRIPTEN_TOOLCHAIN}"
+        "-DCMAKE_BUILD_TYPE:STRING=${TURRETDECK_WASM_BUILD_TYPE}"
+        "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O2 -DNDEBUG"
+        -DTURRETDECK_TESTS:BOOL=ON
+        -DTURRETDECK_BENCH:BOOL=OFF
+    # The nested build tracks its own sources; always let it decide what is out of date.
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    # Quiet unless it fails; then CMake prints the step's log.
+    LOG_CONFIGURE ON
+    LOG_BUILD ON
+    LOG_OUTPUT_ON_FAILURE ON)
+
+# The same suites the nested build defines (it globs the same folders).
+get_property(_suites GLOBAL PROPERTY TURRETDECK_SUITES)
+foreach(_suite IN LISTS _suites)
+    turretdeck_add_test(${_suite}_wasm "${TURRETDECK_WASM_BINARY_DIR}/${_suite}.js")
+endforeach()
