@@ -1,0 +1,28 @@
+#pragma once
+// Something a widget draws: a colour, and whether it catches presses.
+#include "platform/DrawnBehaviour.h"
+#include "platform/Maths.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Graphic : public DrawnBehaviour {
+public:
+    Color color() const { return color_; }
+    void SetColor(const Color& color);
+    // Presses on the widget's rectangle stop here (and go to the nearest button above it).
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+    // Null when the object was not made as an interface object.
+    RectTransform* rectTransform() const;
+
+protected:
+    explicit Graphic(DrawnKind kind) : DrawnBehaviour(kind) {}
+
+private:
+    Color color_{1.f, 1.f, 1.f, 1.f};
+    bool raycastTarget_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "platform/JsonFilePrefs.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Values = std::map<std::string, PrefValue, std::less<>>;
+
+// JSON has no NaN or infinities; they are stored as these strings so no value is lost.
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kMinusInfinity = "-Infinity";
+
+// The shortest decimal that reads back as the same float, so the file shows 0.3, not
+// 0.30000001192092896.
+Json FloatToJson(float value) {
+    if (std::isnan(value)) return kNaN;
+    if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
+    char text[32];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return std::strtod(text, nullptr);
+}
+
+std::optional<float> FloatFromJson(const Json& value) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text == kNaN) return NAN;
+        if (text == kInfinity) return INFINITY;
+        if (text == kMinusInfinity) return -INFINITY;
+        return std::nullopt;
+    }
+    if (!value.is_number()) return std::nullopt;
+    const double number = value.get<double>();
+    if (std::fabs(number) <= FLT_MAX) return static_cast<float>(number);
+    // The shortest decimal of FLT_MAX is a little above it, yet still reads back as FLT_MAX:
+    // everything below FLT_MAX plus half its last step rounds to it.
+    static const double kRoundsToMax = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (std::fabs(number) < kRoundsToMax) return number > 0 ? FLT_MAX : -FLT_MAX;
+    return std::nullopt;
+}
+
+std::optional<int> IntFromJson(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(INT_MAX)) return std::nullopt;
+        return static_cast<int>(number);
+    }
+    if (!value.is_number_integer()) return std::nullopt;
+    const auto number = value.get<int64_t>();
+    if (number < INT_MIN || number > INT_MAX) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// Drops nlohmann's "[json.exception.parse_error.101] " prefix; the rest says where and what.
+std::string Describe(const nlohmann::json::exception& e) {
+    std::string text = e.what();
+    if (const auto end = text.find("] "); text.starts_with("[json.exception.") && end != std::string::npos)
+        text.erase(0, end + 2);
+    return text;
+}
+
+// The values of a prefs file, or the reason it is not one.
+std::optional<Values> Parse(const std::vector<uint8_t>& bytes, std::string& error) {
+    Json root;
+    try {
+        root = Json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "not valid JSON: " + Describe(e);
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = "the top level is not an object";
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, entry] : root.items()) {
+        const std::string where = "key \"" + key + "\": ";
+        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
+            !entry["type"].is_string()) {
+            error = where + "expected an object with a \"type\" name and a \"value\"";
+            return std::nullopt;
+        }
+        const auto& type = entry["type"].get_ref<const std::string&>();
+        const Json& value = entry["value"];
+        if (type == ToString(PrefType::Int)) {
+            const auto number = IntFromJson(value);
+            if (!number) {
+                error = where + "an int value must be a whole number from " + std::to_string(INT_MIN) +
+                        " to " + std::to_string(INT_MAX);
+                return std::nullopt;
+            }
+            values.emplace(key, *number);
+        } else if (type == ToString(PrefType::Float)) {
+            const auto number = FloatFromJson(value);
+            if (!number) {
+                error = where + "a float value must be a number in the float range, \"NaN\", \"Infinity\" or "
+                                "\"-Infinity\"";
+                return std::nullopt;
+            }
+            values.emplace(key, *number);
+        } else if (type == ToString(PrefType::String)) {
+            if (!value.is_string()) {
+                error = where + "a string value must be a JSON string";
+                return std::nullopt;
+            }
+            values.emplace(key, value.get<std::string>());
+        } else {
+            error = where + "unknown type \"" + type + "\" (expected int, float or string)";
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+std::string Serialize(const Values& values) {
+    Json root = Json::object();
+    for (const auto& [key, value] : values) {
+        Json entry = Json::object();
+        entry["type"] = ToString(TypeOf(value));
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, float>)
+                    entry["value"] = FloatToJson(v);
+                else
+                    entry["value"] = v;
+            },
+            value);
+        root[key] = std::move(entry);
+    }
+    return root.dump(2) + "\n";
+}
+
+}  // namespace
+
+JsonFilePrefs::JsonFilePrefs(IFileStore& files, std::string fileName) : files_(files), fileName_(std::move(fileName)) {
+    IFileStore::CheckName(fileName_);
+    Load();
+}
+
+JsonFilePrefs::~JsonFilePrefs() {
+    if (!dirty_) return;
+    try {
+        Flush();
+    } catch (...) {
+        // A destructor must not throw; Flush has logged what it could.
+    }
+}
+
+void JsonFilePrefs::Load() {
+    if (!files_.Exists(fileName_)) return;
+    std::string error;
+    if (const auto bytes = files_.ReadAll(fileName_, &error)) {
+        if (auto values = Parse(*bytes, error)) {
+            values_ = std::move(*values);
+            return;
+        }
+    }
+    badFileReason_ = error;
+    MoveBadFileAside(error);
+}
+
+bool JsonFilePrefs::MoveBadFileAside(const std::string& reason) {
+    const std::string path = files_.PathOf(fileName_);
+    std::string error = "no free name to move it to";
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = fileName_ + ".bad-" + std::to_string(n);
+        if (files_.Exists(aside)) continue;
+        if (files_.Move(fileName_, aside, &error)) {
+            Log::Warning("Preferences file '" + path + "' is unusable (" + reason + "); moved it to '" +
+                         files_.PathOf(aside) + "' and started with empty preferences");
+            badFileReason_.clear();
+            return true;
+        }
+        break;
+    }
+    Log::Warning("Preferences file '" + path + "' is unusable (" + reason + ") and could not be moved aside (" +
+                 error + "); started with empty preferences and will not save over it");
+    return false;
+}
+
+const PrefValue* JsonFilePrefs::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void JsonFilePrefs::Store(std::string_view key, PrefValue value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
+    dirty_ = true;
+}
+
+void JsonFilePrefs::Erase(std::string_view key) {
+    if (const auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+        dirty_ = true;
+    }
+}
+
+void JsonFilePrefs::EraseAll() {
+    values_.clear();
+    dirty_ = true;
+}
+
+bool JsonFilePrefs::Flush() {
+    if (!dirty_) return true;
+    // The unusable file may be the player's only copy of their progress: it is kept until it
+    // has been moved out of the way.
+    if (!badFileReason_.empty() && files_.Exists(fileName_) && !MoveBadFileAside(badFileReason_)) return false;
+    badFileReason_.clear();
+    const std::string text = Serialize(values_);
+    std::string error;
+    if (!files_.WriteAll(fileName_, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error)) {
+        Log::Warning("Could not save preferences: " + error);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+std::vector<PrefEntry> JsonFilePrefs::List() const {
+    std::vector<PrefEntry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) entries.push_back({key, value});
+    return entries;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "td-atomic-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    static void Put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static std::string Text(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static bool Write(const fs::path& path, const std::string& text, std::string* error = nullptr) {
+        return AtomicFile::Write(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporary) {
+    const fs::path file = folder_ / "data.dat";
+    ASSERT_TRUE(Write(file, "a longer old content"));
+    ASSERT_TRUE(Write(file, std::string("new\0bytes", 9)));
+    EXPECT_EQ(Text(file), std::string("new\0bytes", 9));
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
+
+    const auto read = AtomicFile::Read(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(read->begin(), read->end()), std::string("new\0bytes", 9));
+
+    ASSERT_TRUE(Write(file, ""));
+    EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+// What a crash between "write the temporary" and "rename it" leaves behind.
+TEST_F(AtomicFileTest, ATornTemporaryFromACrashNeverReplacesTheFile) {
+    const fs::path file = folder_ / "prefs.json";
+    Put(file, "good");
+    Put(AtomicFile::TempPathFor(file), "to");
+
+    const auto read = AtomicFile::Read(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(read->begin(), read->end()), "good");
+
+    ASSERT_TRUE(Write(file, "newer"));
+    EXPECT_EQ(Text(file), "newer");
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
+}
+
+TEST_F(AtomicFileTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
+    std::string error;
+    const fs::path inMissingFolder = folder_ / "missing" / "data.dat";
+    EXPECT_FALSE(Write(inMissingFolder, "x", &error));
+    EXPECT_NE(error.find(AtomicFile::TempPathFor(inMissingFolder).string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+
+    // A folder in the way of the rename: the write fails at the last step, which must clean up.
+    const fs::path blocked = folder_ / "blocked";
+    fs::create_directory(blocked);
+    Put(blocked / "inside", "kept");
+    error.clear();
+    EXPECT_FALSE(Write(blocked, "x", &error));
+    EXPECT_NE(error.find("cannot replace '" + blocked.string() + "'"), std::string::npos) << error;
+    EXPECT_EQ(Text(blocked / "inside"), "kept");
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(blocked)));
+}
+
+TEST_F(AtomicFileTest, ReadSaysWhyThereIsNothingToRead) {
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Read(folder_ / "absent", &error));
+    EXPECT_NE(error.find("cannot open '" + (folder_ / "absent").string() + "'"), std::string::npos) << error;
+
+    EXPECT_FALSE(AtomicFile::Read(folder_, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+}  // namespace

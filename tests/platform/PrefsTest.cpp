@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "platform/JsonFilePrefs.h"
+#include "platform/Log.h"
+#include "platform/MemoryFileStore.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/NativeFileStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace engine {
+void PrintTo(const PrefEntry& entry, std::ostream* out) {
+    *out << '"' << entry.key << "\" " << ToString(TypeOf(entry.value)) << ' ';
+    std::visit([&](const auto& v) { *out << ::testing::PrintToString(v); }, entry.value);
+}
+}  // namespace engine
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "td-prefs-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(Prefs, AbsentOrMistypedKeysReadAsTheDefault) {
+    MemoryFileStore files;
+    JsonFilePrefs prefs(files);
+    EXPECT_EQ(prefs.GetInt("WeaponUpgradeLevel_Railgun"), 0);
+    EXPECT_EQ(prefs.GetInt("WeaponUpgradeLevel_Railgun", 1), 1);
+    EXPECT_EQ(prefs.GetFloat("SFX"), 0.f);
+    EXPECT_EQ(prefs.GetFloat("SFX", 0.8f), 0.8f);
+    EXPECT_EQ(prefs.GetString("AttachedWeapons"), "");
+    EXPECT_EQ(prefs.GetString("AttachedWeapons", "[]"), "[]");
+    EXPECT_FALSE(prefs.HasKey("SFX"));
+
+    prefs.SetInt("i", 7);
+    prefs.SetFloat("f", 0.5f);
+    prefs.SetString("s", "12");
+    EXPECT_EQ(prefs.GetFloat("i", -1.f), -1.f);
+    EXPECT_EQ(prefs.GetString("i", "d"), "d");
+    EXPECT_EQ(prefs.GetInt("f", -1), -1);
+    EXPECT_EQ(prefs.GetInt("s", -1), -1) << "a string holding digits is still a string";
+
+    // Setting another type replaces the value, type and all.
+    prefs.SetString("i", "seven");
+    EXPECT_EQ(prefs.GetInt("i", -1), -1);
+    EXPECT_EQ(prefs.GetString("i"), "seven");
+}
+
+TEST(Prefs, EveryValueRoundTripsThroughTheFile) {
+    TempFolder temp;
+    NativeFileStore files(temp.Path());
+    const std::vector<PrefEntry> entries = {
+        {"", 1},
+        {"AttachedWeapons", std::string(R"([{"weaponType":6,"x":0,"y":1}])")},
+        {"Größe ✓", std::string("line\nbreak \"quoted\" \\ tab\t")},
+        {"big", INT_MAX},
+        {"empty", std::string()},
+        {"fmax", FLT_MAX},
+        {"inf", INFINITY},
+        {"neg", INT_MIN},
+        {"ninf", -INFINITY},
+        {"third", 1.f / 3.f},
+        {"tiny", 1e-40f},  // subnormal
+        {"vol", 0.3f},
+    };
+    {
+        JsonFilePrefs prefs(files);
+        for (const PrefEntry& e : entries) {
+            if (const int* i = std::get_if<int>(&e.value)) prefs.SetInt(e.key, *i);
+            if (const float* f = std::get_if<float>(&e.value)) prefs.SetFloat(e.key, *f);
+            if (const auto* s = std::get_if<std::string>(&e.value)) prefs.SetString(e.key, *s);
+        }
+        prefs.SetFloat("nan", NAN);
+        ASSERT_TRUE(prefs.Save());
+    }
+    JsonFilePrefs reloaded(files);
+    std::vector<PrefEntry> read = reloaded.Entries();
+    ASSERT_EQ(read.size(), entries.size() + 1);
+    EXPECT_TRUE(std::isnan(reloaded.GetFloat("nan")));
+    std::erase_if(read, [](const PrefEntry& e) { return e.key == "nan"; });
+    EXPECT_EQ(read, entries) << "every value, with its type, in key order";
+
+    // The file is for people too: a float shows as its shortest decimal.
+    const std::string file = Text(files.ReadAll(JsonFilePrefs::kFileName));
+    EXPECT_NE(file.find(R"("vol": {
+    "type": "float",
+    "value": 0.3
+  })"),
+              std::string::npos)
+        << file;
+}
+
+TEST(Prefs, ChangesReachTheDiskOnSaveOrWhenTheStoreCloses) {
+    TempFolder temp;
+    NativeFileStore files(temp.Path());
+    auto prefs = std::make_unique<JsonFilePrefs>(files);
+    prefs->SetInt("CurrentLevel", 1);
+    EXPECT_FALSE(files.Exists("prefs.json")) << "a write is in memory until saved";
+    EXPECT_EQ(prefs->GetInt("CurrentLevel"), 1);
+
+    ASSERT_TRUE(prefs->Save());
+    EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 1);
+
+    prefs->SetInt("CurrentLevel", 2);
+    EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 1);
+    prefs.reset();
+    EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 2);
+}
+
+TEST(Prefs, DeletesArePersistedToo) {
+    TempFolder temp;
+    NativeFileStore files(temp.Path());
+    {
+        JsonFilePrefs prefs(files);
+        prefs.SetInt("TankLevel", 2);
+        prefs.SetString("AttachedWeapons", "[]");
+        prefs.SetFloat("Music", 1.f);
+        prefs.DeleteKey("AttachedWeapons");
+        prefs.DeleteKey("never-set");
+        EXPECT_FALSE(prefs.HasKey("AttachedWeapons"));
+        ASSERT_TRUE(prefs.Save());
+    }
+    {
+        JsonFilePrefs prefs(files);
+        EXPECT_FALSE(prefs.HasKey("AttachedWeapons"));
+        EXPECT_EQ(prefs.GetInt("TankLevel"), 2);
+        prefs.DeleteAll();
+        EXPECT_TRUE(prefs.Entries().empty());
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_TRUE(JsonFilePrefs(files).Entries().empty());
+    EXPECT_EQ(Text(files.ReadAll("prefs.json")), "{}\n");
+}
+
+// A crash while saving leaves the temporary file behind; the good file must win.
+TEST(Prefs, ATornTemporaryFromACrashNeverReplacesTheGoodFile) {
+    TempFolder temp;
+    NativeFileStore files(temp.Path());
+    {
+        JsonFilePrefs prefs(files);
+        prefs.SetInt("CurrentLevel", 4);
+        ASSERT_TRUE(prefs.Save());
+    }
+    std::ofstream(AtomicFile::TempPathFor(temp.Path() / "prefs.json"), std::ios::binary) << R"({"CurrentLevel": {"ty)";
+
+    LogCapture log;
+    JsonFilePrefs prefs(files);
+    EXPECT_EQ(prefs.GetInt("CurrentLevel"), 4);
+    EXPECT_TRUE(log.Entries().empty());
+
+    prefs.SetInt("CurrentLevel", 5);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 5);
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(temp.Path() / "prefs.json")));
+}
+
+struct BadFile {
+    const char* content;
+    const char* reason;  // part of the warning
+};
+
+TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
+    const BadFile cases[] = {
+        {"", "not valid JSON: "},
+        {"{\"CurrentLevel\": {\"type\": \"int\", \"value\": 3}", "not valid JSON: "},
+        {"[]", "the top level is not an object"},
+        {R"({"k": 3})", "key \"k\": expected an object with a \"type\" name and a \"value\""},
+        {R"({"k": {"type": "int"}})", "key \"k\": expected an object"},
+        {R"({"k": {"type": "int", "value": 1.5}})", "key \"k\": an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": "3"}})", "key \"k\": an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": 2147483648}})", "key \"k\": an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": -2147483649}})", "key \"k\": an int value must be a whole number"},
+        {R"({"k": {"type": "float", "value": 1e39}})", "key \"k\": a float value must be a number"},
+        {R"({"k": {"type": "float", "value": 3.4028236e38}})", "key \"k\": a float value must be a number"},
+        {R"({"k": {"type": "float", "value": "nan"}})", "key \"k\": a float value must be a number"},
+        {R"({"k": {"type": "string", "value": 3}})", "key \"k\": a string value must be a JSON string"},
+        {R"({"k": {"type": "bool", "value": true}})", "key \"k\": unknown type \"bool\""},
+    };
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.content);
+        MemoryFileStore files;
+        ASSERT_TRUE(files.WriteAll("prefs.json", Bytes(bad.content)));
+        LogCapture log;
+        JsonFilePrefs prefs(files);
+
+        EXPECT_TRUE(prefs.Entries().empty());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        const LogEntry& warning = log.Entries()[0];
+        EXPECT_EQ(warning.level, LogLevel::Warning);
+        EXPECT_TRUE(warning.message.starts_with("Preferences file 'memory:/prefs.json' is unusable (")) << warning.message;
+        EXPECT_NE(warning.message.find(bad.reason), std::string::npos) << warning.message;
+        EXPECT_FALSE(files.Exists("prefs.json"));
+        EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), bad.content) << "nothing deleted";
+    }
+}
+
+TEST(Prefs, ASecondBadFileGetsANewNameAndAFreshFileIsSaved) {
+    TempFolder temp;
+    NativeFileStore files(temp.Path());
+    ASSERT_TRUE(files.WriteAll("prefs.json.bad-1", Bytes("older bad")));
+    ASSERT_TRUE(files.WriteAll("prefs.json", Bytes("[]")));
+
+    LogCapture log;
+    JsonFilePrefs prefs(files);
+    const std::string path = (temp.Path() / "prefs.json").string();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Preferences file '" + path +
+                                 "' is unusable (the top level is not an object); moved it to '" + path +
+                                 ".bad-2' and started with empty preferences"))
+        << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), "older bad");
+    EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-2")), "[]");
+
+    prefs.SetInt("CurrentLevel", 1);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 1);
+}
+
+TEST(Prefs, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
+    MemoryFileStore files;
+    ASSERT_TRUE(files.WriteAll("prefs.json", Bytes("precious but unreadable")));
+    files.FailChanges("read-only");
+    LogCapture log;
+    JsonFilePrefs prefs(files);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].message.find("could not be moved aside"), std::string::npos) << log.Entries()[0].message;
+
+    prefs.SetInt("CurrentLevel", 3);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(Text(files.ReadAll("prefs.json")), "precious but unreadable");
+
+    // Once the disk takes changes again, the bad file goes aside first, then the save happens.
+    files.FailChanges("");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), "precious but unreadable");
+    EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 3);
+}
+
+TEST(Prefs, AFailedSaveIsReportedAndRetried) {
+    MemoryFileStore files;
+    JsonFilePrefs prefs(files);
+    prefs.SetFloat("Vibration", 1.f);
+    files.FailChanges("disk full");
+    LogCapture log;
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Could not save preferences: cannot write 'memory:/prefs.json': disk full"));
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+    EXPECT_EQ(prefs.GetFloat("Vibration"), 1.f);
+
+    files.FailChanges("");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    EXPECT_EQ(JsonFilePrefs(files).GetFloat("Vibration"), 1.f);
+}
+
+// Whatever is stored must be writable as JSON, so text that is not UTF-8 is refused at once.
+TEST(Prefs, KeysAndTextsMustBeUtf8) {
+    MemoryPrefs prefs;
+    const char* invalid[] = {"\xff", "\xc3", "\xc0\xaf", "\xe2\x82", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\x80"};
+    for (const char* text : invalid) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        EXPECT_THROW(prefs.SetString("k", text), std::invalid_argument);
+        EXPECT_THROW(prefs.SetInt(text, 1), std::invalid_argument);
+    }
+    EXPECT_TRUE(prefs.Entries().empty());
+    for (const char* text : {"", "plain", "é", "€", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"}) {
+        prefs.SetString(text, text);
+        EXPECT_EQ(prefs.GetString(text), text);
+    }
+}
+
+TEST(MemoryPrefs, RecordsEveryChangeAndSave) {
+    MemoryPrefs prefs({{"key_firstLaunch", 1}});
+    EXPECT_EQ(prefs.GetInt("key_firstLaunch"), 1);
+    EXPECT_TRUE(prefs.Changes().empty()) << "starting values are not writes";
+
+    prefs.SetString("AttachedWeapons", "[]");
+    EXPECT_TRUE(prefs.Save());
+    prefs.SetInt("CurrentLevel", 2);
+    prefs.DeleteKey("AttachedWeapons");
+    prefs.DeleteAll();
+
+    using Kind = MemoryPrefs::Change::Kind;
+    const std::vector<MemoryPrefs::Change> expected = {
+        {Kind::Set, "AttachedWeapons", std::string("[]")},
+        {Kind::Set, "CurrentLevel", 2},
+        {Kind::Delete, "AttachedWeapons"},
+        {Kind::DeleteAll, ""},
+    };
+    EXPECT_EQ(prefs.Changes(), expected);
+    EXPECT_EQ(prefs.SaveCount(), 1);
+    const std::vector<PrefEntry> saved = {{"AttachedWeapons", std::string("[]")}, {"key_firstLaunch", 1}};
+    EXPECT_EQ(prefs.SavedEntries(), saved) << "what was on disk after the one Save";
+}
+
+}  // namespace
