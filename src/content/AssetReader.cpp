@@ -1,0 +1,193 @@
+#include "content/AssetReader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#ifndef TURRETDECK_DEFAULT_ASSETS_DIR
+#define TURRETDECK_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+using Json = nlohmann::ordered_json;
+
+ContentError::ContentError(std::string file, std::string field, std::string problem)
+    : std::runtime_error(file + ": " + (field.empty() ? std::string() : field + ": ") + problem),
+      file_(std::move(file)),
+      field_(std::move(field)),
+      problem_(std::move(problem)) {}
+
+namespace {
+
+const char* KindOf(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a text";
+        case Json::value_t::boolean: return "true/false";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        default: return "an unknown value";
+    }
+}
+
+std::string Shown(const Json& v) {
+    std::string text = v.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+std::string NumberText(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+AssetNode::AssetNode(std::shared_ptr<const Json> root, const Json* value, std::string file, std::string path)
+    : root_(std::move(root)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
+
+void AssetNode::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
+
+AssetNode AssetNode::operator[](std::string_view field) const {
+    const std::string childPath = path_.empty() ? std::string(field) : path_ + "." + std::string(field);
+    if (!value_->is_object()) Fail(std::string("must be an object, got ") + KindOf(*value_));
+    const auto it = value_->find(field);
+    if (it == value_->end()) throw ContentError(file_, childPath, "is missing");
+    return AssetNode(root_, &*it, file_, childPath);
+}
+
+bool AssetNode::Has(std::string_view field) const {
+    return value_->is_object() && value_->find(field) != value_->end();
+}
+
+std::size_t AssetNode::Size() const {
+    if (!value_->is_array()) Fail(std::string("must be an array, got ") + KindOf(*value_));
+    return value_->size();
+}
+
+AssetNode AssetNode::At(std::size_t index) const {
+    if (index >= Size()) Fail("has no element " + std::to_string(index));
+    return AssetNode(root_, &(*value_)[index], file_, path_ + "[" + std::to_string(index) + "]");
+}
+
+std::vector<std::string> AssetNode::Keys() const {
+    if (!value_->is_object()) Fail(std::string("must be an object, got ") + KindOf(*value_));
+    std::vector<std::string> keys;
+    for (auto it = value_->begin(); it != value_->end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+int AssetNode::Int(int min, int max) const {
+    if (!value_->is_number_integer())
+        Fail(std::string("must be an integer, got ") + KindOf(*value_) + " " + Shown(*value_));
+    const long long v = value_->get<long long>();
+    if (v < min) Fail("must be at least " + std::to_string(min) + ", got " + std::to_string(v));
+    if (v > max) Fail("must be at most " + std::to_string(max) + ", got " + std::to_string(v));
+    return static_cast<int>(v);
+}
+
+float AssetNode::Float(float min, float max) const {
+    if (!value_->is_number())
+        Fail(std::string("must be a number, got ") + KindOf(*value_) + " " + Shown(*value_));
+    const double v = value_->get<double>();
+    if (!std::isfinite(v)) Fail("must be a finite number");
+    if (v < min) Fail("must be at least " + NumberText(min) + ", got " + NumberText(v));
+    if (v > max) Fail("must be at most " + NumberText(max) + ", got " + NumberText(v));
+    return static_cast<float>(v);
+}
+
+bool AssetNode::Bool() const {
+    if (!value_->is_boolean()) Fail(std::string("must be true or false, got ") + Shown(*value_));
+    return value_->get<bool>();
+}
+
+std::string AssetNode::String() const {
+    if (!value_->is_string()) Fail(std::string("must be a text, got ") + KindOf(*value_) + " " + Shown(*value_));
+    std::string text = value_->get<std::string>();
+    if (text.empty()) Fail("must not be empty");
+    return text;
+}
+
+engine::Vector3 AssetNode::Vector3() const {
+    if (!value_->is_array() || value_->size() != 3) Fail("must be [x, y, z], got " + Shown(*value_));
+    return {At(0).Float(), At(1).Float(), At(2).Float()};
+}
+
+engine::Color AssetNode::Colour() const {
+    const std::string text = value_->is_string() ? value_->get<std::string>() : std::string();
+    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#';
+    float channels[4] = {0.f, 0.f, 0.f, 1.f};
+    bool digits = shaped;
+    for (std::size_t i = 1; digits && i + 1 < text.size(); i += 2) {
+        const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) digits = false;
+        else channels[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+    }
+    if (!digits) Fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Shown(*value_));
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+int AssetNode::OneOf(const std::vector<std::string_view>& names) const {
+    std::string listed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (value_->is_string() && value_->get<std::string>() == names[i]) return static_cast<int>(i);
+        listed += (i ? ", " : "") + std::string(names[i]);
+    }
+    Fail("must be one of " + listed + "; got " + Shown(*value_));
+}
+
+int AssetNode::IntOr(std::string_view field, int fallback, int min, int max) const {
+    return Has(field) ? (*this)[field].Int(min, max) : fallback;
+}
+
+float AssetNode::FloatOr(std::string_view field, float fallback, float min, float max) const {
+    return Has(field) ? (*this)[field].Float(min, max) : fallback;
+}
+
+bool AssetNode::BoolOr(std::string_view field, bool fallback) const {
+    return Has(field) ? (*this)[field].Bool() : fallback;
+}
+
+std::string AssetsFolder() {
+    const char* configured = std::getenv("TURRETDECK_ASSETS");
+    return configured && *configured ? configured : TURRETDECK_DEFAULT_ASSETS_DIR;
+}
+
+AssetNode ParseAsset(const std::string& name, const std::string& text) {
+    const std::string file = "assets/" + name;
+    auto root = std::make_shared<Json>(Json::parse(text, nullptr, /*allow_exceptions=*/false));
+    if (root->is_discarded()) {
+        // Parse again for the position of the fault; the first pass keeps the common case cheap.
+        try {
+            (void)Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            throw ContentError(file, "", std::string("is not valid JSON: ") + e.what());
+        }
+        throw ContentError(file, "", "is not valid JSON");
+    }
+    const Json* top = root.get();
+    return AssetNode(std::move(root), top, file, "");
+}
+
+AssetNode LoadAsset(const std::string& name) {
+    const std::string path = AssetsFolder() + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError("assets/" + name, "", "cannot be opened (looked for " + path + ")");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseAsset(name, text.str());
+}
