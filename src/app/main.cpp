@@ -1,0 +1,35 @@
+// The native command line: `turretdeck_cli <command> [options]`, reached through ./turretdeck.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/StatusCommand.h"
+#if __has_include("app/RunCommand.h")
+#include "app/RunCommand.h"
+#define TURRETDECK_HAS_RUN 1
+#endif
+
+namespace {
+
+int Usage(std::ostream& out, int code) {
+    out << "usage: turretdeck_cli <command> [options]\n"
+           "  run --frames N [--data DIR] [--seed S]   run the game headless for N frames\n"
+           "  status [--data DIR]                      print the stored progress as JSON\n";
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage(std::cerr, 2);
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "status") return RunStatusCommand(args, std::cout, std::cerr);
+#ifdef TURRETDECK_HAS_RUN
+    if (command == "run") return RunRunCommand(args, std::cout, std::cerr);
+#endif
+    if (command == "help" || command == "--help" || command == "-h") return Usage(std::cout, 0);
+    std::cerr << "turretdeck: unknown command '" << command << "'\n";
+    return Usage(std::cerr, 2);
+}
