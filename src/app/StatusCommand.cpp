@@ -1,0 +1,217 @@
+#include "app/StatusCommand.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/DataManager.h"
+#include "core/GameData.h"
+#include "platform/JsonFilePrefs.h"
+#include "platform/Log.h"
+#include "platform/NativeFileStore.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: turretdeck status [--data DIR]\n"
+    "Prints the stored progress (game data file and preferences) as one JSON object.\n";
+
+// Looks into a data folder without ever changing it: the preferences store would move an
+// unreadable file aside, which a status report must not do.
+class ReadOnlyFileStore final : public engine::IFileStore {
+public:
+    explicit ReadOnlyFileStore(const engine::IFileStore& inner) : inner_(inner) {}
+    std::string Folder() const override { return inner_.Folder(); }
+
+protected:
+    bool DoExists(const std::string& name) const override { return inner_.Exists(name); }
+    int64_t DoLength(const std::string& name) const override { return inner_.Length(name); }
+    std::optional<std::vector<uint8_t>> DoReadAll(const std::string& name,
+                                                  std::string& error) const override {
+        return inner_.ReadAll(name, &error);
+    }
+    bool DoWriteAll(const std::string&, std::span<const uint8_t>, std::string& error) override {
+        return Refuse(error);
+    }
+    bool DoDelete(const std::string&, std::string& error) override { return Refuse(error); }
+    bool DoMove(const std::string&, const std::string&, std::string& error) override { return Refuse(error); }
+
+private:
+    static bool Refuse(std::string& error) {
+        error = "the status command only reads";
+        return false;
+    }
+    const engine::IFileStore& inner_;
+};
+
+// The shortest decimal that reads back as the same float (7.5, not 7.500000000); JSON has
+// no NaN or infinities, so those are written as the preferences file writes them.
+Json FloatJson(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char text[32];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return std::strtod(text, nullptr);
+}
+
+Json DataFileReport(const engine::IFileStore& files, const char* folderState,
+                    const std::string& folderProblem) {
+    const std::string name = DataManager::DataFileName();
+    Json report = Json::object();
+    report["state"] = "missing";
+    report["money"] = nullptr;
+    report["moneyMultiplier"] = nullptr;
+    report["currentGameExperience"] = nullptr;
+    report["path"] = files.PathOf(name);
+    auto fail = [&](const char* state, const std::string& reason) {
+        report["state"] = state;
+        report["reason"] = reason;
+        return report;
+    };
+    if (!folderProblem.empty()) return fail(folderState, folderProblem);
+    try {
+        if (!files.Exists(name))
+            return fail("missing", "there is no data file; the game starts as on a first launch");
+        if (files.Length(name) <= 0)
+            return fail("empty", "the data file is empty; the game reads a balance of 0");
+        std::string error;
+        const auto bytes = files.ReadAll(name, &error);
+        if (!bytes) return fail("unreadable", error);
+        const auto data = GameData::Deserialize(*bytes, &error);
+        if (!data) return fail("unreadable", error);
+        report["state"] = "ok";
+        report["money"] = FloatJson(data->money);
+        report["moneyMultiplier"] = FloatJson(data->moneyMultiplier);
+        report["currentGameExperience"] = FloatJson(data->currentGameExperience);
+        return report;
+    } catch (const std::exception& e) {
+        return fail("unreadable", e.what());
+    }
+}
+
+// The reason inside the store's warning, "… is unusable (REASON) and could not be moved …".
+std::string PrefsProblem(const std::string& warning) {
+    static const std::string kStart = " is unusable (";
+    static const std::string kEnd = ") and could not be moved aside";
+    const auto start = warning.find(kStart);
+    const auto end = warning.rfind(kEnd);
+    if (start == std::string::npos || end == std::string::npos || end < start + kStart.size()) return warning;
+    return warning.substr(start + kStart.size(), end - start - kStart.size());
+}
+
+void AddPrefs(engine::IFileStore& files, Json& prefs, Json& prefsFile) {
+    const std::string name(engine::JsonFilePrefs::kFileName);
+    prefsFile["path"] = files.PathOf(name);
+    try {
+        if (!files.Exists(name)) {
+            prefsFile["state"] = "missing";
+            return;
+        }
+        ReadOnlyFileStore readOnly(files);
+        engine::LogCapture capture;
+        engine::JsonFilePrefs store(readOnly);
+        for (const engine::LogEntry& entry : capture.Entries()) {
+            if (entry.level == engine::LogLevel::Info) continue;
+            prefsFile["state"] = "unreadable";
+            prefsFile["reason"] = PrefsProblem(entry.message);
+            return;
+        }
+        prefsFile["state"] = "ok";
+        for (const engine::PrefEntry& entry : store.Entries()) {
+            std::visit(
+                [&](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, float>)
+                        prefs[entry.key] = FloatJson(value);
+                    else
+                        prefs[entry.key] = value;
+                },
+                entry.value);
+        }
+    } catch (const std::exception& e) {
+        prefs = Json::object();
+        prefsFile["state"] = "unreadable";
+        prefsFile["reason"] = e.what();
+    }
+}
+
+}  // namespace
+
+int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const engine::EnvironmentLookup& getenv) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage;
+            return 0;
+        }
+        if (arg == engine::kDataFolderOption) {
+            ++i;  // its folder; a missing one is reported below
+            continue;
+        }
+        if (arg.starts_with(std::string(engine::kDataFolderOption) + "=")) continue;
+        err << "turretdeck status: unknown argument '" << arg << "'\n" << kUsage;
+        return 2;
+    }
+
+    engine::DataFolder folder;
+    try {
+        folder = engine::ResolveDataFolder(args, getenv);
+    } catch (const std::exception& e) {
+        err << "turretdeck status: " << e.what() << "\n";
+        return 2;
+    }
+
+    Json dataFolder = Json::object();
+    dataFolder["path"] = folder.path.string();
+    dataFolder["source"] = std::string(engine::ToString(folder.source));
+    // What the data file's state is when the folder itself is the problem.
+    const char* folderState = "missing";
+    std::string folderProblem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder.path, ec);
+    if (!fs::exists(status)) {
+        dataFolder["state"] = "missing";
+        folderProblem = "the data folder '" + folder.path.string() + "' does not exist";
+    } else if (!fs::is_directory(status)) {
+        dataFolder["state"] = "not a folder";
+        folderState = "unreadable";
+        folderProblem = "'" + folder.path.string() + "' is not a folder";
+    } else {
+        dataFolder["state"] = "ok";
+    }
+
+    engine::NativeFileStore files(folder.path);
+    Json report = Json::object();
+    report["dataFile"] = DataFileReport(files, folderState, folderProblem);
+    Json prefs = Json::object();
+    Json prefsFile = Json::object();
+    if (folderProblem.empty()) {
+        AddPrefs(files, prefs, prefsFile);
+    } else {
+        prefsFile["path"] = files.PathOf(engine::JsonFilePrefs::kFileName);
+        prefsFile["state"] = "missing";
+        prefsFile["reason"] = folderProblem;
+    }
+    report["prefs"] = std::move(prefs);
+    report["prefsFile"] = std::move(prefsFile);
+    report["dataFolder"] = std::move(dataFolder);
+    // A path or a reason that is not UTF-8 must not stop the report.
+    out << report.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunStatusCommand(args, out, err,
+                            [](const char* name) -> const char* { return std::getenv(name); });
+}
