@@ -1,0 +1,34 @@
+#pragma once
+// A burst of several projectiles with a pause between them, each from the next muzzle of
+// the level model that is showing. A burst does not block the weapon: when the time between
+// shots is shorter than the burst, the next burst may start while one is still running.
+#include <vector>
+
+#include "combat/BaseWeaponModel.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Transform.h"
+
+class MultishotWeaponController : public BaseWeaponModel {
+public:
+    // The base set-up, then the burst settings from the weapon data.
+    void InitWeapon(const WeaponModel& weaponModel, BaseSoldierModel* controllingSoldierModel,
+                    int weaponLevel) override;
+    void ShootWeapon(BaseSoldierModel* targetSoldierModel) override;
+
+    // --- state, in declared order -----------------------------------------------------------
+    int shootAmount = 1;
+    float delayBetweenMultishots = 0.1f;
+    std::vector<engine::Ref<engine::Transform>> lv1BulletSpawnPoints;
+    std::vector<engine::Ref<engine::Transform>> lv2BulletSpawnPoints;
+    std::vector<engine::Ref<engine::Transform>> lv3BulletSpawnPoints;
+    std::vector<engine::Ref<engine::GameObject>> Lv1GoToDisableOnFire;
+    std::vector<engine::Ref<engine::GameObject>> Lv2GoToDisableOnFire;
+    std::vector<engine::Ref<engine::GameObject>> Lv3GoToDisableOnFire;
+
+private:
+    // The pause between the shots of a burst, made at initialisation.
+    engine::WaitForSeconds waitBetweenShots{0.1f};
+
+    engine::Routine Burst(engine::Ref<BaseSoldierModel> target);
+};

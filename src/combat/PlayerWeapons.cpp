@@ -1,0 +1,83 @@
+#include "combat/PlayerWeapons.h"
+
+#include <algorithm>
+
+#include "combat/BaseWeaponModel.h"
+#include "core/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "ui/MenuManager.h"
+#include "units/BaseSoldierModel.h"
+#include "units/SoldierController.h"
+#include "units/SoldierModel.h"
+
+PlayerWeapons::PlayerWeapons() : weapons(std::make_shared<BaseWeaponModelList>()) {
+    // Targets in range are few; room for a crowd keeps the firing loop allocation-free.
+    targets_.reserve(32);
+}
+
+void PlayerWeapons::AddWeapon(BaseWeaponModel* weapon) {
+    if (weapon && std::find(weapons->begin(), weapons->end(), weapon) == weapons->end())
+        weapons->push_back(engine::Ref<BaseWeaponModel>(weapon));
+    RefreshPlayButtons();
+}
+
+void PlayerWeapons::RemoveWeapon(BaseWeaponModel* weapon) {
+    auto found = std::find(weapons->begin(), weapons->end(), weapon);
+    if (weapon && found != weapons->end()) weapons->erase(found);
+    RefreshPlayButtons();
+    // The saved tank layout forgets the weapon here (SaveAndLoadTankAttachedWeapons.WeaponDetached),
+    // wired with the merge board.
+}
+
+void PlayerWeapons::RefreshPlayButtons() const {
+    if (MenuManager* menu = MenuManager::instance()) menu->SetPlayButtonsActive(!weapons->empty());
+}
+
+void PlayerWeapons::DoubleWeaponsFireRate(float duration) {
+    for (const auto& weapon : *weapons)
+        if (weapon) weapon->IncreaseFireRate(duration);
+}
+
+void PlayerWeapons::InitSoldier() {}
+
+void PlayerWeapons::Start() {
+    BaseSoldierModel* soldier = GetComponent<BaseSoldierModel>();
+    if (!soldier) {
+        engine::Log::Error("PlayerWeapons on '" + name() +
+                           "' has no BaseSoldierModel on its object; it will not fire");
+        SetEnabled(false);
+        return;
+    }
+    Own(soldier->OnHpChanged.Subscribe([this](BaseSoldierModel* s) { soldierIsDead = s->CurrentHP() <= 0; }));
+
+    const EnemySoldierInitData initData =
+        enemySoldierInitData ? *enemySoldierInitData : EnemySoldierInitData{};
+    SoldierModel model;
+    model.baseHealth = initData.baseHealth;
+    model.fireRate = initData.fireRate;
+    model.baseSoldierModel = GetComponent<SoldierController>();
+    model.obj = gameObject();
+    model.soldierID = 0;
+    soldier->InitSoldier(weapons, model, 1);
+}
+
+void PlayerWeapons::Update() {
+    if (soldierIsDead) return;
+    GameManager* game = GameManager::instance();
+    if (!game || game->gameState() != GameState::Started) return;
+    CacheCollidingGameObjects* scanner = enemyScanner.Get();
+    if (!scanner) return;
+
+    scanner->GetAllEnemies(targets_);
+    for (BaseSoldierModel* target : targets_) {
+        if (target->CurrentHP() <= 0) continue;
+        for (const auto& ref : *weapons) {
+            // Projectiles in flight have booked their damage: once it covers the target's
+            // hit points the remaining weapons move on to the next one.
+            if (target->PredictedHPAfterDamage <= 0) break;
+            BaseWeaponModel* weapon = ref.Get();
+            if (weapon && weapon->CanShootWeapon()) weapon->ShootWeapon(target);
+        }
+    }
+}
