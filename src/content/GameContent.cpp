@@ -1,0 +1,154 @@
+#include "content/GameContent.h"
+
+#include <string_view>
+
+#include "content/AssetReader.h"
+
+namespace {
+
+std::vector<std::string_view> KindNames(int first, int last) {
+    std::vector<std::string_view> names;
+    for (int i = first; i <= last; ++i) names.emplace_back(SoldierTypeName(static_cast<SoldierType>(i)));
+    return names;
+}
+
+SoldierType ReadKind(const AssetNode& node, int first, int last) {
+    return static_cast<SoldierType>(first + node.OneOf(KindNames(first, last)));
+}
+
+MeshLook ReadLook(const AssetNode& node) {
+    static const std::vector<std::string_view> kMeshes = {"cube", "sphere", "cylinder", "capsule", "plane", "cone"};
+    MeshLook look;
+    look.mesh = std::string(kMeshes[static_cast<std::size_t>(node["mesh"].OneOf(kMeshes))]);
+    look.colour = node["colour"].Colour();
+    look.size = node["size"].Vector3();
+    if (look.size.x <= 0 || look.size.y <= 0 || look.size.z <= 0) node["size"].Fail("every side must be above 0");
+    return look;
+}
+
+// Each listed kind exactly once, and every kind of [first, last] present.
+template <class T>
+void RequireEachKindOnce(const AssetNode& list, const std::vector<T>& read, int first, int last) {
+    for (std::size_t i = 0; i < read.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (read[j].kind == read[i].kind)
+                list.At(i).Fail(std::string("repeats the kind ") + SoldierTypeName(read[i].kind));
+    for (int k = first; k <= last; ++k) {
+        bool found = false;
+        for (const T& entry : read) found = found || static_cast<int>(entry.kind) == k;
+        if (!found) list.Fail(std::string("has no entry for ") + SoldierTypeName(static_cast<SoldierType>(k)));
+    }
+}
+
+struct WeaponKindView {
+    SoldierType kind;
+};
+
+void LoadWeapons(GameContent& content) {
+    const AssetNode list = LoadAsset("weapons.json")["weapons"];
+    std::vector<WeaponKindView> kinds;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const AssetNode node = list.At(i);
+        WeaponContent weapon;
+        weapon.data.weaponType = ReadKind(node["weaponType"], 0, 8);
+        weapon.data.weaponName = node["weaponName"].String();
+        weapon.controller = static_cast<WeaponControllerKind>(node["controller"].OneOf({"Rifle", "Animated", "Multishot"}));
+        weapon.data.shotAmount = node["shotAmount"].Int(1, 10);
+        weapon.data.delayBetweenMultiShots = node["delayBetweenMultiShots"].Float(0.01f, 2.f);
+        const AssetNode levels = node["upgradableData"];
+        if (levels.Size() < 3) levels.Fail("needs one entry per piece level 0 to 2, got " + std::to_string(levels.Size()));
+        for (std::size_t l = 0; l < levels.Size(); ++l) {
+            WeaponDataUpgradable level;
+            level.delayBetweenShots = levels.At(l)["delayBetweenShots"].Float(0.05f, 30.f);
+            level.outlineColor = levels.At(l)["outlineColor"].Colour();
+            level.cost = levels.At(l)["cost"].Int(0);
+            weapon.data.upgradableData.push_back(level);
+        }
+        weapon.look = ReadLook(node["look"]);
+        kinds.push_back({weapon.data.weaponType});
+        content.weapons.push_back(std::move(weapon));
+    }
+    RequireEachKindOnce(list, kinds, 0, 8);
+}
+
+void LoadAmmunition(GameContent& content) {
+    const AssetNode list = LoadAsset("ammunition.json")["ammunition"];
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const AssetNode node = list.At(i);
+        AmmunitionContent ammo;
+        ammo.kind = ReadKind(node["kind"], 0, kSoldierTypeCount - 1);
+        ammo.initialSpawnAmount = node["initialSpawnAmount"].Int(1, 200);
+        ammo.fireSpeed = node["fireSpeed"].Float(0.1f, 50.f);
+        ammo.damage = node["damage"].Int(0, 100000);
+        ammo.isAoD = node.BoolOr("isAoD", false);
+        ammo.aoDRadius = node.FloatOr("aoDRadius", 5.f, 1.f, 15.f);
+        ammo.aoDMaxHitCount = node.IntOr("aoDMaxHitCount", 5, 1, 10);
+        ammo.aoDDamageFallOff = node.FloatOr("aoDDamageFallOff", 0.3f, 0.01f, 0.75f);
+        ammo.look = ReadLook(node["look"]);
+        content.ammunition.push_back(ammo);
+    }
+    // Every kind fires: the nine weapons and the enemy units.
+    RequireEachKindOnce(list, content.ammunition, 0, kSoldierTypeCount - 1);
+}
+
+void LoadEnemies(GameContent& content) {
+    const AssetNode list = LoadAsset("enemies.json")["enemies"];
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const AssetNode node = list.At(i);
+        EnemyContent enemy;
+        enemy.kind = ReadKind(node["kind"], 9, kSoldierTypeCount - 1);
+        enemy.baseHealth = node["baseHealth"].Int(1, 1000000);
+        enemy.fireRate = node["fireRate"].Float(0.01f, 5.f);
+        enemy.killEarnings = node["killEarnings"].Float(0.f, 1000.f);
+        enemy.isTankEnemy = node["isTankEnemy"].Bool();
+        enemy.moveSpeed = node["moveSpeed"].Float(0.f, 20.f);
+        enemy.range = node["range"].Float(1.f, 100.f);
+        enemy.weaponDelayBetweenShots = node["weaponDelayBetweenShots"].Float(0.05f, 30.f);
+        enemy.look = ReadLook(node["look"]);
+        content.enemies.push_back(enemy);
+    }
+    RequireEachKindOnce(list, content.enemies, 9, kSoldierTypeCount - 1);
+}
+
+void LoadTank(GameContent& content) {
+    const AssetNode node = LoadAsset("tank.json")["tank"];
+    content.tank.baseHealth = node["baseHealth"].Int(1, 1000000);
+    content.tank.fireRate = node["fireRate"].Float(0.01f, 5.f);
+    content.tank.moveSpeed = node["moveSpeed"].Float(0.f, 30.f);
+    content.tank.range = node["range"].Float(1.f, 100.f);
+    content.tank.look = ReadLook(node["look"]);
+}
+
+}  // namespace
+
+const WeaponContent* GameContent::Weapon(SoldierType type) const {
+    for (const WeaponContent& w : weapons)
+        if (w.data.weaponType == type) return &w;
+    return nullptr;
+}
+
+const AmmunitionContent* GameContent::Ammunition(SoldierType kind) const {
+    for (const AmmunitionContent& a : ammunition)
+        if (a.kind == kind) return &a;
+    return nullptr;
+}
+
+const EnemyContent* GameContent::Enemy(SoldierType kind) const {
+    for (const EnemyContent& e : enemies)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+
+GameContent GameContent::Load() {
+    GameContent content;
+    LoadWeapons(content);
+    LoadAmmunition(content);
+    LoadEnemies(content);
+    LoadTank(content);
+    return content;
+}
+
+const GameContent& GameContent::Get() {
+    static const GameContent content = Load();
+    return content;
+}

@@ -1,0 +1,108 @@
+#include "content/GameContent.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "content/AssetReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GameContent, ShippedAssetsCoverEveryKindWithADistinctFeel) {
+    const GameContent content = GameContent::Load();
+    for (int k = 0; k <= 8; ++k) {
+        const auto type = static_cast<SoldierType>(k);
+        const WeaponContent* weapon = content.Weapon(type);
+        ASSERT_NE(weapon, nullptr) << SoldierTypeName(type);
+        EXPECT_GE(weapon->data.upgradableData.size(), 3u);
+        // Merged pieces fire faster, never slower.
+        for (std::size_t l = 1; l < weapon->data.upgradableData.size(); ++l)
+            EXPECT_LT(weapon->data.upgradableData[l].delayBetweenShots,
+                      weapon->data.upgradableData[l - 1].delayBetweenShots)
+                << SoldierTypeName(type);
+    }
+    for (int k = 0; k < kSoldierTypeCount; ++k)
+        EXPECT_NE(content.Ammunition(static_cast<SoldierType>(k)), nullptr) << k;
+    for (int k = 9; k < kSoldierTypeCount; ++k) EXPECT_NE(content.Enemy(static_cast<SoldierType>(k)), nullptr) << k;
+
+    // Rockets and the catapult hurt an area; the light guns do not.
+    for (SoldierType area : {SoldierType::Catapult, SoldierType::Rockets_4, SoldierType::Rockets_3,
+                             SoldierType::Rockets_1, SoldierType::Rockets_1_small})
+        EXPECT_TRUE(content.Ammunition(area)->isAoD) << SoldierTypeName(area);
+    EXPECT_FALSE(content.Ammunition(SoldierType::Arrow)->isAoD);
+    // Fast light guns against slow heavy ones.
+    const auto& arrow = *content.Weapon(SoldierType::Arrow);
+    const auto& cannon = *content.Weapon(SoldierType::Cannon);
+    EXPECT_LT(arrow.data.upgradableData[0].delayBetweenShots, cannon.data.upgradableData[0].delayBetweenShots);
+    EXPECT_LT(content.Ammunition(SoldierType::Arrow)->damage, content.Ammunition(SoldierType::Cannon)->damage);
+    EXPECT_EQ(content.Weapon(SoldierType::FlameThrower)->controller, WeaponControllerKind::Multishot);
+}
+
+// A copy of the shipped assets with one file replaced, read through TURRETDECK_ASSETS.
+class BrokenAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TURRETDECK_ASSETS");
+        folder_ = fs::temp_directory_path() / "turretdeck-broken-assets";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const auto& entry : fs::directory_iterator(AssetsFolder())) fs::copy(entry.path(), folder_ / entry.path().filename());
+        setenv("TURRETDECK_ASSETS", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TURRETDECK_ASSETS");
+        fs::remove_all(folder_);
+    }
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(folder_ / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+        std::ofstream(folder_ / file) << s;
+    }
+    std::string LoadError() {
+        try {
+            GameContent::Load();
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+    fs::path folder_;
+};
+
+TEST_F(BrokenAssets, MessagesNameFileFieldAndFault) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"weapons.json", R"("weaponType": "Railgun")", R"("weaponType": "Cannon")",
+         "assets/weapons.json: weapons[2]: repeats the kind Cannon"},
+        {"weapons.json", R"("delayBetweenShots": 1.8,)", R"("delayBetweenShots": -1,)",
+         "assets/weapons.json: weapons[1].upgradableData[0].delayBetweenShots: must be at least 0.05, got -1"},
+        {"ammunition.json", R"("kind": "EnemyTank", "initialSpawnAmount": 8)", R"("kind": "EnemyTank", "initialSpawnAmount": 0)",
+         "assets/ammunition.json: ammunition[10].initialSpawnAmount: must be at least 1, got 0"},
+        {"enemies.json", R"("kind": "EnemyBossTank")", R"("kind": "Boss")",
+         "assets/enemies.json: enemies[5].kind: must be one of EnemySoldier"},
+        {"tank.json", R"("baseHealth": 120,)", "", "assets/tank.json: tank.baseHealth: is missing"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Replace(c.file, c.from, c.to);
+        const std::string message = LoadError();
+        EXPECT_EQ(message.rfind(c.expected, 0), 0u) << message;
+    }
+}
+
+}  // namespace
