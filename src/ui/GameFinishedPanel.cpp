@@ -1,0 +1,5 @@
+#include "ui/GameFinishedPanel.h"
+
+#include "ui/RunResultTexts.h"
+
+void GameFinishedPanel::OnEnable() { ShowRunResults(killsText.Get(), coinsText.Get()); }
