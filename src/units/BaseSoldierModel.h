@@ -41,7 +41,8 @@ public:
     // --- set-up (virtual, in slot order) ---------------------------------------------------
     // First set-up, called by the combatant's weapon set before its first frame. `weapons`
     // is the weapon set's own list, kept shared; null counts as an empty list.
-    virtual void InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel, int buildingLevel);
+    virtual void InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel,
+                             int buildingLevel);
     // Reset of a reused combatant. The base ignores the assembly point; subclasses walk to it.
     virtual void SpawnSoldier(engine::Transform* unitAssemblePoint, int buildingLevel);
 
@@ -53,7 +54,8 @@ public:
     // --- hit points -------------------------------------------------------------------------
     // Applies a hit; false when the combatant was already dead. `forward` is the direction of
     // the blow (unused by the rule); `attackingSoldierModel` may be null.
-    bool DoDamage(int damage, engine::Vector3 forward, BaseSoldierModel* attackingSoldierModel, int dmgMultiplier);
+    bool DoDamage(int damage, engine::Vector3 forward, BaseSoldierModel* attackingSoldierModel,
+                  int dmgMultiplier);
     void Kill();
     // Sets base, predicted and current hit points; does not revive a dead combatant.
     void SetHealth(int amount);
@@ -133,13 +135,13 @@ private:
 public:
     // The agent on the combatant's own object, fetched at InitSoldier.
     engine::Ref<engine::NavMeshAgent> navMeshAgent;
-    float visionRadius = 10.f;          // 5 to 100
-    engine::LayerMask enemyLM;          // layers of the opposing side
+    float visionRadius = 10.f;  // 5 to 100
+    engine::LayerMask enemyLM;  // layers of the opposing side
     float rotationSpeed = 3.f;
-    float destinationReachDistance = 1.f;  // 0.01 to 5
-    float enemyFightRangeDistance = 1.f;   // 0.01 to 50
+    float destinationReachDistance = 1.f;                  // 0.01 to 5
+    float enemyFightRangeDistance = 1.f;                   // 0.01 to 50
     engine::Ref<HealthBarController> healthBarController;  // may be empty
-    float enemyCheckFrequency = 0.2f;      // seconds, 0 to 1
+    float enemyCheckFrequency = 0.2f;                      // seconds, 0 to 1
 
 protected:
     engine::RoutineHandle deploymentCor;
@@ -198,6 +200,11 @@ protected:
     // destination (it refuses while disabled, and there is none without an agent), then
     // waits while the path is computed. Ends early when the target is gone.
     engine::Routine SetDestinationAndWait(engine::Ref<engine::Transform> target);
+    // The engagement of one opponent, shared by both sides: the enemy side walks up to the
+    // opponent first and reports each attack beat through `attack`; the friendly side has
+    // neither (null).
+    using AttackCall = bool (*)(BaseSoldierModel* self, BaseSoldierModel* opponent);
+    engine::Routine Engage(engine::Ref<BaseSoldierModel> opponent, bool walkFirst, AttackCall attack);
 
 private:
     void SetCurrentHP(int value);
