@@ -414,10 +414,12 @@ void Physics::Solve(float dt) {
         c.solve = (Dynamic(c.a) || Dynamic(c.b)) && c.depth > 0.f;
         if (!c.solve) continue;
         const float approach = glm::dot(c.velocityB - c.velocityA, c.normal);
-        // Something moving into a sleeping body wakes it.
+        // Something moving into a sleeping body wakes it. Only a sleeper is woken: a body
+        // resting on something approaches it by one step of gravity every step, and waking
+        // it for that would keep it from ever falling asleep.
         if (approach < -kSleepSpeed) {
-            if (Dynamic(c.a)) c.a->WakeUp();
-            if (Dynamic(c.b)) c.b->WakeUp();
+            if (Dynamic(c.a) && c.a->sleeping_) c.a->WakeUp();
+            if (Dynamic(c.b) && c.b->sleeping_) c.b->WakeUp();
         }
         c.targetSpeed = approach < -bounceThreshold_ ? -c.bounciness * approach : 0.f;
     }
