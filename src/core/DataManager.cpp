@@ -56,7 +56,7 @@ float DataManager::LoadDataAndGetCurrentMoney() {
         std::optional<GameData> data;
         if (const auto bytes = files.ReadAll(name, &error)) data = GameData::Deserialize(*bytes, &error);
         if (data) {
-            unreadableFileInPlace_ = false;
+            unreadableFileReason_.clear();
             currentMoneyMultiplier_ = data->moneyMultiplier;
             currentGameExperience_ = data->currentGameExperience;
             loaded = true;
@@ -72,7 +72,7 @@ float DataManager::LoadDataAndGetCurrentMoney() {
     currentGameExperience_ = 0.f;
     // The first file holds the balance being handed out. Reading MoneyManager's balance here
     // would start a second load from inside this one, while MoneyManager still waits for it.
-    Write(initialMoneyAmount);
+    if (unreadableFileReason_.empty()) Write(initialMoneyAmount);
     loaded = true;
     return initialMoneyAmount;
 }
@@ -100,10 +100,10 @@ bool DataManager::Write(float money) {
     BusyScope busy(isBusy);
     engine::IFileStore& files = engine::Services::Files();
     const std::string name = DataFileName();
-    if (unreadableFileInPlace_ && files.Exists(name) &&
-        !MoveUnreadableFileAside("it still holds no readable game data"))
+    if (!unreadableFileReason_.empty() && files.Exists(name) &&
+        !MoveUnreadableFileAside(unreadableFileReason_))
         return false;
-    unreadableFileInPlace_ = false;
+    unreadableFileReason_.clear();
     const GameData data{money, currentMoneyMultiplier_, currentGameExperience_};
     std::string error;
     if (!files.WriteAll(name, data.Serialize(), &error)) {
@@ -125,7 +125,7 @@ bool DataManager::MoveUnreadableFileAside(const std::string& reason) {
             engine::Log::Warning("Game data file '" + path + "' holds no readable game data (" + reason +
                                  "); moved it to '" + files.PathOf(aside) +
                                  "' and started as on a first launch");
-            unreadableFileInPlace_ = false;
+            unreadableFileReason_.clear();
             return true;
         }
         break;
@@ -133,7 +133,7 @@ bool DataManager::MoveUnreadableFileAside(const std::string& reason) {
     engine::Log::Warning("Game data file '" + path + "' holds no readable game data (" + reason +
                          ") and could not be moved aside (" + error +
                          "); started as on a first launch and will not save over it");
-    unreadableFileInPlace_ = true;
+    unreadableFileReason_ = reason;
     return false;
 }
 

@@ -72,6 +72,7 @@ private:
     bool MoveUnreadableFileAside(const std::string& reason);
 
     engine::Subscription tankHpChanged_;
-    // Set while an unreadable file could not be moved aside: it is never saved over.
-    bool unreadableFileInPlace_ = false;
+    // Why the file on disk is unreadable, while it could not be moved aside: until it has
+    // been, it is never saved over.
+    std::string unreadableFileReason_;
 };

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameLaunch.h"
+#include "core/DataManager.h"
+#include "platform/Log.h"
+#include "platform/Nrbf.h"
+
+using namespace engine;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    const std::string kFile = DataManager::DataFileName();
+
+    int WritesOfDataFile() const {
+        int writes = 0;
+        for (const auto& change : game.files.Changes())
+            if (change.kind == MemoryFileStore::Change::Kind::Write && change.name == kFile) ++writes;
+        return writes;
+    }
+
+    LogCapture log;
+    GameLaunch game;
+};
+
+}  // namespace
+
+// Whether the first read of the balance comes from MoneyManager's own loading or from a
+// component that asks earlier, a fresh install ends with 7.5 in memory and in the file.
+TEST_F(DataManagerTest, FreshInstallEndsWithTheStartBalanceInMemoryAndOnDisk) {
+    for (const bool earlyReader : {false, true}) {
+        SCOPED_TRACE(earlyReader ? "balance read before the first frame" : "balance read by MoneyManager");
+        game.Close();
+        game.prefs.DeleteAll();
+        game.files.Delete(kFile);
+        game.files.ClearChanges();
+        std::vector<float> broadcasts;
+        Subscription sub = MoneyManager::OnMoneyChanged.Subscribe([&](float v) { broadcasts.push_back(v); });
+
+        game.Launch([&] {
+            if (earlyReader) {
+                EXPECT_FLOAT_EQ(MoneyManager::instance()->CurrentMoney(), 7.5f);
+            }
+        });
+
+        EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 7.5f);
+        EXPECT_EQ(broadcasts, std::vector<float>{7.5f});
+        EXPECT_EQ(game.prefs.GetInt(DataManager::KEY_FIRST_LAUNCH), 1);
+        EXPECT_FALSE(game.data->isFirstLaunch());
+        EXPECT_TRUE(game.data->isLoaded());
+        EXPECT_FLOAT_EQ(game.data->currentMoneyMultiplier(), 1.f);
+        EXPECT_FLOAT_EQ(game.data->currentGameExperience(), 0.f);
+        ASSERT_TRUE(game.files.Exists("loc_gd_v2.dat"));
+        EXPECT_EQ(*game.Stored(), (GameData{7.5f, 1.f, 0.f}));
+        EXPECT_EQ(WritesOfDataFile(), 1) << "only the first-launch save writes";
+    }
+}
+
+TEST_F(DataManagerTest, SecondLaunchTakesTheFileWithoutFirstLaunchSetup) {
+    game.Launch();
+    game.Store({42.25f, 1.5f, 3.f});
+    game.files.ClearChanges();
+    game.prefs.ClearRecord();
+
+    game.Launch();
+
+    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 42.25f);
+    EXPECT_FLOAT_EQ(game.data->currentMoneyMultiplier(), 1.5f);
+    EXPECT_FLOAT_EQ(game.data->GetCurrentExperience(), 3.f);
+    EXPECT_TRUE(game.data->isLoaded());
+    EXPECT_EQ(WritesOfDataFile(), 0);
+    EXPECT_TRUE(game.prefs.Changes().empty()) << "the first-launch key is not written again";
+}
+
+TEST_F(DataManagerTest, QuitRightAfterEarningKeepsTheNewBalanceForTheNextLaunch) {
+    game.Launch();
+    game.money->AddMoney(10.f);
+    game.host().Quit();
+    EXPECT_EQ(*game.Stored(), (GameData{17.5f, 1.f, 0.f}));
+
+    game.Launch();
+    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 17.5f);
+}
+
+TEST_F(DataManagerTest, PauseAndFocusLossSaveOnlyOnceLoaded) {
+    game.Launch();
+    game.Store({3.f, 1.f, 0.f});
+    game.files.ClearChanges();
+
+    // A new launch that is paused and loses focus before its first frame, so before the
+    // balance is loaded: nothing is written.
+    game.Launch(
+        [&] {
+            game.host().Pause(true);
+            game.host().Focus(false);
+        },
+        false);
+    EXPECT_EQ(WritesOfDataFile(), 0);
+
+    game.host().Step();  // loads
+    game.money->AddMoney(1.f);
+    game.host().Focus(true);
+    EXPECT_EQ(WritesOfDataFile(), 0) << "gaining focus saves nothing";
+    game.host().Focus(false);
+    EXPECT_EQ(*game.Stored(), (GameData{4.f, 1.f, 0.f}));
+    game.money->AddMoney(1.f);
+    game.host().Pause(true);
+    EXPECT_EQ(*game.Stored(), (GameData{5.f, 1.f, 0.f}));
+    game.money->AddMoney(1.f);
+    game.host().Pause(false);
+    EXPECT_EQ(*game.Stored(), (GameData{6.f, 1.f, 0.f}));
+}
+
+TEST_F(DataManagerTest, TankDeathSavesOnce) {
+    game.Launch();
+    game.soldier->SetHealth(100);
+    game.money->AddMoney(2.5f);
+    game.files.ClearChanges();
+
+    game.soldier->DoDamage(40, {0, 0, 1}, nullptr, 1);
+    EXPECT_EQ(WritesOfDataFile(), 0) << "a hit that leaves the tank alive saves nothing";
+    game.soldier->Kill();
+    EXPECT_EQ(WritesOfDataFile(), 1);
+    EXPECT_EQ(*game.Stored(), (GameData{10.f, 1.f, 0.f}));
+    game.soldier->SetHealth(0);
+    EXPECT_EQ(WritesOfDataFile(), 1) << "it stopped listening after the death save";
+}
+
+// An empty file is taken as a balance of 0 and does not count as loaded, so only the quit,
+// death and chest saves write until something else loads.
+TEST_F(DataManagerTest, EmptyDataFileGivesZeroAndSkipsPauseSaves) {
+    game.Launch();
+    game.files.WriteAll(kFile, Bytes{});
+    game.files.ClearChanges();
+
+    game.Launch();
+    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 0.f);
+    EXPECT_FALSE(game.data->isLoaded());
+    EXPECT_TRUE(game.files.Exists(kFile));
+    EXPECT_EQ(game.files.Length(kFile), 0);
+    game.host().Pause(true);
+    game.host().Focus(false);
+    EXPECT_EQ(WritesOfDataFile(), 0);
+
+    game.money->AddMoney(4.f);
+    game.host().Quit();
+    ASSERT_TRUE(game.Stored());
+    EXPECT_FLOAT_EQ(game.Stored()->money, 4.f);
+}
+
+TEST_F(DataManagerTest, UnreadableDataFileIsMovedAsideAndTheGameStartsAfresh) {
+    GameData other{5.f, 1.f, 0.f};
+    const Bytes valid = other.Serialize();
+    Bytes truncated(valid.begin(), valid.end() - 3);
+    Bytes wrongClass = [] {
+        NrbfClassRecord record{GameData::kLibraryName, "PlayerData", {{"money", 1.f}}};
+        return WriteNrbf(record);
+    }();
+    Bytes doubleMoney = [] {
+        NrbfClassRecord record{GameData::kLibraryName,
+                               "GameData",
+                               {{"money", 1.0}, {"moneyMultiplier", 1.f}, {"currentGameExperience", 0.f}}};
+        return WriteNrbf(record);
+    }();
+    Bytes missingMember = [] {
+        NrbfClassRecord record{
+            GameData::kLibraryName, "GameData", {{"money", 1.f}, {"moneyMultiplier", 1.f}}};
+        return WriteNrbf(record);
+    }();
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* reason;  // a piece of the logged reason
+    } cases[] = {
+        {"not a stream", {'h', 'e', 'l', 'l', 'o'}, "offset"},
+        {"truncated", truncated, "offset"},
+        {"another class", wrongClass, "\"PlayerData\", not a \"GameData\""},
+        {"a Double member", doubleMoney, "\"money\" is not a Single"},
+        {"a missing member", missingMember, "\"currentGameExperience\" is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.Close();
+        for (const auto& [name, bytes] : std::map(game.files.Contents())) game.files.Delete(name);
+        game.prefs.SetInt(DataManager::KEY_FIRST_LAUNCH, 1);
+        game.files.WriteAll(kFile, c.bytes);
+        log.Clear();
+
+        game.Launch();
+
+        EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 7.5f);
+        EXPECT_EQ(*game.Stored(), (GameData{7.5f, 1.f, 0.f}));
+        ASSERT_TRUE(game.files.Exists(kFile + ".bad-1"));
+        EXPECT_EQ(game.files.Contents().at(kFile + ".bad-1"), c.bytes) << "nothing is lost";
+        ASSERT_EQ(log.Entries().size() > 0, true);
+        bool warned = false;
+        for (const auto& entry : log.Entries())
+            warned |= entry.level == LogLevel::Warning &&
+                      entry.message.find("'memory:/loc_gd_v2.dat'") != std::string::npos &&
+                      entry.message.find(c.reason) != std::string::npos &&
+                      entry.message.find("moved it to 'memory:/loc_gd_v2.dat.bad-1'") != std::string::npos;
+        EXPECT_TRUE(warned) << "a warning names the file, the reason and where it went";
+    }
+}
+
+TEST_F(DataManagerTest, UnreadableFileTakesTheNextFreeNameAndIsNeverSavedOver) {
+    game.prefs.SetInt(DataManager::KEY_FIRST_LAUNCH, 1);
+    const Bytes garbage{'x', 'y', 'z'};
+    game.files.WriteAll(kFile + ".bad-1", Bytes{'o', 'l', 'd'});
+    game.files.WriteAll(kFile, garbage);
+    game.files.FailChanges("disk is read-only");
+
+    game.Launch();
+    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 7.5f) << "the game carries on as on a first launch";
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "Game data file 'memory:/loc_gd_v2.dat' holds no readable game data (NRBF: expected "
+                     "SerializedStreamHeader (record type 0), found record type 120 (unknown) at offset 0) "
+                     "and could not be moved aside (cannot move 'memory:/loc_gd_v2.dat' to "
+                     "'memory:/loc_gd_v2.dat.bad-2': disk is read-only); started as on a first launch and "
+                     "will not save over it"));
+    EXPECT_EQ(game.files.Contents().at(kFile), garbage);
+
+    // Once the disk takes changes again, the next save first moves the file aside.
+    game.files.FailChanges("");
+    game.money->AddMoney(1.f);
+    game.host().Quit();
+    EXPECT_EQ(game.files.Contents().at(kFile + ".bad-1"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(game.files.Contents().at(kFile + ".bad-2"), garbage);
+    EXPECT_EQ(*game.Stored(), (GameData{8.5f, 1.f, 0.f}));
+}
+
+TEST_F(DataManagerTest, ExperienceAndMultiplierAreKeptInTheFile) {
+    game.Launch();
+    EXPECT_FLOAT_EQ(game.data->AddGameExperience(2.5f), 2.5f);
+    EXPECT_FLOAT_EQ(game.data->AddGameExperience(1.f), 3.5f);
+    game.data->UpdateMoneyMultiplier(2.f);
+    game.data->Save();
+    EXPECT_EQ(*game.Stored(), (GameData{7.5f, 2.f, 3.5f}));
+}
