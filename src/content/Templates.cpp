@@ -1,0 +1,305 @@
+#include "content/Templates.h"
+
+#include <string>
+
+#include "combat/AmmunitionController.h"
+#include "combat/AmmunitionManager.h"
+#include "combat/AnimatedWeaponController.h"
+#include "combat/CacheCollidingGameObjects.h"
+#include "combat/MultishotWeaponController.h"
+#include "combat/PlayerWeapons.h"
+#include "combat/RifleWeaponController.h"
+#include "combat/RotateValueAnimator.h"
+#include "fx/EffectsManager.h"
+#include "platform/Animator.h"
+#include "platform/Canvas.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Image.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/Slider.h"
+#include "platform/SphereCollider.h"
+#include "platform/Text.h"
+#include "ui/AnimatedTextEffectController.h"
+#include "units/EnemySoldierController.h"
+#include "units/HealthBarController.h"
+#include "units/Move.h"
+#include "units/Player.h"
+#include "units/SoldierController.h"
+
+using namespace engine;
+
+namespace {
+
+// A short burst of particles in one colour, hidden until the projectile shows it.
+std::shared_ptr<const Template> Burst(const char* name, const Color& colour, float size, int count) {
+    return std::make_shared<const Template>(Template{name, [colour, size, count](GameObject& root) {
+        auto* particles = root.AddComponent<ParticleSystem>();
+        particles->SetPlayOnAwake(true);
+        particles->SetLoop(false);
+        particles->SetStartColor(colour);
+        particles->SetStartSize(size);
+        particles->SetStartLifetime(0.4f);
+        particles->SetMaxParticles(count);
+        const ParticleBurst burst{0.f, static_cast<int16_t>(count)};
+        particles->SetBursts({&burst, 1});
+    }});
+}
+
+// A trigger sphere on its own child that keeps the opponents of `filter` in range.
+CacheCollidingGameObjects* AddScanner(GameObject& root, float range, int opponentLayer) {
+    GameObject* scanner = GameObject::Create("Scanner", root.transform());
+    scanner->SetLayer(Layers::kScanner);
+    auto* volume = scanner->AddComponent<SphereCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetRadius(range);
+    auto* cache = scanner->AddComponent<CacheCollidingGameObjects>();
+    cache->filterLayer = LayerMask::FromLayers({opponentLayer});
+    return cache;
+}
+
+// A bar above the combatant on a canvas of its own, drawn in the world.
+HealthBarController* AddHealthBar(GameObject& root, float height, const Color& fill) {
+    GameObject* canvasObject = CreateUIObject("HealthBar", root.transform());
+    canvasObject->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    canvasObject->transform()->SetLocalPosition({0.f, height, 0.f});
+    auto* rect = canvasObject->GetComponent<RectTransform>();
+    rect->SetSizeDelta({120.f, 16.f});
+    canvasObject->transform()->SetLocalScale({0.015f, 0.015f, 0.015f});
+
+    GameObject* fillObject = CreateUIObject("Fill", canvasObject->transform());
+    auto* image = fillObject->AddComponent<Image>();
+    image->SetColor(fill);
+    auto* slider = canvasObject->AddComponent<Slider>();
+    slider->SetMinValue(0.f);
+    slider->SetMaxValue(1.f);
+    slider->SetValueWithoutNotify(1.f);
+
+    GameObject* label = CreateUIObject("Health", canvasObject->transform());
+    auto* text = label->AddComponent<Text>();
+
+    auto* bar = canvasObject->AddComponent<HealthBarController>();
+    bar->healthBar = slider;
+    bar->healthBarImg = image;
+    bar->healthTMP = text;
+    return bar;
+}
+
+std::shared_ptr<const WeaponData> SharedData(const WeaponData& data) { return std::make_shared<const WeaponData>(data); }
+
+}  // namespace
+
+GameObject* Templates::AddBody(GameObject& parent, const char* name, const MeshLook& look,
+                               const Vector3& localPosition) {
+    GameObject* body = GameObject::Create(name, parent.transform());
+    body->transform()->SetLocalPosition(localPosition);
+    body->transform()->SetLocalScale(look.size);
+    auto* renderer = body->AddComponent<MeshRenderer>();
+    renderer->SetMesh(look.mesh);
+    renderer->SetColor("_BaseColor", look.colour);
+    return body;
+}
+
+Template Templates::Projectile(const AmmunitionContent& ammo) {
+    return Template{std::string("Ammo_") + SoldierTypeName(ammo.kind), [ammo](GameObject& root) {
+        // The visible body must be the first child: the flight shows and hides it.
+        AddBody(root, "Body", ammo.look);
+        auto* controller = root.AddComponent<AmmunitionController>();
+        controller->isAoD = ammo.isAoD;
+        controller->aoDRadius = ammo.aoDRadius;
+        controller->aoDMaxHitCount = ammo.aoDMaxHitCount;
+        controller->aoDDamageFallOff = ammo.aoDDamageFallOff;
+        const Color colour = ammo.look.colour;
+        controller->ammunitionParticleModel.impactParticleTemplate =
+            Burst("Impact", colour, ammo.isAoD ? 0.6f : 0.25f, ammo.isAoD ? 16 : 6);
+        controller->ammunitionParticleModel.projectileParticleTemplate = Burst("Trail", colour, 0.12f, 4);
+        controller->ammunitionParticleModel.muzzleParticleTemplate = Burst("Muzzle", Color{1.f, 0.9f, 0.5f, 1.f}, 0.3f, 3);
+    }};
+}
+
+Template Templates::Weapon(const WeaponContent& weapon) {
+    return Template{std::string("Weapon_") + SoldierTypeName(weapon.data.weaponType), [weapon](GameObject& root) {
+        // Children 0, 1, 2 are the level models: each level a little larger and brighter.
+        std::vector<Ref<Transform>> tips[3];
+        std::vector<Ref<GameObject>> loaded[3];
+        const int shots = weapon.controller == WeaponControllerKind::Multishot ? weapon.data.shotAmount : 1;
+        for (int level = 0; level < 3; ++level) {
+            MeshLook look = weapon.look;
+            look.size *= 1.f + 0.15f * static_cast<float>(level);
+            GameObject* model = GameObject::Create("Lv" + std::to_string(level + 1), root.transform());
+            GameObject* body = AddBody(*model, "Body", look, {0.f, look.size.y * 0.5f, 0.f});
+            body->AddComponent<Outline>()->SetOutlineColor(weapon.data.upgradableData[level].outlineColor);
+            for (int s = 0; s < shots; ++s) {
+                // Muzzles spread across the front; one loaded shell per muzzle vanishes on firing.
+                const float x = shots > 1 ? (static_cast<float>(s) / static_cast<float>(shots - 1) - 0.5f) * look.size.x : 0.f;
+                GameObject* tip = GameObject::Create("Tip" + std::to_string(s), model->transform());
+                tip->transform()->SetLocalPosition({x, look.size.y * 0.6f, look.size.z * 0.55f});
+                tips[level].push_back(tip->transform());
+                MeshLook shell{"sphere", look.colour * 0.7f, {0.15f, 0.15f, 0.15f}};
+                shell.colour.a = 1.f;
+                loaded[level].push_back(AddBody(*model, "Loaded", shell, tip->transform()->localPosition()));
+            }
+            if (level > 0) model->SetActive(false);
+        }
+        const auto data = SharedData(weapon.data);
+        switch (weapon.controller) {
+            case WeaponControllerKind::Rifle: {
+                auto* rifle = root.AddComponent<RifleWeaponController>();
+                rifle->weaponData = data;
+                rifle->weaponTip = tips[0].front();
+                break;
+            }
+            case WeaponControllerKind::Multishot: {
+                auto* multi = root.AddComponent<MultishotWeaponController>();
+                multi->weaponData = data;
+                multi->lv1BulletSpawnPoints = tips[0];
+                multi->lv2BulletSpawnPoints = tips[1];
+                multi->lv3BulletSpawnPoints = tips[2];
+                multi->Lv1GoToDisableOnFire = loaded[0];
+                multi->Lv2GoToDisableOnFire = loaded[1];
+                multi->Lv3GoToDisableOnFire = loaded[2];
+                break;
+            }
+            case WeaponControllerKind::Animated: {
+                // The throwing arm swings forward on each shot and back.
+                GameObject* arm = GameObject::Create("Arm", root.transform());
+                auto* animator = root.AddComponent<RotateValueAnimator>();
+                animator->transformToRotate = arm->transform();
+                animator->targetRotation = {-70.f, 0.f, 0.f};
+                auto* animated = root.AddComponent<AnimatedWeaponController>();
+                animated->weaponData = data;
+                animated->lv1BulletSpawnPoints = tips[0];
+                animated->lv2BulletSpawnPoints = tips[1];
+                animated->lv3BulletSpawnPoints = tips[2];
+                animated->lv1GoToDisableOnFire = loaded[0];
+                animated->lv2GoToDisableOnFire = loaded[1];
+                animated->lv3GoToDisableOnFire = loaded[2];
+                break;
+            }
+        }
+    }};
+}
+
+Template Templates::Enemy(const EnemyContent& enemy) {
+    return Template{SoldierTypeName(enemy.kind), [enemy](GameObject& root) {
+        root.SetLayer(Layers::kEnemy);
+        auto* collider = root.AddComponent<CapsuleCollider>();
+        collider->SetRadius(0.5f * std::max(enemy.look.size.x, enemy.look.size.z));
+        collider->SetHeight(enemy.look.size.y);
+        collider->SetCenter({0.f, enemy.look.size.y * 0.5f, 0.f});
+
+        GameObject* model = GameObject::Create("Model", root.transform());
+        model->AddComponent<Animator>();
+        AddBody(*model, "Body", enemy.look, {0.f, enemy.look.size.y * 0.5f, 0.f});
+
+        // One gun: its data names the enemy's own ammunition kind.
+        WeaponData gun;
+        gun.weaponType = enemy.kind;
+        gun.weaponName = SoldierTypeName(enemy.kind);
+        gun.upgradableData = {WeaponDataUpgradable{enemy.weaponDelayBetweenShots, Color{1.f, 1.f, 1.f, 1.f}, 0}};
+        GameObject* gunObject = GameObject::Create("Gun", root.transform());
+        gunObject->transform()->SetLocalPosition({0.f, enemy.look.size.y * 0.7f, 0.f});
+        GameObject* tip = GameObject::Create("Tip", gunObject->transform());
+        tip->transform()->SetLocalPosition({0.f, 0.f, 0.5f * enemy.look.size.z + 0.2f});
+        auto* rifle = gunObject->AddComponent<RifleWeaponController>();
+        rifle->weaponData = SharedData(gun);
+        rifle->weaponTip = tip->transform();
+
+        auto* soldier = root.AddComponent<EnemySoldierController>();
+        soldier->isTankEnemy = enemy.isTankEnemy;
+        soldier->killEarnings = enemy.killEarnings;
+        soldier->enemyLM = LayerMask::FromLayers({Layers::kPlayer});
+        SoldierTierLevelModel tier;
+        tier.obj = model;
+        soldier->soldierTierLevelModels = {tier};
+        soldier->healthBarController =
+            AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f});
+
+        auto* weapons = root.AddComponent<PlayerWeapons>();
+        weapons->weapons->push_back(Ref<BaseWeaponModel>(rifle));
+        weapons->enemyScanner = AddScanner(root, enemy.range, Layers::kPlayer);
+        weapons->enemySoldierInitData = std::make_shared<const EnemySoldierInitData>(
+            EnemySoldierInitData{enemy.baseHealth, enemy.fireRate});
+
+        auto* mover = root.AddComponent<Move>();
+        mover->isEnemy = true;
+        mover->moveSpeed = enemy.moveSpeed;
+        mover->gameobjectScanner = weapons->enemyScanner;
+        mover->animator = model->GetComponent<Animator>();
+    }};
+}
+
+Template Templates::Tank(const TankContent& tank) {
+    return Template{"Tank", [tank](GameObject& root) {
+        root.SetTag("Player");
+        root.SetLayer(Layers::kPlayer);
+        auto* collider = root.AddComponent<CapsuleCollider>();
+        collider->SetRadius(0.5f * std::max(tank.look.size.x, tank.look.size.z));
+        collider->SetHeight(tank.look.size.y * 2.f);
+        collider->SetCenter({0.f, tank.look.size.y * 0.5f, 0.f});
+        root.AddComponent<Player>();
+
+        GameObject* model = GameObject::Create("Model", root.transform());
+        model->AddComponent<Animator>();
+        AddBody(*model, "Body", tank.look, {0.f, tank.look.size.y * 0.5f, 0.f});
+        // Where the merge board puts the weapon pieces.
+        GameObject* deck = GameObject::Create("Deck", root.transform());
+        deck->transform()->SetLocalPosition({0.f, tank.look.size.y, 0.f});
+
+        auto* soldier = root.AddComponent<SoldierController>();
+        soldier->enemyLM = LayerMask::FromLayers({Layers::kEnemy});
+        SoldierTierLevelModel tier;
+        tier.obj = model;
+        soldier->soldierTierLevelModels = {tier};
+        soldier->healthBarController = AddHealthBar(root, tank.look.size.y + 1.2f, Color{0.3f, 0.85f, 0.3f, 1.f});
+
+        auto* weapons = root.AddComponent<PlayerWeapons>();
+        weapons->enemyScanner = AddScanner(root, tank.range, Layers::kEnemy);
+        weapons->enemySoldierInitData =
+            std::make_shared<const EnemySoldierInitData>(EnemySoldierInitData{tank.baseHealth, tank.fireRate});
+
+        auto* mover = root.AddComponent<Move>();
+        mover->moveSpeed = tank.moveSpeed;
+        mover->gameobjectScanner = weapons->enemyScanner;
+        mover->animator = model->GetComponent<Animator>();
+    }};
+}
+
+void Templates::FillAmmunition(AmmunitionManager& manager, const GameContent& content) {
+    for (const AmmunitionContent& ammo : content.ammunition) {
+        AmmunitionModel entry;
+        entry.ammunitionWeaponType = ammo.kind;
+        entry.objTemplate = std::make_shared<const Template>(Projectile(ammo));
+        entry.initialSpawnAmount = ammo.initialSpawnAmount;
+        entry.fireSpeed = ammo.fireSpeed;
+        entry.damage = ammo.damage;
+        manager.ammunitionModels.push_back(std::move(entry));
+    }
+}
+
+namespace {
+
+// A floating number on a world-space canvas, animated by the pool's text controller.
+Template FloatingText(const char* name, const Color& colour, int fontSize) {
+    return Template{name, [colour, fontSize](GameObject& root) {
+        root.AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+        root.transform()->SetLocalScale({0.02f, 0.02f, 0.02f});
+        GameObject* label = CreateUIObject("Text", root.transform());
+        auto* text = label->AddComponent<Text>();
+        text->SetColor(colour);
+        text->SetFontSize(static_cast<float>(fontSize));
+        auto* controller = root.AddComponent<AnimatedTextEffectController>();
+        controller->tmp = text;
+        controller->playOnActivation = true;
+    }};
+}
+
+}  // namespace
+
+void Templates::RegisterEffects(EffectsManager& manager) {
+    manager.RegisterEffect(EffectType::DamageText, FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 36));
+    manager.RegisterEffect(EffectType::CoinsEarnedText, FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 40));
+    manager.RegisterEffect(EffectType::Hit, *Burst("Hit", Color{1.f, 0.8f, 0.4f, 1.f}, 0.4f, 8));
+}
