@@ -1,6 +1,7 @@
 #include "platform/DelayedCalls.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/Component.h"
 
@@ -27,14 +28,21 @@ bool DelayedCalls::IsPending(const Behaviour* target, int methodIndex) const {
 }
 
 void DelayedCalls::RunDue(double time, int64_t) {
-    // Take the due calls out first: a call may schedule or cancel others.
+    // Take the due calls out first: a call may schedule or cancel others. By hand, since
+    // std::stable_partition takes a heap buffer each time and this runs every frame.
     due_.clear();
-    auto firstNotDue = std::stable_partition(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !(c.dueTime <= time + 1e-6) && c.target;
-    });
-    for (auto it = firstNotDue; it != calls_.end(); ++it)
-        if (it->target) due_.push_back(*it);
-    calls_.erase(firstNotDue, calls_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        Call& c = calls_[i];
+        if (!c.target) continue;  // its behaviour is gone
+        if (c.dueTime <= time + 1e-6) {
+            due_.push_back(std::move(c));
+        } else {
+            if (kept != i) calls_[kept] = std::move(c);
+            ++kept;
+        }
+    }
+    calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
     std::sort(due_.begin(), due_.end(), [](const Call& a, const Call& b) {
         return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.sequence < b.sequence;
     });

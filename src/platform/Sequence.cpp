@@ -9,8 +9,10 @@ namespace engine {
 using StepType = TweenManager::Step::Type;
 
 namespace {
-void Add(const Sequence& s, StepType type, const Tween& tween, float seconds, std::function<void()> callback) {
-    if (TweenManager* manager = TweenManager::Find()) manager->AddStep(s, type, tween, seconds, std::move(callback));
+void Add(const Sequence& s, StepType type, const Tween& tween, float seconds,
+         std::function<void()> callback) {
+    if (TweenManager* manager = TweenManager::Find())
+        manager->AddStep(s, type, tween, seconds, std::move(callback));
 }
 }  // namespace
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Sequence.h"
+#include "platform/Slider.h"
 #include "platform/Transform.h"
 #include "platform/TweenManager.h"
 
@@ -101,7 +104,8 @@ Tween Turn(Transform* transform, bool world, const Vector3& euler, float duratio
            const char* function) {
     Tween handle;
     if (mode == RotateMode::FastBeyond360) {
-        if (Record* r = StartOn(transform, world ? Kind::Euler : Kind::LocalEuler, duration, handle, function))
+        if (Record* r =
+                StartOn(transform, world ? Kind::Euler : Kind::LocalEuler, duration, handle, function))
             r->to = euler;
     } else if (Record* r = StartOn(transform, world ? Kind::Rotation : Kind::LocalRotation, duration, handle,
                                    function)) {
@@ -112,13 +116,21 @@ Tween Turn(Transform* transform, bool world, const Vector3& euler, float duratio
 
 }  // namespace
 
-Tween Tweens::Move(Transform* t, const Vector3& to, float d) { return Vector(t, Kind::Position, to, d, "Move"); }
+Tween Tweens::Move(Transform* t, const Vector3& to, float d) {
+    return Vector(t, Kind::Position, to, d, "Move");
+}
 Tween Tweens::LocalMove(Transform* t, const Vector3& to, float d) {
     return Vector(t, Kind::LocalPosition, to, d, "LocalMove");
 }
-Tween Tweens::MoveX(Transform* t, float to, float d) { return Axis(t, Kind::PositionAxis, 0, to, d, "MoveX"); }
-Tween Tweens::MoveY(Transform* t, float to, float d) { return Axis(t, Kind::PositionAxis, 1, to, d, "MoveY"); }
-Tween Tweens::MoveZ(Transform* t, float to, float d) { return Axis(t, Kind::PositionAxis, 2, to, d, "MoveZ"); }
+Tween Tweens::MoveX(Transform* t, float to, float d) {
+    return Axis(t, Kind::PositionAxis, 0, to, d, "MoveX");
+}
+Tween Tweens::MoveY(Transform* t, float to, float d) {
+    return Axis(t, Kind::PositionAxis, 1, to, d, "MoveY");
+}
+Tween Tweens::MoveZ(Transform* t, float to, float d) {
+    return Axis(t, Kind::PositionAxis, 2, to, d, "MoveZ");
+}
 Tween Tweens::LocalMoveX(Transform* t, float to, float d) {
     return Axis(t, Kind::LocalPositionAxis, 0, to, d, "LocalMoveX");
 }
@@ -142,11 +154,14 @@ Tween Tweens::RotateQuaternion(Transform* t, const Quaternion& to, float d) {
 }
 Tween Tweens::LocalRotateQuaternion(Transform* t, const Quaternion& to, float d) {
     Tween handle;
-    if (Record* r = StartOn(t, Kind::LocalRotation, d, handle, "LocalRotateQuaternion")) r->qto = glm::normalize(to);
+    if (Record* r = StartOn(t, Kind::LocalRotation, d, handle, "LocalRotateQuaternion"))
+        r->qto = glm::normalize(to);
     return handle;
 }
 
-Tween Tweens::Scale(Transform* t, const Vector3& to, float d) { return Vector(t, Kind::LocalScale, to, d, "Scale"); }
+Tween Tweens::Scale(Transform* t, const Vector3& to, float d) {
+    return Vector(t, Kind::LocalScale, to, d, "Scale");
+}
 Tween Tweens::Scale(Transform* t, float uniform, float d) {
     return Vector(t, Kind::LocalScale, Vector3(uniform), d, "Scale");
 }
@@ -161,8 +176,8 @@ Tween Tweens::PunchScale(Transform* t, const Vector3& punch, float d, int vibrat
     return handle;
 }
 
-Tween Tweens::Float(Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
-                    float d) {
+Tween Tweens::Float(Object* target, std::function<float()> getter, std::function<void(float)> setter,
+                    float to, float d) {
     if (!getter || !setter) {
         Log::Error(std::string("Tweens::Float: no ") + (getter ? "setter" : "getter") + " given");
         return {};
@@ -186,6 +201,28 @@ Tween Tweens::FloatFromTo(Object* target, float from, float to, float d, std::fu
     r.from.x = from;
     r.to.x = to;
     return handle;
+}
+
+namespace {
+Tween Widget(Object* widget, Kind kind, float to, float duration, const char* function, const char* what) {
+    if (!widget) {
+        Log::Error(std::string("Tweens::") + function + ": no " + what + " to tween");
+        return {};
+    }
+    Tween handle;
+    TweenManager::Current().Create(kind, widget, duration, handle).to.x = to;
+    return handle;
+}
+}  // namespace
+
+Tween Tweens::FillAmount(Image* image, float to, float d) {
+    return Widget(image, Kind::ImageFill, to, d, "FillAmount", "image");
+}
+Tween Tweens::Value(Slider* slider, float to, float d) {
+    return Widget(slider, Kind::SliderValue, to, d, "Value", "slider");
+}
+Tween Tweens::Fade(CanvasGroup* group, float to, float d) {
+    return Widget(group, Kind::GroupAlpha, to, d, "Fade", "canvas group");
 }
 
 Sequence Tweens::NewSequence() { return TweenManager::Current().CreateSequence(); }

@@ -22,6 +22,9 @@ namespace engine {
 class Object;
 class Transform;
 class Sequence;
+class Image;
+class Slider;
+class CanvasGroup;
 
 enum class LoopType : uint8_t {
     Restart,  // every loop starts again from the start value
@@ -87,7 +90,8 @@ Tween LocalMoveY(Transform* transform, float to, float duration);
 Tween LocalMoveZ(Transform* transform, float to, float duration);
 
 // Euler angles in degrees.
-Tween Rotate(Transform* transform, const Vector3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+Tween Rotate(Transform* transform, const Vector3& eulerDegrees, float duration,
+             RotateMode mode = RotateMode::Fast);
 Tween LocalRotate(Transform* transform, const Vector3& eulerDegrees, float duration,
                   RotateMode mode = RotateMode::Fast);
 Tween RotateQuaternion(Transform* transform, const Quaternion& to, float duration);
@@ -107,6 +111,14 @@ Tween PunchScale(Transform* transform, const Vector3& punch, float duration, int
 Tween Float(Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
             float duration);
 Tween FloatFromTo(Object* target, float from, float to, float duration, std::function<void(float)> setter);
+
+// --- interface widgets --------------------------------------------------------------------
+// The widget is the target, so Tweens::Kill(slider) stops the tweens of that slider. Each
+// starts from the widget's value when the tween first runs.
+Tween FillAmount(Image* image, float to, float duration);
+// Through SetValue, so the slider's listeners hear every step.
+Tween Value(Slider* slider, float to, float duration);
+Tween Fade(CanvasGroup* group, float to, float duration);
 
 // --- sequences and queries ----------------------------------------------------------------
 Sequence NewSequence();

@@ -6,7 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/Slider.h"
 #include "platform/Transform.h"
 
 namespace engine {
@@ -94,7 +97,8 @@ void TweenManager::Reserve(int records) {
 
 TweenManager::Record& TweenManager::Create(Kind kind, Object* target, float duration, Tween& handle) {
     if (!std::isfinite(duration) || duration < 0) {
-        Log::Warning("A tween's duration must be 0 seconds or more, not " + Seconds(duration) + ": it ends at once");
+        Log::Warning("A tween's duration must be 0 seconds or more, not " + Seconds(duration) +
+                     ": it ends at once");
         duration = 0;
     }
     if (free_.empty()) AddChunk();
@@ -331,8 +335,8 @@ TweenManager::Status TweenManager::GotoSequence(Record& root, Record& s, double 
     }
     const bool backwards = s.loopType == LoopType::Yoyo && (loop & 1);
     const double along = backwards ? 1.0 - f : f;
-    double target = s.ease == Ease::Linear ? along * length
-                                           : length * Evaluate(s.ease, static_cast<float>(along));
+    double target =
+        s.ease == Ease::Linear ? along * length : length * Evaluate(s.ease, static_cast<float>(along));
     target = std::clamp(target, 0.0, length);
 
     if (loop < s.loopIndex) {
@@ -483,6 +487,15 @@ bool TweenManager::Startup(Record& r) {
                 }
             }
             break;
+        case Kind::ImageFill:
+            r.from.x = static_cast<Image*>(r.target.Get())->fillAmount();
+            break;
+        case Kind::SliderValue:
+            r.from.x = static_cast<Slider*>(r.target.Get())->value();
+            break;
+        case Kind::GroupAlpha:
+            r.from.x = static_cast<CanvasGroup*>(r.target.Get())->alpha();
+            break;
         case Kind::Sequence:
             Layout(r);
             r.loopIndex = 0;
@@ -504,7 +517,7 @@ bool TweenManager::Apply(Record& r, float progress) {
         }
         return true;
     }
-    Transform* tr = static_cast<Transform*>(r.target.Get());
+    Transform* tr = r.kind < Kind::Float ? static_cast<Transform*>(r.target.Get()) : nullptr;
     switch (r.kind) {
         case Kind::Position:
             tr->SetPosition(Blend(r.from, r.to, e));
@@ -541,6 +554,21 @@ bool TweenManager::Apply(Record& r, float progress) {
             break;
         case Kind::PunchScale:
             tr->SetLocalScale(r.from + r.to * PunchFactor(r.vibrato, r.elasticity, e));
+            break;
+        case Kind::ImageFill:
+            static_cast<Image*>(r.target.Get())->SetFillAmount(Blend(r.from.x, r.to.x, e));
+            break;
+        case Kind::SliderValue:
+            // SetValue runs the slider's listeners, which are game code.
+            try {
+                static_cast<Slider*>(r.target.Get())->SetValue(Blend(r.from.x, r.to.x, e));
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("Exception in a slider listener during a tween: ") + ex.what());
+                return false;
+            }
+            break;
+        case Kind::GroupAlpha:
+            static_cast<CanvasGroup*>(r.target.Get())->SetAlpha(Blend(r.from.x, r.to.x, e));
             break;
         case Kind::Float:
         case Kind::Sequence:
@@ -598,7 +626,8 @@ bool TweenManager::Animates(const Record& r, const Object* target) const {
     if (r.hasTarget && r.target.Get() == target) return true;
     if (r.hasLink && r.link.Get() == target) return true;
     for (const Step& step : r.steps)
-        if ((step.type == Step::Type::Append || step.type == Step::Type::Join) && Animates(At(step.record), target))
+        if ((step.type == Step::Type::Append || step.type == Step::Type::Join) &&
+            Animates(At(step.record), target))
             return true;
     return false;
 }

@@ -61,6 +61,9 @@ public:
         LocalScale,
         PunchScale,
         Float,
+        ImageFill,
+        SliderValue,
+        GroupAlpha,
         Sequence,
     };
 
@@ -114,9 +117,9 @@ public:
         std::function<void()> onComplete;
         // Sequences.
         std::vector<Step> steps;
-        double length = 0;       // one loop
+        double length = 0;  // one loop
         int64_t loopIndex = 0;
-        double position = -1;    // within the loop; -1: before anything
+        double position = -1;  // within the loop; -1: before anything
     };
 
     // A fresh record with the given kind and target (null: none); `handle` names it.
@@ -173,7 +176,7 @@ private:
     std::vector<std::unique_ptr<Record[]>> chunks_;  // records never move
     uint32_t count_ = 0;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_;  // top-level records in start order
+    std::vector<uint32_t> active_;             // top-level records in start order
     std::vector<std::vector<Step>> stepPool_;  // step lists of ended sequences, kept for reuse
     Ease defaultEase_ = Ease::Linear;
 };

@@ -1,11 +1,11 @@
-#include "platform/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "platform/Ease.h"
 
 using engine::Ease;
 using engine::Evaluate;

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/CanvasGroup.h"
 #include "platform/HeadlessHost.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
 #include "platform/Sequence.h"
+#include "platform/Slider.h"
 #include "platform/Tween.h"
 #include "platform/TweenManager.h"
 
@@ -70,7 +74,8 @@ TEST_F(TweenTest, EachEasingThroughATweenMatchesItsClosedForm) {
         SCOPED_TRACE(c.name);
         float value = 10;
         // A delay of one frame makes the first step land exactly on t = 0.
-        Tween tween = Tweens::Float(nullptr, [&] { return value; }, [&](float v) { value = v; }, 30, 1)
+        Tween tween = Tweens::Float(
+                          nullptr, [&] { return value; }, [&](float v) { value = v; }, 30, 1)
                           .SetEase(c.ease)
                           .SetDelay(0.125f);
         host.Step();
@@ -94,31 +99,97 @@ TEST_F(TweenTest, EveryTransformKindReachesHalfwayAndEndsOnItsTarget) {
     auto euler = [](Transform* t) { return t->localEulerAngles(); };
     auto worldEuler = [](Transform* t) { return t->eulerAngles(); };
     const Case cases[] = {
-        {"Move", [](Transform* t) { return Tweens::Move(t, {0, 5, 0}, 1); },
-         [](Transform* t) { return t->position(); }, {5.5f, 2.5f, 0}, {0, 5, 0}},
-        {"LocalMove", [](Transform* t) { return Tweens::LocalMove(t, {0, 2, 0}, 1); },
-         [](Transform* t) { return t->localPosition(); }, {0, 1, 0.5f}, {0, 2, 0}},
-        {"MoveY", [](Transform* t) { return Tweens::MoveY(t, 4, 1); }, [](Transform* t) { return t->position(); },
-         {11, 2, 0}, {11, 4, 0}},
-        {"LocalMoveX", [](Transform* t) { return Tweens::LocalMoveX(t, 3, 1); },
-         [](Transform* t) { return t->localPosition(); }, {1.5f, 0, 1}, {3, 0, 1}},
-        {"LocalMoveZ", [](Transform* t) { return Tweens::LocalMoveZ(t, -1, 1); },
-         [](Transform* t) { return t->localPosition(); }, {0, 0, 0}, {0, 0, -1}},
-        {"LocalRotate", [](Transform* t) { return Tweens::LocalRotate(t, {0, 90, 0}, 1); }, euler, {0, 45, 0},
+        {"Move",
+         [](Transform* t) {
+             return Tweens::Move(t, {0, 5, 0}, 1);
+         },
+         [](Transform* t) { return t->position(); },
+         {5.5f, 2.5f, 0},
+         {0, 5, 0}},
+        {"LocalMove",
+         [](Transform* t) {
+             return Tweens::LocalMove(t, {0, 2, 0}, 1);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {0, 1, 0.5f},
+         {0, 2, 0}},
+        {"MoveX",
+         [](Transform* t) { return Tweens::MoveX(t, 13, 1); },
+         [](Transform* t) { return t->position(); },
+         {12, 0, 0},
+         {13, 0, 0}},
+        {"MoveY",
+         [](Transform* t) { return Tweens::MoveY(t, 4, 1); },
+         [](Transform* t) { return t->position(); },
+         {11, 2, 0},
+         {11, 4, 0}},
+        {"MoveZ",
+         [](Transform* t) { return Tweens::MoveZ(t, -2, 1); },
+         [](Transform* t) { return t->position(); },
+         {11, 0, -1},
+         {11, 0, -2}},
+        {"LocalMoveX",
+         [](Transform* t) { return Tweens::LocalMoveX(t, 3, 1); },
+         [](Transform* t) { return t->localPosition(); },
+         {1.5f, 0, 1},
+         {3, 0, 1}},
+        {"LocalMoveZ",
+         [](Transform* t) { return Tweens::LocalMoveZ(t, -1, 1); },
+         [](Transform* t) { return t->localPosition(); },
+         {0, 0, 0},
+         {0, 0, -1}},
+        {"LocalRotate",
+         [](Transform* t) {
+             return Tweens::LocalRotate(t, {0, 90, 0}, 1);
+         },
+         euler,
+         {0, 45, 0},
          {0, 90, 0}},
-        {"Rotate (world)", [](Transform* t) { return Tweens::Rotate(t, {0, 0, 0}, 1); }, worldEuler, {0, 45, 0},
+        {"Rotate (world)",
+         [](Transform* t) {
+             return Tweens::Rotate(t, {0, 0, 0}, 1);
+         },
+         worldEuler,
+         {0, 45, 0},
          {0, 0, 0}},
+        // The parent's quarter turn: the world angles start at (0, 90, 0).
+        {"RotateQuaternion (world)",
+         [](Transform* t) { return Tweens::RotateQuaternion(t, Quat::Euler(0, 0, 0), 1); },
+         worldEuler,
+         {0, 45, 0},
+         {0, 0, 0}},
+        {"Rotate beyond 360 (world)",
+         [](Transform* t) {
+             return Tweens::Rotate(t, {0, 450, 0}, 1, RotateMode::FastBeyond360);
+         },
+         worldEuler,
+         {0, 270, 0},
+         {0, 90, 0}},
         {"LocalRotateQuaternion",
-         [](Transform* t) { return Tweens::LocalRotateQuaternion(t, Quat::Euler(60, 0, 0), 1); }, euler,
-         {30, 0, 0}, {60, 0, 0}},
+         [](Transform* t) { return Tweens::LocalRotateQuaternion(t, Quat::Euler(60, 0, 0), 1); },
+         euler,
+         {30, 0, 0},
+         {60, 0, 0}},
         // The short way to 270 is back through 315; beyond 360 it goes the long way round.
-        {"LocalRotate fast", [](Transform* t) { return Tweens::LocalRotate(t, {0, 270, 0}, 1); }, euler,
-         {0, 315, 0}, {0, 270, 0}},
+        {"LocalRotate fast",
+         [](Transform* t) {
+             return Tweens::LocalRotate(t, {0, 270, 0}, 1);
+         },
+         euler,
+         {0, 315, 0},
+         {0, 270, 0}},
         {"LocalRotate beyond 360",
-         [](Transform* t) { return Tweens::LocalRotate(t, {0, 270, 0}, 1, RotateMode::FastBeyond360); }, euler,
-         {0, 135, 0}, {0, 270, 0}},
-        {"Scale", [](Transform* t) { return Tweens::Scale(t, 3, 1); },
-         [](Transform* t) { return t->localScale(); }, {2, 2, 2}, {3, 3, 3}},
+         [](Transform* t) {
+             return Tweens::LocalRotate(t, {0, 270, 0}, 1, RotateMode::FastBeyond360);
+         },
+         euler,
+         {0, 135, 0},
+         {0, 270, 0}},
+        {"Scale",
+         [](Transform* t) { return Tweens::Scale(t, 3, 1); },
+         [](Transform* t) { return t->localScale(); },
+         {2, 2, 2},
+         {3, 3, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +207,107 @@ TEST_F(TweenTest, EveryTransformKindReachesHalfwayAndEndsOnItsTarget) {
         EXPECT_FALSE(tween.IsActive());
         EXPECT_FALSE(Tweens::IsTweening(t));
     }
+}
+
+TEST_F(TweenTest, FloatTweensReadTheirStartThroughTheGetterOrTakeItAsGiven) {
+    float value = 4;
+    int getterCalls = 0;
+    std::vector<float> heard;
+    Tween read = Tweens::Float(
+        nullptr,
+        [&] {
+            ++getterCalls;
+            return value;
+        },
+        [&](float v) { value = v; }, 8, 1);
+    Tween given =
+        Tweens::FloatFromTo(nullptr, 100, 0, 0.5f, [&](float v) { heard.push_back(v); }).SetDelay(0.25f);
+    value = 6;  // changed before the first step: the tween starts from here
+    host.Step(4);
+    EXPECT_NEAR(value, 7, 1e-5f);
+    EXPECT_EQ(getterCalls, 1);
+    EXPECT_EQ(heard, (std::vector<float>{100, 75, 50}));
+    host.Step(4);
+    EXPECT_EQ(value, 8.f);
+    EXPECT_EQ(heard.back(), 0.f);
+    EXPECT_FALSE(read.IsActive());
+    EXPECT_FALSE(given.IsActive());
+}
+
+// Fill, slider value and canvas-group alpha, each with the widget as its target.
+TEST_F(TweenTest, WidgetTweensRunFromTheWidgetsValueAndStopWithTheWidget) {
+    struct Case {
+        const char* name;
+        std::function<Behaviour*(GameObject*)> make;  // sets the start value
+        std::function<Tween(Behaviour*)> start;
+        std::function<float(Behaviour*)> read;
+        float half, end;
+    };
+    const Case cases[] = {
+        {"image fill",
+         [](GameObject* go) {
+             Image* image = go->AddComponent<Image>();
+             image->SetType(Image::Type::Filled);
+             return image;
+         },
+         [](Behaviour* b) { return Tweens::FillAmount(static_cast<Image*>(b), 0, 1); },
+         [](Behaviour* b) { return static_cast<Image*>(b)->fillAmount(); }, 0.5f, 0},
+        {"slider value",
+         [](GameObject* go) {
+             Slider* slider = go->AddComponent<Slider>();
+             slider->SetValue(0.2f);
+             return slider;
+         },
+         [](Behaviour* b) { return Tweens::Value(static_cast<Slider*>(b), 1, 1); },
+         [](Behaviour* b) { return static_cast<Slider*>(b)->value(); }, 0.6f, 1},
+        {"canvas-group alpha", [](GameObject* go) { return go->AddComponent<CanvasGroup>(); },
+         [](Behaviour* b) { return Tweens::Fade(static_cast<CanvasGroup*>(b), 0.5f, 1); },
+         [](Behaviour* b) { return static_cast<CanvasGroup*>(b)->alpha(); }, 0.75f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Behaviour* widget = c.make(CreateUIObject("Widget", nullptr));
+        Tween tween = c.start(widget);
+        EXPECT_TRUE(Tweens::IsTweening(widget));
+        host.Step(4);
+        EXPECT_NEAR(c.read(widget), c.half, 1e-5f);
+        host.Step(4);
+        EXPECT_EQ(c.read(widget), c.end);
+        EXPECT_FALSE(tween.IsActive());
+
+        // Killed by its widget: it stays where it was stopped.
+        c.start(widget);
+        host.Step(2);
+        const float stopped = c.read(widget);
+        EXPECT_EQ(Tweens::Kill(widget), 1);
+        host.Step(8);
+        EXPECT_EQ(c.read(widget), stopped);
+
+        // The widget destroyed mid-way: under ASan any later write would fail.
+        int calls = 0;
+        Tween orphan = c.start(widget).OnComplete([&] { ++calls; });
+        host.Step(2);
+        DestroyImmediate(widget->gameObject());
+        host.Step(8);
+        EXPECT_FALSE(orphan.IsActive());
+        EXPECT_EQ(calls, 0);
+    }
+
+    // The slider's listeners hear every step of the tween.
+    Slider* bar = CreateUIObject("Bar", nullptr)->AddComponent<Slider>();
+    std::vector<float> heard;
+    bar->onValueChanged.Add([&](float v) { heard.push_back(v); });
+    Tweens::Value(bar, 1, 0.25f);
+    host.Step(3);
+    EXPECT_EQ(heard, (std::vector<float>{0.5f, 1}));
+
+    LogCapture capture;
+    EXPECT_FALSE(Tweens::FillAmount(nullptr, 1, 1).IsActive());
+    EXPECT_FALSE(Tweens::Value(nullptr, 1, 1).IsActive());
+    EXPECT_FALSE(Tweens::Fade(nullptr, 1, 1).IsActive());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tweens::FillAmount: no image to tween"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tweens::Value: no slider to tween"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tweens::Fade: no canvas group to tween"));
 }
 
 TEST_F(TweenTest, PunchScaleSwingsAroundTheStartAndEndsExactlyThere) {
@@ -159,7 +331,8 @@ TEST_F(TweenTest, PunchScaleSwingsAroundTheStartAndEndsExactlyThere) {
         t->SetLocalScale(start);
         // Eight frames per swing, so the extremes are sampled.
         const float duration = (c.vibrato + 1) * 0.125f;
-        Tween punch = Tweens::PunchScale(t, {0.5f, 0.5f, 0.5f}, duration, c.vibrato, c.elasticity).SetEase(c.ease);
+        Tween punch =
+            Tweens::PunchScale(t, {0.5f, 0.5f, 0.5f}, duration, c.vibrato, c.elasticity).SetEase(c.ease);
         float high = 0, low = 0;
         while (punch.IsActive()) {
             host.Step();
@@ -196,8 +369,8 @@ TEST_F(TweenTest, SequenceWithTwoLoopsCallsBackInOrderAndEndsWhereItsLastStepEnd
     host.Step(2);
     ExpectNear(t->localPosition(), {2, 0, 0});
     host.Step(8);
-    EXPECT_EQ(log, (std::vector<std::string>{"start", "x done", "middle", "end", "start", "x done", "middle", "end",
-                                             "complete"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "x done", "middle", "end", "start", "x done", "middle",
+                                             "end", "complete"}));
     EXPECT_EQ(t->localPosition(), Vector3(4, 2, 0));
     EXPECT_FALSE(s.IsActive());
     host.Step(4);
@@ -429,13 +602,16 @@ TEST_F(TweenTest, BadInputIsReportedAndLeavesNothingRunning) {
     Tween none = Tweens::Move(nullptr, {1, 1, 1}, 1).SetEase(Ease::OutBack).OnComplete([] {});
     EXPECT_FALSE(none.IsActive());
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tweens::Move: no transform to tween"));
-    EXPECT_FALSE(Tweens::Float(nullptr, [] { return 0.f; }, nullptr, 1, 1).IsActive());
+    EXPECT_FALSE(Tweens::Float(
+                     nullptr, [] { return 0.f; }, nullptr, 1, 1)
+                     .IsActive());
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tweens::Float: no setter given"));
 
     Transform* t = Make("Piece");
     Tween negative = Tweens::LocalMoveX(t, 2, -1);
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "A tween's duration must be 0 seconds or more, not -1.000000: it "
-                                               "ends at once"),
+    EXPECT_EQ(capture.Count(LogLevel::Warning,
+                            "A tween's duration must be 0 seconds or more, not -1.000000: it "
+                            "ends at once"),
               1);
     host.Step();
     EXPECT_EQ(t->localPosition().x, 2.f);
@@ -444,8 +620,8 @@ TEST_F(TweenTest, BadInputIsReportedAndLeavesNothingRunning) {
     Tween running = Tweens::Scale(t, 2, 1);
     host.Step();
     Sequence s = Tweens::NewSequence().Append(running);
-    EXPECT_TRUE(
-        capture.Contains(LogLevel::Warning, "A tween that has already run on its own can't be added to a sequence"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning,
+                                 "A tween that has already run on its own can't be added to a sequence"));
     EXPECT_FLOAT_EQ(s.Duration(), 0.f);
     EXPECT_TRUE(running.IsActive());
     s.Append(s);
