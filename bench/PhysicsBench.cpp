@@ -14,6 +14,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/HeadlessHost.h"
+#include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
 #include "platform/Transform.h"
@@ -127,5 +128,32 @@ BENCHMARK(BM_PhysicsStep_500colliders_100triggers_budget150us)->Unit(benchmark::
 // Four times the colliders on four times the road: about four times the cost, not sixteen.
 void BM_PhysicsStep_2000colliders_400triggers_scaling(benchmark::State& state) { RunRoad(state, 2000); }
 BENCHMARK(BM_PhysicsStep_2000colliders_400triggers_scaling)->Unit(benchmark::kMicrosecond);
+
+// The queries turrets and pointers make every frame, on the same road: a ray, a sphere cast
+// and an overlap into a fixed buffer, at places spread along it. They must not allocate.
+void BM_PhysicsQueries_500colliders_allocsBudget0(benchmark::State& state) {
+    engine::HeadlessHost host(0.02f);
+    BuildRoad(500);
+    host.Step(300);
+    const float length = 500.f * kMetresPerCollider;
+    engine::Collider* buffer[16];
+    engine::RaycastHit hit;
+    uint64_t found = 0;
+    float z = 0.f;
+    const uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        z = z + 7.3f > length ? z + 7.3f - length : z + 7.3f;
+        found += engine::Physics::Raycast(Vector3(0.f, 1.f, z), Vector3(0.f, 0.f, 1.f), hit, 30.f);
+        found += engine::Physics::SphereCast(Vector3(-3.f, 1.f, z), 0.3f, Vector3(0.f, 0.f, 1.f), hit, 30.f);
+        found += static_cast<uint64_t>(engine::Physics::OverlapSphere(Vector3(0.f, 1.f, z), 4.f, buffer));
+    }
+    benchmark::DoNotOptimize(found);
+    const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+    state.counters["allocs_per_iteration_budget0"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["per_query"] =
+        benchmark::Counter(3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsQueries_500colliders_allocsBudget0);
 
 }  // namespace

@@ -432,8 +432,10 @@ void Collider::ShapeChanged() {
     if (body_) body_->WakeUp();
 }
 
-void Collider::RefreshShape() const {
-    const Matrix4x4& world = transform()->localToWorldMatrix();
+void Collider::RefreshShape() const { RefreshShape(*transform()); }
+
+void Collider::RefreshShape(const Transform& own) const {
+    const Matrix4x4& world = own.localToWorldMatrix();
     if (!shapeDirty_ && world == builtFrom_) return;
     builtFrom_ = world;
     BuildShape(world, shape_);

@@ -14,6 +14,7 @@ namespace engine {
 
 class Physics;
 class Rigidbody;
+class Transform;
 
 // An axis-aligned box in world space.
 struct Bounds {
@@ -100,6 +101,7 @@ private:
     friend class Physics;
     // Rebuilds the world shape if the transform or a setting changed since the last build.
     void RefreshShape() const;
+    void RefreshShape(const Transform& own) const;  // the same, with the transform at hand
 
     bool isTrigger_ = false;
     float friction_ = 0.6f;

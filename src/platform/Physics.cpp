@@ -152,6 +152,7 @@ void Physics::RegisterCollider(Collider* c) {
     e.min = c->shape_.aabbMin;
     e.max = c->shape_.aabbMax;
     e.collider = c;
+    e.transform = c->transform();
     e.body = c->body_;
     e.shapeVersion = c->shapeVersion_;
     e.layer = c->gameObject()->layer();
@@ -222,10 +223,10 @@ void Physics::Sync(bool step) {
         for (Rigidbody* b : bodies_) b->boundRadius_ = 0.f;
     for (Entry& e : entries_) {
         Collider* c = e.collider;
-        c->RefreshShape();
+        c->RefreshShape(*e.transform);
         if (step) {
             // Re-parenting keeps the world matrix but may change which body a collider rides on.
-            const uint64_t chain = ChainHash(c->transform());
+            const uint64_t chain = ChainHash(e.transform);
             if (chain != c->chainHash_) {
                 c->chainHash_ = chain;
                 c->body_ = FindBody(c);

@@ -108,6 +108,7 @@ private:
     struct Entry {  // a registered collider, as the broadphase sees it
         Vector3 min{0.f}, max{0.f};
         Collider* collider = nullptr;
+        Transform* transform = nullptr;  // the collider's, kept here to spare a lookup per sync
         Rigidbody* body = nullptr;
         uint32_t shapeVersion = 0;
         uint32_t layerBit = 0;
