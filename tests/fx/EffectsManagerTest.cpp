@@ -132,7 +132,6 @@ TEST_F(EffectsManagerTest, TypeWithoutAnEntryIsIgnoredAndCreatesNothing) {
 
 TEST_F(EffectsManagerTest, GivenParentIsKeptForLaterRequestsAndItsDeactivationFreesTheCopy) {
     EffectsManager* manager = MakeManager({{EffectType::CashSpawn, Burst()}});
-    manager->effectPerType = 1;
     GameObject* rig = GameObject::Create("CameraRig");
     rig->transform()->SetPosition(Vector3(10, 0, 0));
 
@@ -266,4 +265,18 @@ TEST_F(EffectsManagerTest, ReloadedSceneGetsAFreshManagerAndPool) {
     const auto& copies = second->spawnedEffects.at(EffectType::MergeEffect);
     ASSERT_EQ(copies.size(), 3u);
     for (const EffectModel& copy : copies) EXPECT_FALSE(copy.obj->activeSelf());
+}
+
+TEST_F(EffectsManagerTest, FinishedFloatingTextReturnsToThePoolAndAnimatesAgainOnReuse) {
+    EffectsManager* manager = MakeManager({{EffectType::DamageText, FloatingText()}});
+    Request(EffectType::DamageText, Vector3(0, 1, 0), nullptr, "-4");
+    GameObject* copy = Copy(manager, EffectType::DamageText, 0);
+    host.StepSeconds(1.1f);
+    ASSERT_FALSE(copy->activeSelf()) << "the text put its copy away";
+
+    Request(EffectType::DamageText, Vector3(0, 1, 0), nullptr, "-9");
+    EXPECT_EQ(manager->spawnedEffects.at(EffectType::DamageText).size(), 3u) << "no copy was added";
+    EXPECT_EQ(copy->GetComponent<Text>()->text(), "-9");
+    host.StepSeconds(0.5f);
+    EXPECT_NEAR(copy->transform()->position().y, 5.f, 0.2f);
 }
