@@ -11,6 +11,12 @@ void Graphic::SetColor(const Color& color) {
     MarkDrawnChanged();
 }
 
+void Graphic::SetRaycastTarget(bool target) {
+    if (target == raycastTarget_) return;
+    raycastTarget_ = target;
+    MarkDrawnChanged();  // the flag is part of the drawn record
+}
+
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ public:
     void SetColor(const Color& color);
     // Presses on the widget's rectangle stop here (and go to the nearest button above it).
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+    void SetRaycastTarget(bool target);
     // Null when the object was not made as an interface object.
     RectTransform* rectTransform() const;
 

@@ -1,5 +1,6 @@
 #include "platform/Snapshot.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -24,20 +25,23 @@
 
 namespace engine {
 
-static_assert(std::endian::native == std::endian::little, "the snapshot is written as the host lays numbers out");
+static_assert(std::endian::native == std::endian::little,
+              "the snapshot is written as the host lays numbers out");
 
 namespace {
 
-// Appends little-endian values to the frame buffer.
+// Appends little-endian values to the frame buffer. All writers of a build share one write
+// position; the buffer keeps its size from the last build and is cut to length at the end,
+// so a steady frame overwrites bytes in place instead of growing the vector field by field.
 class Writer {
 public:
-    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+    Writer(std::vector<uint8_t>& out, size_t& at) : out_(out), at_(at) {}
     void Raw(const void* p, size_t n) {
-        const size_t at = out_.size();
-        out_.resize(at + n);
-        std::memcpy(out_.data() + at, p, n);
+        if (out_.size() - at_ < n) Grow(n);
+        std::memcpy(out_.data() + at_, p, n);
+        at_ += n;
     }
-    void U8(uint8_t v) { out_.push_back(v); }
+    void U8(uint8_t v) { Raw(&v, 1); }
     void U16(uint16_t v) { Raw(&v, 2); }
     void U32(uint32_t v) { Raw(&v, 4); }
     void I32(int32_t v) { Raw(&v, 4); }
@@ -53,7 +57,10 @@ public:
     void Count(size_t n) { U16(static_cast<uint16_t>(n < 0xFFFF ? n : 0xFFFF)); }
 
 private:
+    void Grow(size_t n) { out_.resize(std::max(at_ + n, out_.size() + out_.size() / 2 + 256)); }
+
     std::vector<uint8_t>& out_;
+    size_t& at_;
 };
 
 uint64_t IdOf(const GameObject* go) { return go ? go->InstanceId() : 0; }
@@ -134,13 +141,18 @@ void SnapshotBuilder::OnComponentDestroyed(Component* component) {
     auto* drawn = dynamic_cast<DrawnBehaviour*>(component);
     if (!drawn || !drawn->written_) return;
     // Dropped at build time if the whole object went: its Destroyed record says it all.
-    removed_.push_back({component->gameObject(), IdOf(component->gameObject()), RecordFor(drawn->drawnKind())});
+    removed_.push_back(
+        {component->gameObject(), IdOf(component->gameObject()), RecordFor(drawn->drawnKind())});
 }
 
 // --- writing -------------------------------------------------------------------------------
 
 void SnapshotBuilder::WriteObject(GameObject* go, bool first) {
-    Writer w(*out_);
+    // A parent made in the same frame may be later in the change list (a child re-parented
+    // under a newer object): introduce it first, so every parent id names a known object.
+    if (first)
+        if (GameObject* parent = go->parentObject(); parent && !Reported(parent)) WriteObject(parent, true);
+    Writer w(*out_, at_);
     const uint32_t bits = go->changeBits();
     if (first || (bits & ChangeBit::Created)) {
         w.U8(uint8_t(SnapshotRecord::Object));
@@ -176,11 +188,12 @@ void SnapshotBuilder::WriteObject(GameObject* go, bool first) {
         }
     }
     if (first) SetReported(go, true);
+    go->ClearChangeBits();
 }
 
 void SnapshotBuilder::WriteComponent(DrawnBehaviour* c) {
     GameObject* go = c->gameObject();
-    Writer w(*out_);
+    Writer w(*out_, at_);
     const uint64_t id = go->InstanceId();
     const bool enabled = c->enabled();
     auto begin = [&] {
@@ -340,8 +353,8 @@ void SnapshotBuilder::WriteComponent(DrawnBehaviour* c) {
         case DrawnKind::ParticleSystem: {
             auto* ps = static_cast<ParticleSystem*>(c);
             begin();
-            w.U8(Flag(enabled, 1) | Flag(ps->isPlaying(), 2) | Flag(ps->restarted_, 4) | Flag(ps->cleared_, 8) |
-                 Flag(ps->loop(), 16));
+            w.U8(Flag(enabled, 1) | Flag(ps->isPlaying(), 2) | Flag(ps->restarted_, 4) |
+                 Flag(ps->cleared_, 8) | Flag(ps->loop(), 16));
             w.F32(ps->duration());
             w.F32(ps->startLifetime());
             w.F32(ps->startSpeed());
@@ -382,9 +395,9 @@ void SnapshotBuilder::WriteComponent(DrawnBehaviour* c) {
 
 void SnapshotBuilder::BuildFrame(World& world, std::vector<uint8_t>& buffer) {
     out_ = &buffer;
+    at_ = 0;
     records_ = 0;
-    buffer.clear();
-    Writer w(buffer);
+    Writer w(buffer, at_);
     w.U32(kMagic);
     w.U16(kVersion);
     w.U16(0);
@@ -396,10 +409,22 @@ void SnapshotBuilder::BuildFrame(World& world, std::vector<uint8_t>& buffer) {
     for (size_t i = 0; i < changed.size(); ++i) {
         GameObject* go = changed[i].Get();
         if (!go) continue;  // destroyed since it changed
+        // No bits left: already written in this build, as the parent of a newer object.
+        if (go->changeBits() == 0) continue;
         WriteObject(go, !Reported(go));
-        go->ClearChangeBits();
     }
     changed.clear();
+
+    // Removals before the component records: a component replaced by one of the same kind
+    // within the frame must end up present.
+    for (const Removal& r : removed_) {
+        if (GameObject* go = r.object.Get(); !go || !Reported(go)) continue;
+        w.U8(uint8_t(SnapshotRecord::Removed));
+        w.U64(r.id);
+        w.U8(r.record);
+        ++records_;
+    }
+    removed_.clear();
 
     for (size_t i = 0; i < dirty_.size(); ++i) {
         DrawnBehaviour* c = dirty_[i].Get();
@@ -411,15 +436,6 @@ void SnapshotBuilder::BuildFrame(World& world, std::vector<uint8_t>& buffer) {
     }
     dirty_.clear();
 
-    for (const Removal& r : removed_) {
-        if (GameObject* go = r.object.Get(); !go || !Reported(go)) continue;
-        w.U8(uint8_t(SnapshotRecord::Removed));
-        w.U64(r.id);
-        w.U8(r.record);
-        ++records_;
-    }
-    removed_.clear();
-
     for (uint64_t id : destroyed_) {
         w.U8(uint8_t(SnapshotRecord::Destroyed));
         w.U64(id);
@@ -427,6 +443,7 @@ void SnapshotBuilder::BuildFrame(World& world, std::vector<uint8_t>& buffer) {
     }
     destroyed_.clear();
 
+    buffer.resize(at_);
     std::memcpy(buffer.data() + 16, &records_, 4);
     out_ = nullptr;
 }

@@ -16,8 +16,10 @@
 // Then the records, each a u8 type and its body:
 //    1 Object       id, id parent, u8 flags (1 active in hierarchy, 2 active self,
 //                   4 name follows), u8 layer, [str name]
-//                   Sent when the object appears (with its name, once) and whenever its
-//                   activation changes.
+//                   Sent when the object appears (with its name and layer as they are then)
+//                   and whenever it becomes active or inactive in the hierarchy. Draw by
+//                   flag 1: it is exact for every object. Flag 2 is as of the record: a
+//                   change of an object under an inactive parent is not sent on its own.
 //    2 Transform    id, id parent, 3 f32 local position, 4 f32 local rotation (x, y, z, w),
 //                   3 f32 local scale. Sent when it appears and when its placement, parent
 //                   or sibling order changes. Local to the parent: the front end composes
@@ -67,9 +69,12 @@
 //                   left a live object; for 15 also stop its sound)
 //   17 Destroyed    id. Every destroyed object is listed, children too, once; objects made
 //                   and destroyed between two builds are never mentioned.
-// Within a frame, Object, Transform and Rect records come first, then component records,
-// then Removed, then Destroyed. A component record always follows its object's first
-// Object record.
+// Within a frame, Object, Transform and Rect records come first, then Removed, then the
+// component records, then Destroyed. An object's first Object record follows its parent's
+// and precedes its component records, so records can be applied in buffer order. A
+// component record is keyed by its object and its type (one drawn component of each kind
+// per object); a removal and a new component of the same kind in one frame read as Removed,
+// then the new record. A destroyed object's sounds stop with it.
 #include <cstdint>
 #include <vector>
 
@@ -131,6 +136,7 @@ private:
     void WriteComponent(DrawnBehaviour* c);
 
     std::vector<uint8_t>* out_ = nullptr;
+    size_t at_ = 0;  // write position in *out_
     uint32_t records_ = 0;
     std::vector<Ref<DrawnBehaviour>> dirty_;
     std::vector<uint64_t> destroyed_;
