@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "core/SessionManager.h"
 #include "level/CameraController.h"
 #include "platform/Camera.h"
 #include "platform/HeadlessHost.h"
+#include "platform/Log.h"
 #include "platform/MemoryFileStore.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/RecordingAnalytics.h"
@@ -20,6 +22,7 @@ protected:
     void SetUp() override {
         SessionManager::ResetStaticsForTests();
         CameraController::ResetStaticsForTests();
+        GameManager::ResetStaticsForTests();
         Screen::ResetToDefaults();
         host.world().SetBuildList({
             {"Boot", [] { GameObject::Create("Session")->AddComponent<SessionManager>(); }},
@@ -47,6 +50,7 @@ protected:
         return camera ? camera->fieldOfView() : -1.f;
     }
 
+    LogCapture logs;  // the cut-down scenes miss managers on purpose: keep their warnings quiet
     MemoryPrefs prefs;
     MemoryFileStore files;
     RecordingAnalytics analytics;
@@ -168,4 +172,30 @@ TEST_F(SessionManagerTest, QuitStoresFirstGameZeroAndSameSessionToggles) {
     EXPECT_TRUE(session->isSameSession());
     session->ToggleSameSession(false);
     EXPECT_FALSE(session->isSameSession());
+}
+
+TEST_F(SessionManagerTest, TheSessionKeptFromBootCarriesTheMainScenesReportsAcrossReloads) {
+    host.world().SetBuildList({
+        {"Boot", [] { GameObject::Create("Session")->AddComponent<SessionManager>()->shouldUseSDK = true; }},
+        {"Main", [] { GameObject::Create("GameManager")->AddComponent<GameManager>()->mainSceneId = 1; }},
+    });
+    host.world().LoadSceneNow(0);
+    Ref<SessionManager> session = SessionManager::instance();
+    host.Step();
+    Frame(70);
+    ASSERT_EQ(host.world().activeScene().buildIndex(), 1);
+
+    for (int load = 0; load < 2; ++load) {
+        analytics.ClearCalls();
+        GameManager::instance()->StartGame();
+        GameManager::instance()->GameOver();
+        ASSERT_EQ(analytics.Calls().size(), 2u) << "load " << load;
+        EXPECT_EQ(analytics.Calls()[0].kind, Kind::LevelStarted);
+        EXPECT_EQ(analytics.Calls()[1].kind, Kind::LevelFailed);
+        GameManager::instance()->PlayNextLevel();
+        Frame(2);
+    }
+    EXPECT_TRUE(session);
+    EXPECT_EQ(SessionManager::instance(), session.Get());
+    EXPECT_EQ(host.world().activeScene().buildIndex(), 1);
 }

@@ -18,6 +18,8 @@
 #include "ui/GameFinishedPanel.h"
 #include "ui/GameOverPanel.h"
 #include "ui/MenuManager.h"
+#include "units/HealthBarController.h"
+#include "units/SoldierController.h"
 
 using namespace engine;
 
@@ -38,7 +40,11 @@ protected:
         GameObject::Create("Data")->AddComponent<DataManager>();
         GameObject::Create("Money")->AddComponent<MoneyManager>();
         GameObject::Create("Stats")->AddComponent<MatchStats>();
-        GameObject::Create("GameManager")->AddComponent<GameManager>();
+        GameObject* tank = GameObject::Create("Tank");
+        auto* tankModel = tank->AddComponent<SoldierController>();
+        tankModel->healthBarController =
+            GameObject::Create("HealthBar", tank->transform())->AddComponent<HealthBarController>();
+        GameObject::Create("GameManager")->AddComponent<GameManager>()->player = tank;
 
         GameObject* canvas = GameObject::Create("Canvas");
         auto* menu = canvas->AddComponent<MenuManager>();
@@ -227,4 +233,13 @@ TEST_F(MenuManagerTest, ButtonActionsReachTheGameManager) {
     Menu()->NextLevel();
     host.Step();
     EXPECT_FALSE(before);
+}
+
+TEST_F(MenuManagerTest, HealthBarSwitchReachesTheTanksBar) {
+    LoadMain();
+    GameObject* bar = GameManager::instance()->player->transform()->Find("HealthBar")->gameObject();
+    Menu()->SetHealthBarActive(false);
+    EXPECT_FALSE(bar->activeSelf());
+    Menu()->SetHealthBarActive(true);
+    EXPECT_TRUE(bar->activeSelf());
 }
