@@ -406,6 +406,88 @@ TEST_F(PhysicsTest, ABodyLandsOnAStaticBoxAndOnAnotherBody) {
     EXPECT_NEAR(upper->transform()->position().y, 2.5f, 0.05f);
 }
 
+// A resting body sleeps; everything that should move it again wakes it.
+TEST_F(PhysicsTest, ASleepingBodyWakesWhenSomethingDisturbsIt) {
+    enum class Cause {
+        SupportDestroyed,
+        SupportMoved,
+        HitFromAbove,
+        Force,
+        MovedByCode,
+        KinematicPush,
+        GroundOff
+    };
+    struct Case {
+        const char* label;
+        Cause cause;
+    } cases[] = {{"support destroyed", Cause::SupportDestroyed}, {"support moved away", Cause::SupportMoved},
+                 {"hit from above", Cause::HitFromAbove},        {"force", Cause::Force},
+                 {"moved by code", Cause::MovedByCode},          {"kinematic push", Cause::KinematicPush},
+                 {"ground switched off", Cause::GroundOff}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Physics::SetGround(true);
+        GameObject* crate = Box("Crate", Vector3(0.f, 0.5f, 0.f));  // top at y = 1
+        GameObject* ball = Sphere("Ball", Vector3(0.f, 1.6f, 0.f));
+        auto* body = ball->AddComponent<Rigidbody>();
+        host.StepSeconds(2.f);
+        ASSERT_TRUE(body->IsSleeping());
+        const Vector3 rest = ball->transform()->position();
+        ASSERT_NEAR(rest.y, 1.5f, 0.02f);
+
+        std::vector<GameObject*> extra;
+        switch (c.cause) {
+            case Cause::SupportDestroyed:
+                Destroy(crate);
+                crate = nullptr;
+                break;
+            case Cause::SupportMoved:
+                crate->transform()->SetPosition(Vector3(5.f, 0.5f, 0.f));
+                break;
+            case Cause::HitFromAbove: {
+                // Off centre, so the ball is knocked aside rather than only pressed down.
+                GameObject* rock = Sphere("Rock", Vector3(0.3f, 2.7f, 0.f));
+                auto* falling = rock->AddComponent<Rigidbody>();
+                falling->SetMass(5.f);
+                falling->SetVelocity(Vector3(0.f, -5.f, 0.f));
+                extra.push_back(rock);
+                break;
+            }
+            case Cause::Force:
+                body->AddForce(Vector3(0.f, 0.f, 3.f), ForceMode::VelocityChange);
+                break;
+            case Cause::MovedByCode:
+                ball->transform()->SetPosition(Vector3(0.f, 3.f, 0.f));
+                break;
+            case Cause::KinematicPush: {
+                GameObject* plough = Box("Plough", Vector3(0.f, 1.5f, -1.1f));
+                auto* k = plough->AddComponent<Rigidbody>();
+                k->SetIsKinematic(true);
+                extra.push_back(plough);
+                Steps(1);
+                k->MovePosition(Vector3(0.f, 1.5f, -0.9f));
+                break;
+            }
+            case Cause::GroundOff:
+                Destroy(crate);
+                crate = nullptr;
+                host.StepSeconds(2.f);  // down to the ground and asleep there
+                ASSERT_TRUE(body->IsSleeping());
+                Physics::SetGround(false);
+                break;
+        }
+        const Vector3 before = ball->transform()->position();
+        Steps(3);
+        EXPECT_FALSE(body->IsSleeping());
+        EXPECT_GT(glm::length(ball->transform()->position() - before), 0.01f);
+
+        for (GameObject* go : extra) DestroyImmediate(go);
+        if (crate) DestroyImmediate(crate);
+        DestroyImmediate(ball);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
     struct Case {
         ForceMode mode;
