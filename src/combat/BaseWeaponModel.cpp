@@ -27,6 +27,8 @@ void BaseWeaponModel::InitWeapon(const WeaponModel& weaponModel, BaseSoldierMode
     lastShotTime = engine::Time::time() - delayBetweenShots + 1.f;
 }
 
+BaseSoldierModel* BaseWeaponModel::ControllingSoldierModel() const { return controllingSoldierModel.Get(); }
+
 bool BaseWeaponModel::CanShootWeapon() const {
     return delayBetweenShots <= engine::Time::time() - lastShotTime;
 }

@@ -45,7 +45,7 @@ public:
     void DeactivateFiringFX();
 
     const WeaponModel& CurrentWeaponModel() const { return currentWeaponModel; }
-    BaseSoldierModel* ControllingSoldierModel() const { return controllingSoldierModel.Get(); }
+    BaseSoldierModel* ControllingSoldierModel() const;
     float DelayBetweenShots() const { return delayBetweenShots; }
     float LastShotTime() const { return lastShotTime; }
     bool IsFireRateIncreased() const { return isFireRateIncreased; }
