@@ -17,6 +17,7 @@
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
+#include "platform/Physics.h"
 #include "platform/ParticleSystem.h"
 #include "platform/RectTransform.h"
 #include "platform/Slider.h"
@@ -51,7 +52,7 @@ std::shared_ptr<const Template> Burst(const char* name, const Color& colour, flo
 // A trigger sphere on its own child that keeps the opponents of `filter` in range.
 CacheCollidingGameObjects* AddScanner(GameObject& root, float range, int opponentLayer) {
     GameObject* scanner = GameObject::Create("Scanner", root.transform());
-    scanner->SetLayer(Layers::kScanner);
+    scanner->SetLayer(opponentLayer == Layers::kEnemy ? Layers::kPlayerScanner : Layers::kEnemyScanner);
     auto* volume = scanner->AddComponent<SphereCollider>();
     volume->SetIsTrigger(true);
     volume->SetRadius(range);
@@ -90,6 +91,15 @@ HealthBarController* AddHealthBar(GameObject& root, float height, const Color& f
 std::shared_ptr<const WeaponData> SharedData(const WeaponData& data) { return std::make_shared<const WeaponData>(data); }
 
 }  // namespace
+
+void Layers::ConfigureCollisions() {
+    for (int layer = 0; layer < 32; ++layer) {
+        Physics::IgnoreLayerCollision(kPlayerScanner, layer, layer != kEnemy);
+        Physics::IgnoreLayerCollision(kEnemyScanner, layer, layer != kPlayer);
+    }
+    // Combatants of one side stand in crowds and never push each other.
+    Physics::IgnoreLayerCollision(kEnemy, kEnemy);
+}
 
 GameObject* Templates::AddBody(GameObject& parent, const char* name, const MeshLook& look,
                                const Vector3& localPosition) {
@@ -281,25 +291,23 @@ void Templates::FillAmmunition(AmmunitionManager& manager, const GameContent& co
 
 namespace {
 
-// A floating number on a world-space canvas, animated by the pool's text controller.
-Template FloatingText(const char* name, const Color& colour, int fontSize) {
-    return Template{name, [colour, fontSize](GameObject& root) {
+// A floating number on a world-space canvas (sizes in world units), animated by the pool's
+// text controller. The text sits on the copy's root at scale 1: the controller drives that
+// scale and frees the copy by hiding the text's object.
+Template FloatingText(const char* name, const Color& colour, float height) {
+    return Template{name, [colour, height](GameObject& root) {
         root.AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
-        root.transform()->SetLocalScale({0.02f, 0.02f, 0.02f});
-        GameObject* label = CreateUIObject("Text", root.transform());
-        auto* text = label->AddComponent<Text>();
+        auto* text = root.AddComponent<Text>();
         text->SetColor(colour);
-        text->SetFontSize(static_cast<float>(fontSize));
-        auto* controller = root.AddComponent<AnimatedTextEffectController>();
-        controller->tmp = text;
-        controller->playOnActivation = true;
+        text->SetFontSize(height);
+        root.AddComponent<AnimatedTextEffectController>()->tmp = text;
     }};
 }
 
 }  // namespace
 
 void Templates::RegisterEffects(EffectsManager& manager) {
-    manager.RegisterEffect(EffectType::DamageText, FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 36));
-    manager.RegisterEffect(EffectType::CoinsEarnedText, FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 40));
+    manager.RegisterEffect(EffectType::DamageText, FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 0.6f));
+    manager.RegisterEffect(EffectType::CoinsEarnedText, FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 0.7f));
     manager.RegisterEffect(EffectType::Hit, *Burst("Hit", Color{1.f, 0.8f, 0.4f, 1.f}, 0.4f, 8));
 }

@@ -17,9 +17,14 @@ struct Layers {
     static constexpr int kPlayer = 6;
     static constexpr int kGround = 7;
     static constexpr int kEnemy = 8;
-    // Range volumes live on the ignore-raycast layer so that no cache or query takes one
-    // for a combatant.
-    static constexpr int kScanner = 2;
+    // Range volumes, one layer per side: each meets only the other side's bodies, so no
+    // cache takes a range volume for a combatant and the broadphase skips the many pairs of
+    // overlapping volumes in a crowd.
+    static constexpr int kPlayerScanner = 9;
+    static constexpr int kEnemyScanner = 10;
+
+    // The collision rules above, for the current world. Scene builders call it first.
+    static void ConfigureCollisions();
 };
 
 class Templates {

@@ -2,6 +2,7 @@
 // of enemies that fire back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "combat/AmmunitionManager.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         ResetManagers();
         const GameContent& content = GameContent::Get();
+    Layers::ConfigureCollisions();
         GameObject* managers = GameObject::Create("Managers");
         managers->AddComponent<DataManager>();
         money = managers->AddComponent<MoneyManager>();
@@ -77,8 +79,10 @@ protected:
             reward += content.Enemy(kind)->killEarnings;
             z += 1.f;
         }
-        // Pools fill one projectile per frame; the largest holds 24.
-        host.Step(30);
+        // Pools fill one projectile per frame, all kinds at once.
+        int largest = 0;
+        for (const AmmunitionContent& ammo : content.ammunition) largest = std::max(largest, ammo.initialSpawnAmount);
+        host.Step(largest + 2);
     }
     void TearDown() override { ResetManagers(); }
 

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +51,8 @@ class BrokenAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("TURRETDECK_ASSETS");
-        folder_ = fs::temp_directory_path() / "turretdeck-broken-assets";
+        // One folder per process: the native and wasm suites may run side by side.
+        folder_ = fs::temp_directory_path() / ("turretdeck-broken-assets-" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         for (const auto& entry : fs::directory_iterator(AssetsFolder())) fs::copy(entry.path(), folder_ / entry.path().filename());
@@ -91,8 +95,8 @@ TEST_F(BrokenAssets, MessagesNameFileFieldAndFault) {
          "assets/weapons.json: weapons[2]: repeats the kind Cannon"},
         {"weapons.json", R"("delayBetweenShots": 1.8,)", R"("delayBetweenShots": -1,)",
          "assets/weapons.json: weapons[1].upgradableData[0].delayBetweenShots: must be at least 0.05, got -1"},
-        {"ammunition.json", R"("kind": "EnemyTank", "initialSpawnAmount": 8)", R"("kind": "EnemyTank", "initialSpawnAmount": 0)",
-         "assets/ammunition.json: ammunition[10].initialSpawnAmount: must be at least 1, got 0"},
+        {"ammunition.json", R"("kind": "Cannon", "initialSpawnAmount": 6)", R"("kind": "Cannon", "initialSpawnAmount": 0)",
+         "assets/ammunition.json: ammunition[1].initialSpawnAmount: must be at least 1, got 0"},
         {"enemies.json", R"("kind": "EnemyBossTank")", R"("kind": "Boss")",
          "assets/enemies.json: enemies[5].kind: must be one of EnemySoldier"},
         {"tank.json", R"("baseHealth": 120,)", "", "assets/tank.json: tank.baseHealth: is missing"},

@@ -1,0 +1,98 @@
+// The busiest fight of the combat code: the shipped tank with all nine weapons against 100
+// enemies in range that fire back, every pool in use. Nobody dies (hit points are topped
+// up out of reach), so every measured frame is the same steady fight. Budget: 0.25 ms of
+// game logic per frame and no heap allocation per frame after warm-up.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "AllocCounter.h"
+#include "combat/AmmunitionManager.h"
+#include "combat/BaseWeaponModel.h"
+#include "combat/PlayerWeapons.h"
+#include "content/GameContent.h"
+#include "content/Templates.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/MatchStats.h"
+#include "economy/MoneyManager.h"
+#include "fx/EffectsManager.h"
+#include "platform/HeadlessHost.h"
+#include "platform/Log.h"
+#include "units/EnemySoldierController.h"
+#include "units/SoldierController.h"
+
+namespace {
+
+using engine::GameObject;
+
+void BM_CombatFrame_100Enemies_9Weapons_budget250us(benchmark::State& state) {
+    engine::LogCapture quiet;  // managers of the menu are absent here, and say so
+    engine::HeadlessHost host;
+    const GameContent& content = GameContent::Get();
+    Layers::ConfigureCollisions();
+    GameObject* managers = GameObject::Create("Managers");
+    managers->AddComponent<DataManager>();
+    managers->AddComponent<MoneyManager>();
+    managers->AddComponent<MatchStats>();
+    auto* game = managers->AddComponent<GameManager>();
+    Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(), content);
+    Templates::RegisterEffects(*GameObject::Create("EffectsManager")->AddComponent<EffectsManager>());
+
+    GameObject* tank = host.world().Instantiate(Templates::Tank(content.tank));
+    game->player = tank;
+    auto* weapons = tank->GetComponent<PlayerWeapons>();
+    for (int k = 0; k <= 8; ++k) {
+        GameObject* weapon = host.world().Instantiate(Templates::Weapon(*content.Weapon(static_cast<SoldierType>(k))),
+                                                      tank->transform()->Find("Deck"));
+        weapon->transform()->SetLocalPosition({static_cast<float>(k % 3) - 1.f, 0.f, static_cast<float>(k / 3) - 1.f});
+        weapons->AddWeapon(weapon->GetComponent<BaseWeaponModel>());
+    }
+    // A crowd as a level's waves bring it: mostly foot soldiers, a few tanks, two bosses.
+    std::vector<SoldierType> crowd;
+    const std::pair<SoldierType, int> mix[] = {{SoldierType::EnemySoldier, 50}, {SoldierType::EnemyTovin, 20},
+                                               {SoldierType::EnemyTovinBig, 10}, {SoldierType::EnemyTovinBlack, 10},
+                                               {SoldierType::EnemyTank, 8}, {SoldierType::EnemyBossTank, 2}};
+    for (const auto& [kind, count] : mix) crowd.insert(crowd.end(), count, kind);
+    // They arrive ten at a time, as waves do, so their volleys are not all in step.
+    std::vector<EnemySoldierController*> enemies;
+    for (int i = 0; i < 100; ++i) {
+        const SoldierType kind = crowd[static_cast<std::size_t>((i * 37) % 100)];
+        GameObject* enemy = host.world().Instantiate(
+            Templates::Enemy(*content.Enemy(kind)),
+            engine::Vector3{static_cast<float>(i % 10) - 4.5f, 0.f, 7.f + static_cast<float>(i / 10) * 0.7f},
+            engine::Quat::Euler(0.f, 180.f, 0.f));
+        enemies.push_back(enemy->GetComponent<EnemySoldierController>());
+        if (i % 10 == 9) host.Step(10);
+    }
+    host.Step(130);  // pools fill one projectile per frame
+    game->StartGame();
+    auto* soldier = tank->GetComponent<SoldierController>();
+    const auto topUp = [&] {
+        soldier->SetHealth(100000000);
+        for (auto* enemy : enemies)
+            if (enemy->CurrentHP() < 1000000) enemy->SetHealth(100000000);
+    };
+    topUp();
+    // Warm-up: every pool drawn, every effect copy made, every list at its steady size.
+    for (int i = 0; i < 1200; ++i) host.Step();
+
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        topUp();
+        const uint64_t before = bench::AllocationCount();
+        state.ResumeTiming();
+        bench::TraceAllocations(true);
+        host.Step();
+        bench::TraceAllocations(false);
+        state.PauseTiming();
+        allocations += bench::AllocationCount() - before;
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame_budget0"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CombatFrame_100Enemies_9Weapons_budget250us)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
