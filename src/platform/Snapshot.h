@@ -63,6 +63,8 @@
 //                   start colour, f32 rate over time, u32 max particles, count bursts, each:
 //                   f32 time, u32 count, u32 cycles, f32 interval. Apply "cleared" (remove the
 //                   live particles) first, then "restarted" (emission starts again at 0).
+//                   "restarted" means a play began since the last snapshot, even when a
+//                   short one-shot has already ended by then ("playing" off): play it out.
 //   15 Sound        id, u8 action (1 start, 2 stop, 3 update volume / loop / mute), u8 flags
 //                   (1 loop, 2 mute), f32 volume, f32 clip length, str clip name
 //   16 Removed      id, u8 kind (4 canvas .. 15 sound: the record type of the component that

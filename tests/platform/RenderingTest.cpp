@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,15 @@ TEST_F(RenderingTest, AudioSourcePlayReachesTheSnapshotAsASoundToStart) {
     source->Play();
     source->Stop();
     EXPECT_TRUE(Frame().sounds.empty());
+
+    // Clips are a name and a length in seconds; registering a name again updates it.
+    EXPECT_EQ(AudioClip::Register("coin", 0.75f), coin);
+    EXPECT_FLOAT_EQ(coin->length(), 0.75f);
+    EXPECT_EQ(AudioClip::Find("coin"), coin);
+    EXPECT_EQ(AudioClip::Find("nothing"), nullptr);
+    for (float bad : {-1.f, NAN, INFINITY})
+        EXPECT_THROW(AudioClip::Register("bad", bad), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Register("", 1.f), std::invalid_argument);
 
     // What cannot play says why and sends nothing.
     auto* silent = GameObject::Create("Silent")->AddComponent<AudioSource>();

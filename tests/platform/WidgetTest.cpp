@@ -223,6 +223,10 @@ TEST_F(WidgetTest, LayoutGroupsPlaceTheirActiveChildren) {
     ExpectNear(lowerLeft(gridKids[0]), {0, 1160}, "grid 0");
     ExpectNear(lowerLeft(gridKids[1]), {50, 1160}, "grid 1");
     ExpectNear(lowerLeft(gridKids[2]), {0, 1100}, "grid 2, second row");
+    // Flexible: as many columns as the width holds (four of 40 + 10 in 200), so one row.
+    g->SetConstraint(GridLayoutGroup::Constraint::Flexible);
+    host.Step();
+    ExpectNear(lowerLeft(gridKids[2]), {100, 1160}, "flexible grid 2, first row");
 
     // Showing the hidden child re-lays the row on the next frame.
     rowKids[1]->gameObject()->SetActive(true);
