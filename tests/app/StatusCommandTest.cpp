@@ -185,7 +185,11 @@ TEST_F(StatusCommandTest, FindsTheFolderAsTheGameDoes) {
 
     r = Status({}, {{"XDG_DATA_HOME", temp.Path().string()}});
     ASSERT_EQ(r.code, 0);
+#ifdef __EMSCRIPTEN__
+    EXPECT_EQ(r.json["dataFolder"]["path"], "/turretdeck") << "the browser build's fixed folder";
+#else
     EXPECT_EQ(r.json["dataFolder"]["path"], (temp.Path() / "turretdeck").string());
+#endif
     EXPECT_EQ(r.json["dataFolder"]["source"], "default");
 
     r = Status({"--data=" + data.string()}, {{"TURRETDECK_DATA", "/elsewhere"}});
