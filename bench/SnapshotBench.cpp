@@ -139,6 +139,9 @@ void BM_SnapshotBuild(benchmark::State& state) {
 
     state.counters["objects"] = static_cast<double>(scene.objects);
     state.counters["changed"] = changed;
+    if (changed > 0)  // seconds per changed object (shown with an SI prefix, e.g. 50n = 50 ns)
+        state.counters["per_change"] = benchmark::Counter(
+            changed, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["records"] = static_cast<double>(records) / iterations;
     state.counters["bytes"] = static_cast<double>(bytes) / iterations;
     // A steady frame (changes, Step and Build) must allocate nothing: budget 0.
