@@ -189,6 +189,13 @@ TEST_F(SnapshotTest, RichTextLabelKeepsItsTagsByteForByte) {
     f = Frame();
     ASSERT_EQ(f.texts.size(), 1u);
     EXPECT_EQ(f.texts[0].text, other);
+    EXPECT_TRUE(f.texts[0].raycastTarget);
+
+    // Every drawn flag is re-sent when it changes, this one included.
+    label->SetRaycastTarget(false);
+    f = Frame();
+    ASSERT_EQ(f.texts.size(), 1u);
+    EXPECT_FALSE(f.texts[0].raycastTarget);
 }
 
 TEST_F(SnapshotTest, DestroyedObjectsAreReportedOnceWithTheirChildren) {
