@@ -4,6 +4,7 @@
 // anew on every call, so a manager of a reloaded scene needs no hand-over.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/WeaponData.h"
@@ -38,6 +39,20 @@ public:
     // --- state, in declared order -----------------------------------------------------------
     std::vector<WeaponSprites> weaponSprites;
     std::vector<std::shared_ptr<const WeaponData>> weaponDatas;
+    // Anyone may subscribe; only WeaponUpgradeManager raises it.
+    class WeaponUpgradedEvent {
+    public:
+        template <class F>
+        [[nodiscard]] engine::Subscription Subscribe(F&& handler) {
+            return event_.Subscribe(std::forward<F>(handler));
+        }
+        int SubscriberCount() const { return event_.SubscriberCount(); }
+
+    private:
+        friend class WeaponUpgradeManager;
+        void Raise(SoldierType type, int level) const { event_.Raise(type, level); }
+        engine::Event<SoldierType, int> event_;
+    };
     // Announced after a bought upgrade with the type and its new upgrade level.
-    static inline engine::Event<SoldierType, int> OnWeaponUpgraded;
+    static inline WeaponUpgradedEvent OnWeaponUpgraded;
 };

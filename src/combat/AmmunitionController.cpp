@@ -60,6 +60,8 @@ void AmmunitionController::FireAmmunition(BaseSoldierModel* target, BaseSoldierM
                                      engine::RoutineTie::DestroyedOrInactive, gameObject());
 }
 
+void AmmunitionController::OnDisable() { isFired = false; }
+
 void AmmunitionController::CleanUp() { engine::Scheduler::Stop(fireCor); }
 
 int AmmunitionController::QueryArea(const engine::Vector3& center, BaseSoldierModel* attacker) {

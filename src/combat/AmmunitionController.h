@@ -28,6 +28,11 @@ public:
     void CleanUp();
 
     bool IsFired() const { return isFired; }
+
+    // --- hooks ------------------------------------------------------------------------------
+    // An inactive projectile is free: one deactivated in flight must not stay marked as
+    // fired, or its next launch would be ignored and the pool would lose it for good.
+    void OnDisable();
     const AmmunitionModel& CurrentAmmunitionModel() const { return currentAmmunitionModel; }
     const AmmunitionParticleModel& CurrentAmmunitionParticle() const { return currentAmmunitionParticle; }
     engine::GameObject* AmmoRendObj() const { return ammoRendObj.Get(); }

@@ -21,6 +21,7 @@ public:
 
     CacheCollidingGameObjects();
 
+    // The map itself is never replaced; its entries may be changed through it.
     const Cache& DictCache() const { return dictCache_; }
     Cache& DictCache() { return dictCache_; }
     // The number of cached combatants that still exist.

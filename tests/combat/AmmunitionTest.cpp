@@ -137,6 +137,23 @@ TEST_F(AmmunitionTest, ALaunchWhileInFlightIsIgnored) {
     EXPECT_EQ(enemy->CurrentHP(), 100 - 20);
 }
 
+TEST_F(AmmunitionTest, AProjectileDeactivatedInFlightIsFreeForItsNextLaunch) {
+    MakeAmmunition({Kind(SoldierType::Cannon, 1, 1.f, 10)});
+    FillPools();
+    EnemySoldierController* first = MakeEnemy(Vector3(0.f, 0.f, 10.f), 100);
+    EnemySoldierController* second = MakeEnemy(Vector3(2.f, 0.f, 10.f), 100);
+    AmmunitionController* shot = Launch(SoldierType::Cannon, first, nullptr, 1);
+    host.StepSeconds(0.3f);
+    shot->gameObject()->SetActive(false);  // stopped from outside
+    host.StepSeconds(1.f);
+    EXPECT_EQ(first->CurrentHP(), 100);
+
+    EXPECT_EQ(Launch(SoldierType::Cannon, second, nullptr, 1), shot);
+    EXPECT_EQ(second->PredictedHPAfterDamage, 100 - 20);
+    host.StepSeconds(1.05f);
+    EXPECT_EQ(second->CurrentHP(), 100 - 20);
+}
+
 TEST_F(AmmunitionTest, ATargetDeactivatedInFlightIsNotHitAndThePlainProjectileIsFreedAtOnce) {
     MakeAmmunition({Kind(SoldierType::Cannon, 1, 1.f, 10)});
     FillPools();
