@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/StatusCommand.h"
-#if __has_include("app/RunCommand.h")
 #include "app/RunCommand.h"
-#define TURRETDECK_HAS_RUN 1
-#endif
+#include "app/StatusCommand.h"
 
 namespace {
 
@@ -26,9 +23,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "status") return RunStatusCommand(args, std::cout, std::cerr);
-#ifdef TURRETDECK_HAS_RUN
     if (command == "run") return RunRunCommand(args, std::cout, std::cerr);
-#endif
     if (command == "help" || command == "--help" || command == "-h") return Usage(std::cout, 0);
     std::cerr << "turretdeck: unknown command '" << command << "'\n";
     return Usage(std::cerr, 2);

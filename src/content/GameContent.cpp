@@ -119,6 +119,12 @@ void LoadTank(GameContent& content) {
     content.tank.look = ReadLook(node["look"]);
 }
 
+void LoadEconomy(GameContent& content) {
+    const AssetNode prices = LoadAsset("economy.json")["rerollValues"];
+    if (prices.Size() == 0) prices.Fail("needs at least one price");
+    for (std::size_t i = 0; i < prices.Size(); ++i) content.rerollValues.push_back(prices.At(i).Int(0));
+}
+
 }  // namespace
 
 const WeaponContent* GameContent::Weapon(SoldierType type) const {
@@ -145,6 +151,7 @@ GameContent GameContent::Load() {
     LoadAmmunition(content);
     LoadEnemies(content);
     LoadTank(content);
+    LoadEconomy(content);
     return content;
 }
 

@@ -59,6 +59,8 @@ struct TankContent {
 };
 
 struct GameContent {
+    // Prices of the weapon stand's rerolls, by reroll index within a level.
+    std::vector<int> rerollValues;
     std::vector<WeaponContent> weapons;
     std::vector<AmmunitionContent> ammunition;
     std::vector<EnemyContent> enemies;

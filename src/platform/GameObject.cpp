@@ -26,7 +26,9 @@ GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> 
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) return;
+    if (layer_ == layer) return;
     layer_ = layer;
+    MarkChanged(1);  // the object's own record carries the layer
 }
 
 Scene* GameObject::scene() const {
@@ -46,6 +48,8 @@ bool GameObject::ParentActive() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || IsDestroyed()) return;
     activeSelf_ = active;
+    // The object's record carries its own flag too, which changes even under an inactive parent.
+    MarkChanged(1);
     World::Current().RefreshActivation(this);
 }
 

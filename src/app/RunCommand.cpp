@@ -1,0 +1,142 @@
+#include "app/RunCommand.h"
+
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+#include "content/AssetReader.h"
+#include "content/GameContent.h"
+#include "content/GameScenes.h"
+#include "core/GameManager.h"
+#include "economy/MoneyManager.h"
+#include "platform/DataFolder.h"
+#include "platform/HeadlessHost.h"
+#include "platform/JsonFilePrefs.h"
+#include "platform/JsonLinesAnalytics.h"
+#include "platform/NativeFileStore.h"
+#include "platform/NullHaptics.h"
+#include "platform/Random.h"
+#include "platform/ScopedServices.h"
+
+namespace {
+
+struct RunOptions {
+    int64_t frames = -1;
+    uint32_t seed = 0;
+};
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// "--frames N" and "--frames=N" alike; --data is the data folder's own option.
+bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        const auto equals = name.find('=');
+        const bool inlineValue = equals != std::string::npos;
+        if (inlineValue) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name != "--frames" && name != "--seed" && name != "--data") {
+            err << "turretdeck run: unknown option '" << args[i] << "'\n";
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                err << "turretdeck run: " << name << " needs a value\n";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (name == "--frames") {
+            const auto frames = ParseNumber<int64_t>(value);
+            if (!frames || *frames < 0) {
+                err << "turretdeck run: --frames takes a whole number of frames, 0 or more, not '" << value << "'\n";
+                return false;
+            }
+            options.frames = *frames;
+        } else if (name == "--seed") {
+            const auto seed = ParseNumber<uint32_t>(value);
+            if (!seed) {
+                err << "turretdeck run: --seed takes a whole number from 0 to 4294967295, not '" << value << "'\n";
+                return false;
+            }
+            options.seed = *seed;
+        }
+    }
+    if (options.frames < 0) {
+        err << "turretdeck run: --frames N is required\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    RunOptions options;
+    if (!ParseOptions(args, options, err)) return 2;
+
+    engine::DataFolder folder;
+    try {
+        folder = engine::ResolveDataFolder(args);
+    } catch (const std::exception& e) {
+        err << "turretdeck run: " << e.what() << "\n";
+        return 2;
+    }
+
+    const GameContent* content = nullptr;
+    try {
+        content = &GameContent::Get();
+    } catch (const ContentError& e) {
+        err << "turretdeck run: " << e.what() << "\n";
+        return 1;
+    }
+
+    engine::NativeFileStore files(folder.path);
+    engine::JsonFilePrefs prefs(files);
+    engine::JsonLinesAnalytics analytics(folder.path);
+    engine::NullHaptics haptics;
+    engine::ScopedServices services(engine::ServiceSet{&prefs, &files, &haptics, &analytics});
+
+    engine::Random::InitState(options.seed);
+    engine::HeadlessHost host;
+    engine::World& world = host.world();
+    world.SetBuildList(GameScenes::BuildList(*content));
+    world.LoadSceneNow(GameScenes::kBootScene);
+
+    // The SDK answers on a later frame; the session then waits a second and loads the main
+    // scene. A host that never sees it load has a broken start-up, not a slow one.
+    const auto step = [&] {
+        engine::Services::Analytics().Poll();
+        host.Step();
+    };
+    int64_t bootFrames = 0;
+    constexpr int64_t kBootLimit = 60 * 30;
+    while (world.activeScene().buildIndex() != GameScenes::kMainScene) {
+        if (bootFrames++ >= kBootLimit) {
+            err << "turretdeck run: the main scene did not load within 30 s of game time"
+                << (analytics.IsReady() ? "" : " (the analytics SDK never reported ready)") << "\n";
+            return 1;
+        }
+        step();
+    }
+    for (int64_t i = 0; i < options.frames; ++i) step();
+    host.Quit();
+
+    const GameManager* game = GameManager::instance();
+    MoneyManager* money = MoneyManager::instance();
+    out << "booted in " << bootFrames << " frames, ran " << options.frames << " frames in the main scene; state "
+        << (game ? GameStateName(game->gameState()) : "none") << ", balance "
+        << (money ? MoneyManager::FormatMoney(money->CurrentMoney()) : "none") << ", data in " << folder.path.string()
+        << "\n";
+    return 0;
+}

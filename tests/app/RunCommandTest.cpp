@@ -1,0 +1,91 @@
+#include "app/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/StatusCommand.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "td-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int Run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        return RunRunCommand(args, out_, err_);
+    }
+    nlohmann::json Status() {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunStatusCommand({"--data", folder_.string()}, out, err), 0) << err.str();
+        return nlohmann::json::parse(out.str());
+    }
+
+    engine::LogCapture logs_;
+    fs::path folder_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(RunCommand, BootsIntoTheMainSceneRunsTheFramesAndKeepsProgress) {
+    ASSERT_EQ(Run({"--frames", "30", "--data", folder_.string(), "--seed", "7"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("ran 30 frames in the main scene; state NotStarted, balance 7.5"), std::string::npos)
+        << out_.str();
+    // The main scene's money manager loaded the balance once.
+    EXPECT_EQ(logs_.Count(engine::LogLevel::Info, "LoadMergeConfig"), 1);
+    // The session waits one second of frames after the SDK's ready before it loads the scene.
+    EXPECT_NE(out_.str().find("booted in 62 frames"), std::string::npos) << out_.str();
+
+    nlohmann::json status = Status();
+    EXPECT_EQ(status["dataFile"]["state"], "ok");
+    EXPECT_EQ(status["dataFile"]["money"], 7.5);
+    EXPECT_EQ(status["prefs"]["key_firstLaunch"], 1);
+    // The quit notice reached the session.
+    EXPECT_EQ(status["prefs"]["first_game"], 0);
+
+    std::ifstream analytics(folder_ / "analytics.jsonl");
+    std::string first;
+    std::getline(analytics, first);
+    EXPECT_NE(first.find("\"event\":\"initialize\""), std::string::npos) << first;
+
+    // A second launch finds what the first left.
+    ASSERT_EQ(Run({"--data=" + folder_.string(), "--frames=0"}), 0) << err_.str();
+    EXPECT_EQ(Status()["dataFile"]["money"], 7.5);
+}
+
+TEST_F(RunCommand, BadOptionsExitTwoWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "--frames N is required"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames takes a whole number of frames, 0 or more, not '-3'"},
+        {{"--frames", "ten"}, "not 'ten'"},
+        {{"--frames", "1", "--seed", "x"}, "--seed takes a whole number"},
+        {{"--frames", "1", "--fast"}, "unknown option '--fast'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), 2);
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    }
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+}  // namespace
