@@ -3,6 +3,8 @@
 // attach and detach.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "CombatTestScene.h"
 #include "combat/RifleWeaponController.h"
 #include "platform/Button.h"
@@ -49,6 +51,7 @@ struct VolleyCase {
     int nearHp;
     int nearPredicted, farPredicted;
 };
+void PrintTo(const VolleyCase& c, std::ostream* os) { *os << "near hit points " << c.nearHp; }
 
 class PlayerWeaponsVolleyTest : public PlayerWeaponsTest, public ::testing::WithParamInterface<VolleyCase> {};
 
@@ -95,6 +98,10 @@ TEST_F(PlayerWeaponsTest, AnEnemyWhosePredictedHitPointsAreZeroGetsNoShots) {
 }
 
 enum class Setting { NotStarted, Paused, GameOver, GameFinished, TankDead };
+void PrintTo(Setting setting, std::ostream* os) {
+    const char* names[] = {"NotStarted", "Paused", "GameOver", "GameFinished", "TankDead"};
+    *os << names[static_cast<int>(setting)];
+}
 
 class PlayerWeaponsHoldFireTest : public PlayerWeaponsTest, public ::testing::WithParamInterface<Setting> {};
 

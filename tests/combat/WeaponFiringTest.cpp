@@ -4,11 +4,13 @@
 
 #include "CombatTestScene.h"
 #include "combat/AnimatedWeaponController.h"
+#include "combat/BlendShapeValueAnimator.h"
 #include "combat/MultishotWeaponController.h"
 #include "combat/RifleWeaponController.h"
 #include "combat/RotateValueAnimator.h"
 #include "combat/WeaponFireAnimator.h"
 #include "platform/Outline.h"
+#include "platform/SkinnedMeshRenderer.h"
 
 using engine::Vector3;
 
@@ -267,6 +269,24 @@ TEST_F(WeaponFiringTest, AnimatedWeaponLaunchesFromTheShowingLevelAndPlaysItsAni
     EXPECT_LT(engine::Quat::Angle(arm->transform()->localRotation(), engine::Quaternion(1.f, 0.f, 0.f, 0.f)),
               0.5f)
         << "the part swings back to where it was";
+}
+
+TEST_F(WeaponFiringTest, BlendShapeShotAnimationSwellsAndSettlesBack) {
+    engine::GameObject* go = engine::GameObject::Create("Barrel");
+    auto* mesh = go->AddComponent<engine::SkinnedMeshRenderer>();
+    auto* animator = go->AddComponent<BlendShapeValueAnimator>();
+    animator->skinnedMeshRenderer = mesh;
+    animator->PlayShootAnimation();
+    host.StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(mesh->GetBlendShapeWeight(0), 100.f) << "up in 0.1 s";
+    host.StepSeconds(0.05f);
+    EXPECT_FLOAT_EQ(mesh->GetBlendShapeWeight(0), 100.f) << "held for 0.1 s";
+    host.StepSeconds(0.25f);
+    const float settling = mesh->GetBlendShapeWeight(0);
+    EXPECT_GT(settling, 0.f);
+    EXPECT_LT(settling, 100.f);
+    host.StepSeconds(0.45f);
+    EXPECT_FLOAT_EQ(mesh->GetBlendShapeWeight(0), 0.f) << "back down in 0.5 s";
 }
 
 TEST_F(WeaponFiringTest, AnimatedWeaponWithoutAShotAnimationRaisesAnError) {
