@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "content/AssetReader.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "core/GameManager.h"
 #include "economy/MoneyManager.h"
+#include "economy/NumberFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/HeadlessHost.h"
 #include "platform/JsonFilePrefs.h"
@@ -24,6 +26,7 @@ namespace {
 struct RunOptions {
     int64_t frames = -1;
     uint32_t seed = 0;
+    NumberFormat numberFormat;
 };
 
 template <class T>
@@ -45,7 +48,8 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        if (name != "--frames" && name != "--seed" && name != "--data") {
+        if (name != "--frames" && name != "--seed" && name != "--data" && name != "--decimal-separator" &&
+            name != "--group-separator") {
             err << "turretdeck run: unknown option '" << args[i] << "'\n";
             return false;
         }
@@ -70,10 +74,20 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
                 return false;
             }
             options.seed = *seed;
+        } else if (name == "--decimal-separator") {
+            options.numberFormat.decimalSeparator = value;
+        } else if (name == "--group-separator") {
+            options.numberFormat.groupSeparator = value;
         }
     }
     if (options.frames < 0) {
         err << "turretdeck run: --frames N is required\n";
+        return false;
+    }
+    try {
+        NumberFormat::SetCurrent(options.numberFormat);  // checked here, applied by the caller
+    } catch (const std::invalid_argument& e) {
+        err << "turretdeck run: " << e.what() << "\n";
         return false;
     }
     return true;
@@ -83,7 +97,14 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
 
 int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     RunOptions options;
-    if (!ParseOptions(args, options, err)) return 2;
+    const NumberFormat previousFormat = NumberFormat::Current();
+    if (!ParseOptions(args, options, err)) {
+        NumberFormat::SetCurrent(previousFormat);
+        return 2;
+    }
+    // The player's region decides how numbers read; the run keeps it for its length only.
+    NumberFormat::SetCurrent(previousFormat);
+    ScopedNumberFormat numberFormat(options.numberFormat);
 
     engine::DataFolder folder;
     try {

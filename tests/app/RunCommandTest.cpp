@@ -68,6 +68,14 @@ TEST_F(RunCommand, BootsIntoTheMainSceneRunsTheFramesAndKeepsProgress) {
     EXPECT_EQ(Status()["dataFile"]["money"], 7.5);
 }
 
+TEST_F(RunCommand, NumbersFollowTheGivenFormatForTheRunOnly) {
+    ASSERT_EQ(Run({"--frames", "1", "--data", folder_.string(), "--decimal-separator", ",", "--group-separator", "."}), 0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("balance 7,5,"), std::string::npos) << out_.str();
+    ASSERT_EQ(Run({"--frames", "1", "--data", folder_.string()}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("balance 7.5,"), std::string::npos) << out_.str();
+}
+
 TEST_F(RunCommand, BadOptionsExitTwoWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -80,6 +88,7 @@ TEST_F(RunCommand, BadOptionsExitTwoWithAReason) {
         {{"--frames", "ten"}, "not 'ten'"},
         {{"--frames", "1", "--seed", "x"}, "--seed takes a whole number"},
         {{"--frames", "1", "--fast"}, "unknown option '--fast'"},
+        {{"--frames", "1", "--decimal-separator", ",", "--group-separator", ","}, "separator"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.args), 2);
