@@ -73,6 +73,16 @@ void Input::SetInterfaceHitTest(std::function<bool(Vector2)> hitTest) {
     World::Current().System<Input>().hitTest_ = std::move(hitTest);
 }
 
+void Input::SetPointerLayerMask(LayerMask mask) {
+    if (!World::HasCurrent()) return;
+    World::Current().System<Input>().pointerMask_ = mask;
+}
+
+LayerMask Input::pointerLayerMask() {
+    const Input* input = Find();
+    return input ? input->pointerMask_ : LayerMask(LayerMask::kDefaultRaycastLayers);
+}
+
 void Input::SetInterfaceSink(InterfacePointerSink* sink) {
     if (!World::HasCurrent()) return;
     Input* input = sink ? &World::Current().System<Input>() : Find();
@@ -144,8 +154,7 @@ void Input::Press(Vector2 position) {
     RaycastHit hit;
     const float reach = camera->farClipPlane() - camera->nearClipPlane();
     // The ground plane is hit with no collider: a press on open ground reaches no object.
-    if (!Physics::Raycast(ray.origin, ray.direction, hit, reach, LayerMask::kDefaultRaycastLayers,
-                          QueryTriggerInteraction::Collide) ||
+    if (!Physics::Raycast(ray.origin, ray.direction, hit, reach, pointerMask_, QueryTriggerInteraction::Collide) ||
         !hit.collider)
         return;
     GameObject* target = hit.collider->gameObject();

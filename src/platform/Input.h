@@ -4,7 +4,8 @@
 //   - a press goes first to the interface (the registered sink, then the hit test); when
 //     the interface takes it, world objects never see that press;
 //   - otherwise a ray from the main camera through the press point picks the nearest
-//     collider (all layers but "Ignore Raycast", triggers included), and that collider's
+//     collider on the pointer layers (all but "Ignore Raycast" unless the game narrows
+//     them; triggers included), and that collider's
 //     object gets OnPointerDown, then OnPointerDrag once every later frame while the
 //     pointer stays down (moving or not), then OnPointerUp on release, wherever the pointer
 //     is by then. A target that is destroyed or deactivated meanwhile just ends the press.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/Hooks.h"
+#include "platform/LayerMask.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
 #include "platform/World.h"
@@ -66,6 +68,12 @@ public:
     // of the same world may stay registered: both go with the world.
     static void SetInterfaceSink(InterfacePointerSink* sink);
 
+    // --- world side ---------------------------------------------------------------------
+    // The layers a press can reach; a game narrows them to what can be picked up so that
+    // large volumes (ranges, bodies) never swallow a press meant for what lies inside.
+    static void SetPointerLayerMask(LayerMask mask);
+    static LayerMask pointerLayerMask();
+
     // --- frame ------------------------------------------------------------------------
     void OnInput() override;
 
@@ -86,6 +94,7 @@ private:
     std::vector<Ref<Component>> receivers_;  // reused for every delivery
     std::function<bool(Vector2)> hitTest_;
     InterfacePointerSink* sink_ = nullptr;
+    LayerMask pointerMask_ = LayerMask::kDefaultRaycastLayers;
 
     Vector2 position_{0.f, 0.f};
     int activeId_ = 0;

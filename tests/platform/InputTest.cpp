@@ -120,6 +120,17 @@ TEST_F(InputTest, RayIgnoresTheIgnoreRaycastLayerAndReachesTriggers) {
     EXPECT_EQ((Events{"Far.down@1", "Far.up@1"}), g_events);
 }
 
+TEST_F(InputTest, PressesReachOnlyThePointerLayers) {
+    nearBox->SetLayer(9);
+    farBox->SetLayer(12);
+    Input::SetPointerLayerMask(LayerMask::FromLayers({12}));
+    EXPECT_EQ(Input::pointerLayerMask().value, 1u << 12);
+    Input::PushPointerDown(0, Centre());
+    Input::PushPointerUp(0, Centre());
+    host.Step();
+    EXPECT_EQ((Events{"Far.down@1", "Far.up@1"}), g_events);
+}
+
 TEST_F(InputTest, DragIsSentOncePerFrameHoweverManyMovesArrive) {
     Input::PushPointerDown(0, Centre());
     host.Step();  // 1
