@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "combat/BaseWeaponModel.h"
 #include "core/GameManager.h"
 #include "platform/GameObject.h"
@@ -26,8 +27,7 @@ void PlayerWeapons::RemoveWeapon(BaseWeaponModel* weapon) {
     auto found = std::find(weapons->begin(), weapons->end(), weapon);
     if (weapon && found != weapons->end()) weapons->erase(found);
     RefreshPlayButtons();
-    // The saved tank layout forgets the weapon here (SaveAndLoadTankAttachedWeapons.WeaponDetached),
-    // wired with the merge board.
+    if (auto* layout = SaveAndLoadTankAttachedWeapons::instance()) layout->WeaponDetached(weapon);
 }
 
 void PlayerWeapons::RefreshPlayButtons() const {

@@ -1,5 +1,6 @@
 #include "ui/MenuManager.h"
 
+#include "board/WeaponSpawner.h"
 #include "core/GameManager.h"
 #include "economy/MoneyManager.h"
 #include "platform/CanvasGroup.h"
@@ -90,8 +91,7 @@ void MenuManager::RerollWeapons() {
     if (!money->RemoveMoney(static_cast<float>(price))) return;
     rerollIdx += 1;
     UpdateRerollButton(money->CurrentMoney());
-    // WeaponSpawner.RerollWeapons() replaces the stand's pieces here; the spawner comes with
-    // the merge board.
+    if (WeaponSpawner* spawner = weaponSpawner.Get()) spawner->RerollWeapons();
 }
 
 void MenuManager::MoneyManager_OnMoneyChangedHandler(float newBalance) { UpdateRerollButton(newBalance); }
