@@ -39,7 +39,7 @@ void BM_CombatFrame_100Enemies_9Weapons_budget250us(benchmark::State& state) {
     Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(), content);
     Templates::RegisterEffects(*GameObject::Create("EffectsManager")->AddComponent<EffectsManager>());
 
-    GameObject* tank = host.world().Instantiate(Templates::Tank(content.tank));
+    GameObject* tank = host.world().Instantiate(Templates::Tank(content));
     game->player = tank;
     auto* weapons = tank->GetComponent<PlayerWeapons>();
     for (int k = 0; k <= 8; ++k) {

@@ -8,8 +8,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "board/WeaponUpgradeManager.h"
 #include "core/DataManager.h"
 #include "core/GameData.h"
+#include "core/PrefKeys.h"
+#include "units/SoldierType.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/Log.h"
 #include "platform/NativeFileStore.h"
@@ -145,6 +148,67 @@ void AddPrefs(engine::IFileStore& files, Json& prefs, Json& prefsFile) {
     }
 }
 
+// The saved tank layout, read from its preference text: each record with its weapon type by
+// name. A text that does not parse, or records of the wrong shape, are reported, not fatal.
+Json LayoutReport(const Json& prefs) {
+    Json layout = Json::object();
+    const auto stored = prefs.find(PrefKeys::KEY_ATTACHED_WEAPONS);
+    if (stored == prefs.end() || !stored->is_string() || stored->get<std::string>().empty()) {
+        layout["state"] = "empty";
+        layout["weapons"] = Json::array();
+        return layout;
+    }
+    const Json parsed = Json::parse(stored->get<std::string>(), nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_array()) {
+        layout["state"] = "unreadable";
+        layout["reason"] = "the stored layout is not a JSON array";
+        return layout;
+    }
+    Json weapons = Json::array();
+    int bad = 0;
+    for (const Json& record : parsed) {
+        const bool shaped = record.is_object() && record.value("weaponType", Json()).is_number_integer() &&
+                            record.value("cellCoordinates", Json()).is_object() &&
+                            record["cellCoordinates"].value("Item1", Json()).is_number_integer() &&
+                            record["cellCoordinates"].value("Item2", Json()).is_number_integer() &&
+                            record.value("cellGroupSiblingIndex", Json()).is_number_integer() &&
+                            record.value("weaponLevel", Json()).is_number_integer();
+        if (!shaped) {
+            ++bad;
+            continue;
+        }
+        Json entry = Json::object();
+        entry["weaponType"] = SoldierTypeName(static_cast<SoldierType>(record["weaponType"].get<int>()));
+        entry["cell"] = Json::array({record["cellCoordinates"]["Item1"], record["cellCoordinates"]["Item2"]});
+        entry["cellGroup"] = record["cellGroupSiblingIndex"];
+        entry["weaponLevel"] = record["weaponLevel"];
+        weapons.push_back(std::move(entry));
+    }
+    layout["state"] = bad == 0 ? "ok" : "partly unreadable";
+    if (bad) layout["badRecords"] = bad;
+    layout["weapons"] = std::move(weapons);
+    return layout;
+}
+
+// The bought upgrades: tank level and sub-upgrades, and every weapon type's upgrade level
+// (1 when never bought, as the game reads it).
+Json UpgradesReport(const Json& prefs) {
+    const auto intPref = [&prefs](const std::string& key, int fallback) {
+        const auto found = prefs.find(key);
+        return found != prefs.end() && found->is_number_integer() ? found->get<int>() : fallback;
+    };
+    Json upgrades = Json::object();
+    upgrades["tankLevel"] = intPref(PrefKeys::KEY_TANK_LEVEL, 0);
+    upgrades["currentSubUpgrade"] = intPref(PrefKeys::KEY_CURRENT_SUB_UPGRADE, 0);
+    Json weapons = Json::object();
+    for (int k = 0; k <= 8; ++k) {
+        const auto type = static_cast<SoldierType>(k);
+        weapons[SoldierTypeName(type)] = intPref(WeaponUpgradeManager::WeaponUpgradeLevelKey(type), 1);
+    }
+    upgrades["weapons"] = std::move(weapons);
+    return upgrades;
+}
+
 }  // namespace
 
 int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -203,6 +267,8 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
         prefsFile["state"] = "missing";
         prefsFile["reason"] = folderProblem;
     }
+    report["layout"] = LayoutReport(prefs);
+    report["upgrades"] = UpgradesReport(prefs);
     report["prefs"] = std::move(prefs);
     report["prefsFile"] = std::move(prefsFile);
     report["dataFolder"] = std::move(dataFolder);

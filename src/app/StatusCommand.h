@@ -3,6 +3,9 @@
 // starting the game and without changing anything in the data folder:
 //   {"dataFile": {"state": "ok" | "missing" | "empty" | "unreadable", "money": …,
 //                 "moneyMultiplier": …, "currentGameExperience": …, "path": …, "reason": …},
+//    "layout": {"state": "empty" | "ok" | "partly unreadable" | "unreadable", "weapons": [
+//               {"weaponType": "Cannon", "cell": [x, y], "cellGroup": g, "weaponLevel": l}, …]},
+//    "upgrades": {"tankLevel": …, "currentSubUpgrade": …, "weapons": {"Catapult": 1, …}},
 //    "prefs": {every key that is set: its value},
 //    "prefsFile": {"state": "ok" | "missing" | "unreadable", "path": …, "reason": …},
 //    "dataFolder": {"path": …, "source": …, "state": "ok" | "missing" | "not a folder"}}

@@ -125,7 +125,102 @@ void LoadEconomy(GameContent& content) {
     for (std::size_t i = 0; i < prices.Size(); ++i) content.rerollValues.push_back(prices.At(i).Int(0));
 }
 
+std::vector<SoldierType> ReadBatch(const AssetNode& list) {
+    if (list.Size() != 3) list.Fail("needs one weapon type per stand place (3), got " + std::to_string(list.Size()));
+    std::vector<SoldierType> batch;
+    for (std::size_t i = 0; i < list.Size(); ++i) batch.push_back(ReadKind(list.At(i), 0, 8));
+    return batch;
+}
+
+void LoadBoard(GameContent& content) {
+    const AssetNode root = LoadAsset("board.json");
+    BoardContent& board = content.board;
+    board.cellSize = root["cellSize"].Float(0.2f, 5.f);
+
+    const AssetNode pieces = root["pieces"];
+    for (std::size_t i = 0; i < pieces.Size(); ++i) {
+        const AssetNode node = pieces.At(i);
+        const SoldierType type = ReadKind(node["weaponType"], 0, 8);
+        const AssetNode cells = node["cells"];
+        if (cells.Size() != 2) cells.Fail("must be [columns, rows]");
+        for (const auto& [known, size] : board.pieces)
+            if (known == type) node.Fail(std::string("repeats the weapon type ") + SoldierTypeName(type));
+        board.pieces.push_back({type, {cells.At(0).Int(1, 2), cells.At(1).Int(1, 2)}});
+    }
+    for (int k = 0; k <= 8; ++k) {
+        bool found = false;
+        for (const auto& [type, size] : board.pieces) found = found || static_cast<int>(type) == k;
+        if (!found) pieces.Fail(std::string("has no entry for ") + SoldierTypeName(static_cast<SoldierType>(k)));
+    }
+
+    const AssetNode bodies = root["tankBodies"];
+    if (bodies.Size() < 4) bodies.Fail("needs a body for each of at least 4 tank levels, got " + std::to_string(bodies.Size()));
+    for (std::size_t i = 0; i < bodies.Size(); ++i) {
+        const AssetNode node = bodies.At(i);
+        TankBodyContent body;
+        body.size = node["size"].Vector3();
+        body.colour = node["colour"].Colour();
+        const AssetNode groups = node["groups"];
+        if (groups.Size() == 0) groups.Fail("needs at least one cell group");
+        for (std::size_t g = 0; g < groups.Size(); ++g) {
+            CellGroupContent group;
+            group.columns = groups.At(g)["columns"].Int(1, 8);
+            group.rows = groups.At(g)["rows"].Int(1, 8);
+            const AssetNode origin = groups.At(g)["origin"];
+            if (origin.Size() != 2) origin.Fail("must be [x, z]");
+            group.origin = {origin.At(0).Float(), origin.At(1).Float()};
+            body.groups.push_back(group);
+        }
+        // Each level must give the player more room than the last.
+        if (i > 0 && body.CellCount() <= board.tankBodies.back().CellCount())
+            node.Fail("has " + std::to_string(body.CellCount()) + " cells, not more than the level before (" +
+                      std::to_string(board.tankBodies.back().CellCount()) + ")");
+        board.tankBodies.push_back(body);
+    }
+
+    const AssetNode positions = root["stand"]["positions"];
+    if (positions.Size() != 3) positions.Fail("needs 3 spawn places, got " + std::to_string(positions.Size()));
+    for (std::size_t i = 0; i < positions.Size(); ++i) board.standPositions.push_back(positions.At(i).Vector3());
+
+    board.firstTutorialBatch = ReadBatch(root["tutorial"]["firstBatch"]);
+    board.secondTutorialBatch = ReadBatch(root["tutorial"]["secondBatch"]);
+    // The second batch's middle piece is merged with the first batch's middle one.
+    if (board.secondTutorialBatch[1] != board.firstTutorialBatch[1])
+        root["tutorial"]["secondBatch"].At(1).Fail("must be the type of the first batch's middle piece, so the two merge");
+
+    const AssetNode chances = root["spawnChances"];
+    board.probabilityToSpawnLv2WeaponOnStart = chances["probabilityToSpawnLv2WeaponOnStart"].Float(0.f, 1.f);
+    board.probabilityToSpawnLv2Weapon = chances["probabilityToSpawnLv2Weapon"].Float(0.f, 1.f);
+    board.probabilityToSpawnLv3Weapon = chances["probabilityToSpawnLv3Weapon"].Float(0.f, 1.f);
+}
+
+void LoadUpgrades(GameContent& content) {
+    const AssetNode root = LoadAsset("upgrades.json");
+    const AssetNode levels = root["tankLevels"];
+    if (levels.Size() == 0) levels.Fail("needs at least one tank level");
+    for (std::size_t i = 0; i < levels.Size(); ++i) {
+        const AssetNode subs = levels.At(i)["subUpgrade"];
+        if (subs.Size() == 0) subs.Fail("needs at least one sub-upgrade");
+        std::vector<SubUpgradeContent> level;
+        for (std::size_t j = 0; j < subs.Size(); ++j)
+            level.push_back({subs.At(j)["cost"].Int(0), subs.At(j)["healthIncrease"].Int(0)});
+        content.upgrades.tankLevels.push_back(std::move(level));
+    }
+}
+
 }  // namespace
+
+int TankBodyContent::CellCount() const {
+    int cells = 0;
+    for (const CellGroupContent& g : groups) cells += g.columns * g.rows;
+    return cells;
+}
+
+std::pair<int, int> BoardContent::PieceCells(SoldierType type) const {
+    for (const auto& [known, size] : pieces)
+        if (known == type) return size;
+    return {1, 1};
+}
 
 const WeaponContent* GameContent::Weapon(SoldierType type) const {
     for (const WeaponContent& w : weapons)
@@ -152,6 +247,8 @@ GameContent GameContent::Load() {
     LoadEnemies(content);
     LoadTank(content);
     LoadEconomy(content);
+    LoadBoard(content);
+    LoadUpgrades(content);
     return content;
 }
 

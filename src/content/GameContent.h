@@ -58,7 +58,51 @@ struct TankContent {
     MeshLook look;
 };
 
+// One rectangular grid of deck cells; origin is the local (x, z) of cell (0, 0) on the body,
+// columns run towards +x and rows towards +z.
+struct CellGroupContent {
+    int columns = 1;
+    int rows = 1;
+    engine::Vector2 origin{0.f, 0.f};
+};
+
+// The tank's body at one tank level, with its weapon grid.
+struct TankBodyContent {
+    engine::Vector3 size{1.f, 1.f, 1.f};
+    engine::Color colour{1.f, 1.f, 1.f, 1.f};
+    std::vector<CellGroupContent> groups;
+    int CellCount() const;
+};
+
+struct BoardContent {
+    float cellSize = 1.f;
+    // Cells a piece covers, (columns, rows), per weapon type.
+    std::vector<std::pair<SoldierType, std::pair<int, int>>> pieces;
+    std::vector<TankBodyContent> tankBodies;
+    // Local positions of the stand's spawn places, beside the tank.
+    std::vector<engine::Vector3> standPositions;
+    std::vector<SoldierType> firstTutorialBatch;
+    std::vector<SoldierType> secondTutorialBatch;
+    float probabilityToSpawnLv2WeaponOnStart = 0.f;
+    float probabilityToSpawnLv2Weapon = 0.f;
+    float probabilityToSpawnLv3Weapon = 0.f;
+
+    std::pair<int, int> PieceCells(SoldierType type) const;
+};
+
+struct SubUpgradeContent {
+    int cost = 0;
+    int healthIncrease = 0;
+};
+
+struct UpgradesContent {
+    // Per tank level, the sub-upgrades in buying order.
+    std::vector<std::vector<SubUpgradeContent>> tankLevels;
+};
+
 struct GameContent {
+    BoardContent board;
+    UpgradesContent upgrades;
     // Prices of the weapon stand's rerolls, by reroll index within a level.
     std::vector<int> rerollValues;
     std::vector<WeaponContent> weapons;

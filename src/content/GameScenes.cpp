@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "board/RerollValues.h"
+#include "board/WeaponCell.h"
+#include "board/WeaponCellGroup.h"
+#include "board/WeaponSpawner.h"
 #include "board/WeaponUpgradeManager.h"
 #include "combat/AmmunitionManager.h"
 #include "content/GameContent.h"
@@ -14,6 +17,10 @@
 #include "core/ScreenSleepSetter.h"
 #include "core/SessionManager.h"
 #include "economy/MoneyManager.h"
+#include "economy/TankUpgrade.h"
+#include "economy/TankUpgradeView.h"
+#include "economy/WeaponUpgradeCard.h"
+#include "economy/WeaponUpgradeView.h"
 #include "fx/EffectsManager.h"
 #include "level/CameraController.h"
 #include "platform/Button.h"
@@ -21,6 +28,11 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
+#include "platform/GridLayoutGroup.h"
+#include "platform/Input.h"
+#include "platform/LayerMask.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Slider.h"
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RectTransform.h"
@@ -28,7 +40,11 @@
 #include "platform/World.h"
 #include "ui/GameFinishedPanel.h"
 #include "ui/GameOverPanel.h"
+#include "ui/BottomMenuController.h"
 #include "ui/MenuManager.h"
+#include "ui/MenuTabModel.h"
+#include "ui/WorldToUiMoveAnimate.h"
+#include "platform/Animator.h"
 #include "units/SoldiersManager.h"
 
 using namespace engine;
@@ -89,12 +105,160 @@ void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const cha
     });
 }
 
-void BuildMenu(const GameContent& content, MoneyManager* money) {
+Slider* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size, const Color& fill) {
+    GameObject* object = Widget(name, parent, anchor, position, size);
+    object->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 0.6f});
+    GameObject* fillObject = CreateUIObject("Fill", object->transform());
+    auto* fillRect = fillObject->GetComponent<RectTransform>();
+    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    fillRect->SetSizeDelta({0.f, 0.f});
+    fillObject->AddComponent<Image>()->SetColor(fill);
+    auto* slider = object->AddComponent<Slider>();
+    slider->SetFillRect(fillRect);
+    slider->SetMinValue(0.f);
+    slider->SetMaxValue(1.f);
+    slider->SetValueWithoutNotify(0.f);
+    slider->SetInteractable(false);
+    return slider;
+}
+
+// One card of the weapon upgrade screen; the screen makes a copy per weapon type.
+Template WeaponCard() {
+    return Template{"WeaponUpgradeCard", [](GameObject& root) {
+        // A card is laid out by its container; its own rect carries the size.
+        GameObject* frame = Widget("Frame", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {460.f, 300.f});
+        frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.9f});
+        Transform* t = frame->transform();
+        auto* card = root.AddComponent<WeaponUpgradeCard>();
+        GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {90.f, -90.f}, {140.f, 140.f});
+        card->weaponImage = picture->AddComponent<Image>();
+        card->weaponName = Label("Name", t, {0.5f, 1.f}, {70.f, -40.f}, {300.f, 60.f}, 40.f, "");
+        card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {70.f, -100.f}, {300.f, 60.f}, 36.f, "");
+        for (int i = 0; i < 3; ++i) {
+            GameObject* star = Widget("Star", t, {0.f, 1.f}, {40.f + 50.f * static_cast<float>(i), -190.f}, {44.f, 44.f});
+            auto* image = star->AddComponent<Image>();
+            image->SetSprite("star");
+            star->SetActive(false);
+            card->stars.push_back(image);
+        }
+        card->fireRateCurrentValueSlider =
+            Bar("FireRateNow", t, {0.5f, 0.f}, {70.f, 120.f}, {280.f, 20.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
+        card->fireRateNextValueSlider =
+            Bar("FireRateNext", t, {0.5f, 0.f}, {70.f, 95.f}, {280.f, 20.f}, Color{0.3f, 0.9f, 0.3f, 1.f});
+        Button* buy = MakeButton("Upgrade", t, {0.5f, 0.f}, {0.f, 40.f}, {400.f, 70.f}, Color{0.2f, 0.7f, 0.3f, 1.f}, "");
+        card->upgradeButton = buy;
+        card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+    }};
+}
+
+struct BottomTab {
+    const char* title;
+    const char* icon;
+    bool unlocked;
+    bool comingSoon;
+};
+
+// The row of tabs along the menu's bottom edge and the view of each: 0 units (not open yet),
+// 1 weapon upgrades, 2 the battle screen (play, reroll), 3 the tank upgrade.
+Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const GameContent& content) {
+    static const BottomTab kTabs[] = {
+        {"UNITS", "tab_units", false, true},
+        {"WEAPONS", "tab_weapons", false, false},
+        {"BATTLE", "tab_battle", true, false},
+        {"TANK", "tab_tank", false, false},
+    };
+    constexpr float kBarHeight = 190.f;
+    GameObject* views = CreateUIObject("Views", menuPanel);
+    auto* viewsRect = views->GetComponent<RectTransform>();
+    viewsRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    viewsRect->SetSizeDelta({0.f, -kBarHeight});
+    viewsRect->SetAnchoredPosition({0.f, kBarHeight * 0.5f});
+
+    GameObject* bar = Widget("BottomMenu", menuPanel, {0.5f, 0.f}, {0.f, kBarHeight * 0.5f}, {1080.f, kBarHeight});
+    bar->AddComponent<Image>()->SetColor(Color{0.08f, 0.09f, 0.13f, 0.95f});
+    auto* controller = bar->AddComponent<BottomMenuController>();
+    controller->defaultActiveTab = 2;
+    Transform* battleView = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const BottomTab& spec = kTabs[i];
+        const float x = -405.f + 270.f * static_cast<float>(i);
+        GameObject* holder = Widget(spec.title, bar->transform(), {0.5f, 0.5f}, {x, 0.f}, {250.f, 170.f});
+        holder->AddComponent<Animator>();
+        holder->AddComponent<Image>()->SetColor(Color{0.18f, 0.2f, 0.28f, 1.f});
+        MenuTabModel tab;
+        tab.tabHolder = holder;
+        tab.tabButton = holder->AddComponent<Button>();
+        GameObject* icon = Widget("Icon", holder->transform(), {0.5f, 0.5f}, {0.f, 20.f}, {90.f, 90.f});
+        tab.tabIcon = icon->AddComponent<Image>();
+        tab.tabIcon->SetSprite(spec.icon);
+        tab.tabTitle = Label("Title", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {240.f, 50.f}, 32.f, spec.title);
+        if (!spec.unlocked) {
+            GameObject* overlay = Widget("Locked", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {250.f, 170.f});
+            overlay->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.7f});
+            Label("Text", overlay->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 60.f}, 34.f,
+                  spec.comingSoon ? "SOON" : "LOCKED");
+            if (!spec.comingSoon) {
+                // A burst of sparks when the tab opens for the first time.
+                GameObject* sparks = CreateUIObject("Sparks", overlay->transform());
+                auto* particles = sparks->AddComponent<ParticleSystem>();
+                particles->SetPlayOnAwake(false);
+                particles->SetLoop(false);
+                particles->SetStartColor(Color{1.f, 0.85f, 0.2f, 1.f});
+                const ParticleBurst burst{0.f, 20};
+                particles->SetBursts({&burst, 1});
+            }
+            tab.comingSoonOverlay = overlay;
+        }
+        tab.isUnlocked = spec.unlocked;
+        controller->menuTabModels.push_back(tab);
+
+        GameObject* view = Panel(spec.title, views->transform());
+        controller->menuTabViews.push_back(view);
+        if (i == 0)
+            Label("ComingSoon", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {800.f, 120.f}, 64.f, "Coming soon");
+        if (i == 1) {
+            auto* screen = view->AddComponent<WeaponUpgradeView>();
+            GameObject* container = Widget("Cards", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 1500.f});
+            auto* grid = container->AddComponent<GridLayoutGroup>();
+            grid->SetCellSize({460.f, 300.f});
+            grid->SetSpacing({20.f, 20.f});
+            grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 2);
+            screen->weaponUpgradeCardContainer = container->transform();
+            screen->weaponUpgradeCardPrefab = WeaponCard();
+            for (const WeaponContent& weapon : content.weapons) screen->weaponsCardToSpawn.push_back(weapon.data.weaponType);
+        }
+        if (i == 2) battleView = view->transform();
+        if (i == 3) {
+            auto* widget = view->AddComponent<TankUpgradeView>();
+            widget->tankUpgrade = tankUpgrade;
+            widget->tankLevel = Label("Level", view->transform(), {0.5f, 0.f}, {0.f, 560.f}, {600.f, 90.f}, 64.f, "");
+            widget->tankUpgradeProgressSlider =
+                Bar("Progress", view->transform(), {0.5f, 0.f}, {0.f, 470.f}, {640.f, 40.f}, Color{0.3f, 0.8f, 1.f, 1.f});
+            Button* upgrade = MakeButton("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f}, {520.f, 160.f},
+                                         Color{0.2f, 0.7f, 0.3f, 1.f}, "UPGRADE");
+            widget->tankUpgradeButton = upgrade;
+            widget->nextUpgradeCostText =
+                Label("Cost", upgrade->transform(), {0.5f, 0.f}, {0.f, -40.f}, {400.f, 60.f}, 44.f, "");
+            const Ref<TankUpgradeView> target(widget);
+            upgrade->onClick.Add([target] {
+                if (TankUpgradeView* w = target.Get()) w->UpgradeTank();
+            });
+        }
+    }
+    return battleView;
+}
+
+void BuildMenu(const GameContent& content, MoneyManager* money, GameObject* tank) {
     GameObject* canvasObject = CreateUIObject("Canvas", nullptr);
     canvasObject->AddComponent<Canvas>();
     Transform* canvas = canvasObject->transform();
     auto* menu = canvasObject->AddComponent<MenuManager>();
     menu->rerollValues = std::make_shared<const RerollValues>(RerollValues{content.rerollValues});
+
+    menu->menuPanel = Panel("MenuPanel", canvas);
+    menu->gamePlayPanel = Panel("GamePlayPanel", canvas);
+    menu->gameOverPanel = Panel("GameOverPanel", canvas);
+    menu->gameFinishedPanel = Panel("GameFinishedPanel", canvas);
 
     // The balance, always on top.
     GameObject* moneyBar = Widget("Money", canvas, {0.5f, 1.f}, {0.f, -90.f}, {420.f, 110.f});
@@ -106,18 +270,13 @@ void BuildMenu(const GameContent& content, MoneyManager* money) {
     money->moneyTMP.push_back(Label("Balance", moneyBar->transform(), {0.5f, 0.5f}, {40.f, 0.f}, {300.f, 100.f}, 64.f, ""));
     money->coinCollectTr = icon->transform();
 
-    menu->menuPanel = Panel("MenuPanel", canvas);
-    menu->gamePlayPanel = Panel("GamePlayPanel", canvas);
-    menu->gameOverPanel = Panel("GameOverPanel", canvas);
-    menu->gameFinishedPanel = Panel("GameFinishedPanel", canvas);
-
+    Transform* battle = BuildBottomMenu(menu->menuPanel->transform(), tank->GetComponent<TankUpgrade>(), content);
     Ref<MenuManager> target(menu);
-    Transform* menuPanel = menu->menuPanel->transform();
-    menu->startGameBtn = MakeButton("Play", menuPanel, {0.5f, 0.f}, {0.f, 220.f}, {560.f, 180.f},
+    menu->startGameBtn = MakeButton("Play", battle, {0.5f, 0.f}, {0.f, 140.f}, {560.f, 180.f},
                                     Color{0.95f, 0.6f, 0.1f, 1.f}, "PLAY");
-    menu->startFromCheckpointBtn = MakeButton("PlayCheckpoint", menuPanel, {0.5f, 0.f}, {0.f, 420.f}, {460.f, 130.f},
+    menu->startFromCheckpointBtn = MakeButton("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 340.f}, {460.f, 130.f},
                                               Color{0.3f, 0.55f, 0.9f, 1.f}, "CONTINUE");
-    Button* reroll = MakeButton("Reroll", menuPanel, {0.f, 0.f}, {190.f, 220.f}, {300.f, 150.f},
+    Button* reroll = MakeButton("Reroll", battle, {0.f, 0.f}, {190.f, 140.f}, {300.f, 150.f},
                                 Color{0.55f, 0.3f, 0.85f, 1.f}, "REROLL");
     reroll->gameObject()->AddComponent<CanvasGroup>();
     menu->rerollBtn = reroll;
@@ -136,6 +295,32 @@ void BuildMenu(const GameContent& content, MoneyManager* money) {
     menu->gamePlayPanel->SetActive(false);
     menu->gameOverPanel->SetActive(false);
     menu->gameFinishedPanel->SetActive(false);
+
+    // The tutorial's pointing hands: from the stand's middle place to the deck's first cell.
+    WeaponSpawner* spawner = tank->GetComponentInChildren<WeaponSpawner>(true);
+    menu->weaponSpawner = spawner;
+    Transform* standMiddle = spawner->weaponSpawnPositions[1].Get();
+    Transform* firstCell = nullptr;
+    if (auto* group = tank->GetComponentInChildren<WeaponCellGroup>(true)) {
+        const auto& cells = group->allCells();
+        firstCell = cells[cells.size() / 2]->transform();
+    }
+    const auto hand = [&](const char* name) {
+        GameObject* object = Widget(name, canvas, {0.f, 0.f}, {0.f, 0.f}, {140.f, 140.f});
+        object->AddComponent<Image>()->SetSprite("hand");
+        auto* gesture = object->AddComponent<WorldToUiMoveAnimate>();
+        gesture->uiElement = object->transform();
+        gesture->uiElementYOffset = -60.f;
+        gesture->worldPositionStart = standMiddle;
+        gesture->worldPositionEnd = firstCell;
+        gesture->animationDuration = 1.2f;
+        object->SetActive(false);
+        return gesture;
+    };
+    spawner->uiHandAnimAttachWeaponSequence = hand("HandAttach");
+    spawner->uiHandAnimMergeWeaponSequence = hand("HandMerge");
+    spawner->handAttachWeapon = spawner->uiHandAnimAttachWeaponSequence->transform();
+    spawner->playButtonTransform = menu->startGameBtn->transform();
 }
 
 }  // namespace
@@ -176,15 +361,25 @@ void GameScenes::BuildMain(const GameContent& content) {
     Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(), content);
     Templates::RegisterEffects(*GameObject::Create("EffectsManager")->AddComponent<EffectsManager>());
 
-    // Behind and above the tank, looking down the road.
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    // The camera in its rig, with the placements of each phase: above the deck while the
+    // player arranges it, a step back for the tank upgrade, behind the tank on the road.
+    GameObject* rig = GameObject::Create("CameraRig");
+    GameObject* cameraObject = GameObject::Create("Main Camera", rig->transform());
     cameraObject->SetTag(Camera::kMainCameraTag);
-    cameraObject->transform()->SetPosition({0.f, 14.f, -12.f});
-    cameraObject->transform()->SetRotation(Quat::Euler(40.f, 0.f, 0.f));
+    cameraObject->transform()->SetLocalPosition({-1.5f, 13.f, -7.f});
+    cameraObject->transform()->SetLocalRotation(Quat::Euler(58.f, 0.f, 0.f));
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->SetFieldOfView(60.f);
     camera->SetFarClipPlane(300.f);
-    cameraObject->AddComponent<CameraController>();
+    auto* cameraController = rig->AddComponent<CameraController>();
+    cameraController->mainCameraTransform = cameraObject->transform();
+    cameraController->cameraTransformOnboard = {{-1.5f, 12.f, -6.f}, {60.f, 0.f, 0.f}};
+    cameraController->cameraTransformGameStart = {{-1.5f, 13.f, -7.f}, {58.f, 0.f, 0.f}};
+    cameraController->cameraTransformUpgradeTank = {{0.f, 9.f, -9.f}, {40.f, 0.f, 0.f}};
+    cameraController->cameraTransformIdlePosition = {{-1.5f, 13.f, -7.f}, {58.f, 0.f, 0.f}};
+    cameraController->cameraTransformTankMoving = {{0.f, 14.f, -12.f}, {40.f, 0.f, 0.f}};
+    // Only the pieces can be picked up: ranges, bodies and cells never take a press.
+    Input::SetPointerLayerMask(LayerMask::FromLayers({Layers::kPieces}));
 
     // The road ahead: the level's road builder lays its tiles over this ground.
     GameObject* ground = GameObject::Create("Ground");
@@ -195,10 +390,12 @@ void GameScenes::BuildMain(const GameContent& content) {
     groundRenderer->SetMesh("plane");
     groundRenderer->SetColor("_BaseColor", Color{0.45f, 0.62f, 0.35f, 1.f});
 
-    GameObject* tank = World::Current().Instantiate(Templates::Tank(content.tank));
+    GameObject* tank = World::Current().Instantiate(Templates::Tank(content));
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->player = tank;
     game->mainSceneId = kMainScene;
 
-    BuildMenu(content, money);
+    BuildMenu(content, money, tank);
+    // Last: the stand's first batch needs the menu, the camera and the managers above.
+    tank->GetComponentInChildren<WeaponSpawner>(true)->gameObject()->SetActive(true);
 }

@@ -26,7 +26,11 @@
 #include "ui/AnimatedTextEffectController.h"
 #include "units/EnemySoldierController.h"
 #include "units/HealthBarController.h"
+#include "board/SaveAndLoadTankAttachedWeapons.h"
+#include "economy/TankUpgrade.h"
+#include "economy/TankUpgradeStats.h"
 #include "units/Move.h"
+#include "units/TankExplodeOnDie.h"
 #include "units/Player.h"
 #include "units/SoldierController.h"
 
@@ -99,6 +103,11 @@ void Layers::ConfigureCollisions() {
     }
     // Combatants of one side stand in crowds and never push each other.
     Physics::IgnoreLayerCollision(kEnemy, kEnemy);
+    // Cells and pieces are only ever found by rays; they take part in no contact.
+    for (int layer = 0; layer < 32; ++layer) {
+        Physics::IgnoreLayerCollision(kCells, layer);
+        Physics::IgnoreLayerCollision(kPieces, layer);
+    }
 }
 
 GameObject* Templates::AddBody(GameObject& parent, const char* name, const MeshLook& look,
@@ -130,7 +139,13 @@ Template Templates::Projectile(const AmmunitionContent& ammo) {
 }
 
 Template Templates::Weapon(const WeaponContent& weapon) {
-    return Template{std::string("Weapon_") + SoldierTypeName(weapon.data.weaponType), [weapon](GameObject& root) {
+    return Template{std::string("Weapon_") + SoldierTypeName(weapon.data.weaponType),
+                    [weapon](GameObject& root) { BuildWeaponModel(root, weapon, {0.f, 0.f, 0.f}); }};
+}
+
+BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponContent& weapon, const Vector3& centre) {
+    BaseWeaponModel* built = nullptr;
+    {
         // Children 0, 1, 2 are the level models: each level a little larger and brighter.
         std::vector<Ref<Transform>> tips[3];
         std::vector<Ref<GameObject>> loaded[3];
@@ -139,6 +154,7 @@ Template Templates::Weapon(const WeaponContent& weapon) {
             MeshLook look = weapon.look;
             look.size *= 1.f + 0.15f * static_cast<float>(level);
             GameObject* model = GameObject::Create("Lv" + std::to_string(level + 1), root.transform());
+            model->transform()->SetLocalPosition(centre);
             GameObject* body = AddBody(*model, "Body", look, {0.f, look.size.y * 0.5f, 0.f});
             body->AddComponent<Outline>()->SetOutlineColor(weapon.data.upgradableData[level].outlineColor);
             for (int s = 0; s < shots; ++s) {
@@ -159,6 +175,7 @@ Template Templates::Weapon(const WeaponContent& weapon) {
                 auto* rifle = root.AddComponent<RifleWeaponController>();
                 rifle->weaponData = data;
                 rifle->weaponTip = tips[0].front();
+                built = rifle;
                 break;
             }
             case WeaponControllerKind::Multishot: {
@@ -170,11 +187,13 @@ Template Templates::Weapon(const WeaponContent& weapon) {
                 multi->Lv1GoToDisableOnFire = loaded[0];
                 multi->Lv2GoToDisableOnFire = loaded[1];
                 multi->Lv3GoToDisableOnFire = loaded[2];
+                built = multi;
                 break;
             }
             case WeaponControllerKind::Animated: {
                 // The throwing arm swings forward on each shot and back.
                 GameObject* arm = GameObject::Create("Arm", root.transform());
+                arm->transform()->SetLocalPosition(centre);
                 auto* animator = root.AddComponent<RotateValueAnimator>();
                 animator->transformToRotate = arm->transform();
                 animator->targetRotation = {-70.f, 0.f, 0.f};
@@ -186,10 +205,12 @@ Template Templates::Weapon(const WeaponContent& weapon) {
                 animated->lv1GoToDisableOnFire = loaded[0];
                 animated->lv2GoToDisableOnFire = loaded[1];
                 animated->lv3GoToDisableOnFire = loaded[2];
+                built = animated;
                 break;
             }
         }
-    }};
+    }
+    return built;
 }
 
 Template Templates::Enemy(const EnemyContent& enemy) {
@@ -241,8 +262,9 @@ Template Templates::Enemy(const EnemyContent& enemy) {
     }};
 }
 
-Template Templates::Tank(const TankContent& tank) {
-    return Template{"Tank", [tank](GameObject& root) {
+Template Templates::Tank(const GameContent& content) {
+    return Template{"Tank", [&content](GameObject& root) {
+        const TankContent& tank = content.tank;
         root.SetTag("Player");
         root.SetLayer(Layers::kPlayer);
         auto* collider = root.AddComponent<CapsuleCollider>();
@@ -253,8 +275,8 @@ Template Templates::Tank(const TankContent& tank) {
 
         GameObject* model = GameObject::Create("Model", root.transform());
         model->AddComponent<Animator>();
-        AddBody(*model, "Body", tank.look, {0.f, tank.look.size.y * 0.5f, 0.f});
-        // Where the merge board puts the weapon pieces.
+        const std::vector<GameObject*> bodies = AddTankBodies(*model, content);
+        // Where code may mount a weapon without the board (tools and tests).
         GameObject* deck = GameObject::Create("Deck", root.transform());
         deck->transform()->SetLocalPosition({0.f, tank.look.size.y, 0.f});
 
@@ -274,6 +296,24 @@ Template Templates::Tank(const TankContent& tank) {
         mover->moveSpeed = tank.moveSpeed;
         mover->gameobjectScanner = weapons->enemyScanner;
         mover->animator = model->GetComponent<Animator>();
+
+        auto stats = std::make_shared<TankUpgradeStats>();
+        for (const auto& level : content.upgrades.tankLevels) {
+            TankLevelUpgradeStats entry;
+            for (const SubUpgradeContent& sub : level) entry.subUpgrade.push_back(SubUpgrade{sub.cost, sub.healthIncrease});
+            stats->levelUpgradeStats.push_back(std::move(entry));
+        }
+        auto* upgrade = root.AddComponent<TankUpgrade>();
+        upgrade->upgradeStats = stats;
+        auto* layout = root.AddComponent<SaveAndLoadTankAttachedWeapons>();
+        auto* explode = root.AddComponent<TankExplodeOnDie>();
+        explode->soldierModel = soldier;
+        for (GameObject* body : bodies) {
+            upgrade->tankLevels.push_back(body);
+            layout->tankLevelMeshes.push_back(body);
+            explode->tankModels.push_back(body);
+        }
+        AddStand(root, content);
     }};
 }
 

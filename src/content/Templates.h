@@ -10,6 +10,8 @@
 #include "platform/World.h"
 
 class AmmunitionManager;
+class BaseWeaponModel;
+class WeaponSpawner;
 class EffectsManager;
 
 struct Layers {
@@ -22,6 +24,10 @@ struct Layers {
     // overlapping volumes in a crowd.
     static constexpr int kPlayerScanner = 9;
     static constexpr int kEnemyScanner = 10;
+    // The deck cells the pieces are dropped on, and the pieces themselves (the only things a
+    // press can pick up).
+    static constexpr int kCells = 11;
+    static constexpr int kPieces = 12;
 
     // The collision rules above, for the current world. Scene builders call it first.
     static void ConfigureCollisions();
@@ -32,8 +38,22 @@ public:
     static engine::Template Projectile(const AmmunitionContent& ammo);
     // A weapon model with its three level models as children 0, 1, 2.
     static engine::Template Weapon(const WeaponContent& weapon);
+    // The same model built onto `root`, its level models centred at `centre`; returns the
+    // weapon component.
+    static BaseWeaponModel* BuildWeaponModel(engine::GameObject& root, const WeaponContent& weapon,
+                                             const engine::Vector3& centre);
     static engine::Template Enemy(const EnemyContent& enemy);
-    static engine::Template Tank(const TankContent& tank);
+    // The tank with its level bodies and their cell grids, the weapon stand beside it, its
+    // upgrades and its saved layout.
+    static engine::Template Tank(const GameContent& content);
+    // A draggable piece of the merge board: the weapon model, the drag, the two probes and
+    // the pointer collider, covering the cells the board content gives its type.
+    static engine::Template Piece(const WeaponContent& weapon, const BoardContent& board);
+    // Under `model`, one body per tank level ("Body_L1" ...), each with its "Cells" grid; only
+    // the first is active.
+    static std::vector<engine::GameObject*> AddTankBodies(engine::GameObject& model, const GameContent& content);
+    // The stand beside the tank, built inactive (activating it spawns its first batch).
+    static WeaponSpawner* AddStand(engine::GameObject& tank, const GameContent& content);
 
     // Every ammunition kind as a template entry of the manager, pool sizes from the content.
     static void FillAmmunition(AmmunitionManager& manager, const GameContent& content);

@@ -55,7 +55,7 @@ protected:
         Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(), content);
         Templates::RegisterEffects(*GameObject::Create("EffectsManager")->AddComponent<EffectsManager>());
 
-        tank = host.world().Instantiate(Templates::Tank(content.tank));
+        tank = host.world().Instantiate(Templates::Tank(content));
         game->player = tank;
         auto* weapons = tank->GetComponent<PlayerWeapons>();
         const SoldierType kinds[] = {SoldierType::Arrow, SoldierType::Cannon, SoldierType::Rockets_4};

@@ -1,0 +1,72 @@
+// What `status` shows of the arranged tank and the bought upgrades.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/StatusCommand.h"
+#include "platform/JsonFilePrefs.h"
+#include "platform/NativeFileStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StatusLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "td-layout-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    template <class F>
+    void WritePrefs(F write) {
+        engine::NativeFileStore files(folder_);
+        engine::JsonFilePrefs prefs(files);
+        write(prefs);
+        prefs.Save();
+    }
+    nlohmann::json Status() {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunStatusCommand({"--data", folder_.string()}, out, err), 0) << err.str();
+        return nlohmann::json::parse(out.str());
+    }
+    fs::path folder_;
+};
+
+TEST_F(StatusLayout, ShowsTheSavedPiecesAndTheUpgradeLevels) {
+    WritePrefs([](engine::IPrefs& prefs) {
+        prefs.SetString("AttachedWeapons",
+                        R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":1},)"
+                        R"({"weaponType":"x"},)"
+                        R"({"weaponType":1,"cellCoordinates":{"Item1":2,"Item2":0},"cellGroupSiblingIndex":1,"weaponLevel":0}])");
+        prefs.SetInt("TankLevel", 2);
+        prefs.SetInt("CurrentSubUpgrade", 1);
+        prefs.SetInt("WeaponUpgradeLevel_Cannon", 3);
+    });
+    const nlohmann::json status = Status();
+    EXPECT_EQ(status["layout"]["state"], "partly unreadable");
+    EXPECT_EQ(status["layout"]["badRecords"], 1);
+    EXPECT_EQ(status["layout"]["weapons"],
+              nlohmann::json::parse(R"([{"weaponType":"Cannon","cell":[0,1],"cellGroup":0,"weaponLevel":1},)"
+                                    R"({"weaponType":"Arrow","cell":[2,0],"cellGroup":1,"weaponLevel":0}])"));
+    EXPECT_EQ(status["upgrades"]["tankLevel"], 2);
+    EXPECT_EQ(status["upgrades"]["currentSubUpgrade"], 1);
+    EXPECT_EQ(status["upgrades"]["weapons"]["Cannon"], 3);
+    EXPECT_EQ(status["upgrades"]["weapons"]["Railgun"], 1);
+}
+
+TEST_F(StatusLayout, EmptyAndUnreadableLayouts) {
+    EXPECT_EQ(Status()["layout"]["state"], "empty");
+    EXPECT_EQ(Status()["upgrades"]["tankLevel"], 0);
+    WritePrefs([](engine::IPrefs& prefs) { prefs.SetString("AttachedWeapons", "[{"); });
+    EXPECT_EQ(Status()["layout"]["state"], "unreadable");
+}
+
+}  // namespace
