@@ -174,7 +174,9 @@ void WeaponSpawner::SpawnWeapons() {
             }
             if (weapon) AddOnce(weapon->onAttached, [this](Weapon* p) { OnFirstTutorialPieceAttached(p); });
         } else if (batch == 1 && i == 1 && weapon) {
-            AddOnce(weapon->onMerged, [this](Weapon* p) { OnSecondTutorialPieceMerged(p); });
+            engine::Ref<Weapon> middle(weapon);
+            AddOnce(weapon->onMerged,
+                    [this, middle](Weapon* grown) { OnSecondTutorialPieceMerged(middle.Get(), grown); });
             AddOnce(weapon->onAttached, [this](Weapon* p) { OnSecondTutorialPieceAttached(p); });
         }
         PlaceAndLevelPiece(piece, slot, i, tankWeapons);
@@ -284,7 +286,7 @@ void WeaponSpawner::OnFirstTutorialPieceAttached(Weapon* /*piece*/) {
         engine::Tweens::PunchScale(hand, engine::Vector3(-0.3f, -0.3f, -0.3f), 1.f, 1, 1.f).SetLoops(-1);
 }
 
-void WeaponSpawner::OnSecondTutorialPieceMerged(Weapon* /*piece*/) {
+void WeaponSpawner::OnSecondTutorialPieceMerged(Weapon* middle, Weapon* grown) {
     if (WorldToUiMoveAnimate* merge = uiHandAnimMergeWeaponSequence.Get()) {
         merge->CancelSequence();
         merge->gameObject()->SetActive(false);
@@ -293,6 +295,15 @@ void WeaponSpawner::OnSecondTutorialPieceMerged(Weapon* /*piece*/) {
         attach->gameObject()->SetActive(true);
     if (engine::GameObject* grid = attachGrid.Get()) grid->SetActive(true);
     SetTutorialPiecesLocked(false);
+
+    // The middle piece was dropped onto another one and is gone, so it can never be
+    // attached: the piece it grew takes its place, or the play buttons would stay off for
+    // the rest of the scene.
+    if (!grown || grown == middle) return;
+    if (grown->Cell())
+        OnSecondTutorialPieceAttached(grown);
+    else
+        AddOnce(grown->onAttached, [this](Weapon* p) { OnSecondTutorialPieceAttached(p); });
 }
 
 void WeaponSpawner::OnSecondTutorialPieceAttached(Weapon* /*piece*/) {

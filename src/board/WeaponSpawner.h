@@ -88,7 +88,8 @@ private:
     engine::Routine LockTutorialPieces();
     void SetTutorialPiecesLocked(bool locked);
     void OnFirstTutorialPieceAttached(Weapon* piece);
-    void OnSecondTutorialPieceMerged(Weapon* piece);
+    // `grown` is the piece the merge raised: the middle piece itself, or the one it was dropped on.
+    void OnSecondTutorialPieceMerged(Weapon* middle, Weapon* grown);
     void OnSecondTutorialPieceAttached(Weapon* piece);
 
     engine::Tween handPulse_;
