@@ -83,10 +83,14 @@ void Weapon::OnDragStatusChangedHandler(bool dragStarted, bool verticalDownRays)
 }
 
 void Weapon::PickUp(const CastResult& slot) {
-    // Only this piece's own cell frees it; a probe that strays onto another piece's cell
-    // must not pull that piece off the tank.
-    if (WeaponCell* cell = HitCell(slot); cell && cell->WeaponInThisCell() == this)
-        cell->DetachWeaponOfThisCell(false);
+    // Only this piece's own cells free it: a probe that strays onto another piece's cell
+    // must not pull that piece off the tank, and one that misses (seen at a slant, a probe
+    // low over its cell lands beside it) must not leave this piece on the tank.
+    WeaponCell* probed = HitCell(slot);
+    WeaponCell* from = probed && probed->WeaponInThisCell() == this ? probed : nullptr;
+    if (!from && Cell() && Cell()->WeaponInThisCell() == this) from = Cell();
+    cellAtDragStart_ = from;
+    if (from) from->DetachWeaponOfThisCell(false);
     positionAtDragStart = transform()->position();
     parentAtDragStart_ = transform()->parent();
     cell_.Reset();
@@ -161,7 +165,9 @@ void Weapon::ReturnToStart() {
     transform()->SetPosition(positionAtDragStart);
     const RaycastObjectsOnLayer* probe = raycasterForWeaponSlot.Get();
     const CastResult slot = probe ? probe->CastRays(false) : CastResult{false, {}};
+    // Put back where it was: the probe finds the cell, or else the one it was picked up from.
     WeaponCell* cell = HitCell(slot);
+    if (!cell) cell = cellAtDragStart_.Get();
     if (!cell) {
         SendToStand();
     } else if (cell->AttachWeapon(this)) {
@@ -200,6 +206,7 @@ engine::Routine Weapon::AttachAtEndOfFrame() {
     // Where it was placed counts as where it was picked up, should the cell refuse it.
     positionAtDragStart = transform()->position();
     parentAtDragStart_ = transform()->parent();
+    cellAtDragStart_.Reset();
     restoring_ = true;
     OnDragStatusChangedHandler(false, true);
     restoring_ = false;

@@ -76,6 +76,8 @@ public:
     void Update();
 
 private:
+    friend class WeaponCell;  // a piece it sends back to the stand no longer has an anchor
+
     void PickUp(const CastResult& slot);
     void Drop(const CastResult& slot, const CastResult& merge);
     void MergeInto(Weapon* target, const engine::Vector3& effectPosition);
@@ -90,6 +92,7 @@ private:
 
     engine::Ref<WeaponCell> cell_;  // Cell
     engine::Ref<engine::Transform> parentAtDragStart_;
+    engine::Ref<WeaponCell> cellAtDragStart_;  // the anchor it was freed from, if it came from the tank
     bool returningToStart_ = false;
     bool restoring_ = false;  // the drop of Attach(): a saved piece goes back onto its cell
 };

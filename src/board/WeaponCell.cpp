@@ -56,6 +56,8 @@ void WeaponCell::DetachWeaponOfThisCell(bool resetWeaponToOriginalPosition) {
     if (PlayerWeapons* tankWeapons = transform()->root()->GetComponent<PlayerWeapons>())
         tankWeapons->RemoveWeapon(piece->Model());
     if (slot) {
+        // A piece on the stand has no anchor, whatever took its cells.
+        piece->cell_.Reset();
         piece->transform()->SetParent(slot, true);
         engine::Tweens::LocalMove(piece->transform(), engine::Vector3(0.f, 0.f, 0.f), 0.1f);
     }

@@ -151,6 +151,7 @@ TEST_F(WeaponTest, AnUnequalPieceDroppedOnAPieceTakesItsCellAndSendsItToTheStand
     EXPECT_EQ(1, dragged->Model()->CurrentLevel());
     EXPECT_EQ(0, old->Model()->CurrentLevel());
     EXPECT_EQ(slots[0], old->transform()->parent()) << "the first empty stand position";
+    EXPECT_EQ(nullptr, old->Cell());
     EXPECT_EQ(engine::Vector3(0.f, 0.f, 0.f), old->transform()->localPosition());
     EXPECT_FALSE(OnTank(old));
     EXPECT_TRUE(OnTank(dragged));
@@ -218,6 +219,34 @@ TEST_F(WeaponTest, ReleasedOverEmptyGroundAPieceSlidesIntoTheStandInATenthOfASec
     EXPECT_FALSE(OnTank(piece));
     EXPECT_EQ(nullptr, piece->Cell());
     EXPECT_TRUE(Layout().empty());
+}
+
+TEST_F(WeaponTest, APieceWhoseProbeMissesItsCellStillLeavesTheTankAndComesBackToIt) {
+    Weapon* piece = OnTankAt(cannon, {1, 1}, {2, 0});
+    // Seen at a slant, a probe low over its cell can land beside it.
+    piece->raycasterForWeaponSlot->transform()->SetLocalPosition(engine::Vector3(30.f, 0.5f, 0.f));
+
+    Press(ScreenOf(piece->transform()));
+    EXPECT_FALSE(OnTank(piece));
+    EXPECT_EQ(nullptr, Cell(2, 0)->WeaponInThisCell());
+    EXPECT_TRUE(Layout().empty());
+    MoveTo(ScreenOf(EmptyGround()));
+    Release();
+    host.StepSeconds(0.2f);
+    EXPECT_EQ(slots[0], piece->transform()->parent());
+
+    // With the stand full it is put back on the cell it came from.
+    piece->raycasterForWeaponSlot->transform()->SetLocalPosition(engine::Vector3(0.f, 0.5f, 0.f));
+    DragTo(piece, Cell(2, 0));
+    ASSERT_EQ(Cell(2, 0), piece->Cell());
+    for (size_t i = 0; i < 3; ++i) MakePiece(railgun, {1, 1}, slots[i]);
+    host.Step();
+    piece->raycasterForWeaponSlot->transform()->SetLocalPosition(engine::Vector3(30.f, 0.5f, 0.f));
+    DragTo(piece, EmptyGround());
+    EXPECT_EQ(Cell(2, 0), piece->Cell());
+    EXPECT_EQ(piece, Cell(2, 0)->WeaponInThisCell());
+    EXPECT_TRUE(OnTank(piece));
+    EXPECT_EQ(std::vector<AttachedWeaponData>{Record(SoldierType::Cannon, {2, 0}, 0)}, Layout());
 }
 
 TEST_F(WeaponTest, WithTheStandFullAPieceFromTheTankGoesBackOnTheTank) {
