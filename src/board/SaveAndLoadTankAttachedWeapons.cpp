@@ -249,18 +249,19 @@ engine::Routine SaveAndLoadTankAttachedWeapons::LoadAfterTwoFrames() {
     // The cells, the spawner and the body chosen by the tank upgrade are ready two frames in.
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
-    LoadAttachedWeapons();
+    if (!LoadAttachedWeapons()) co_return;
     // The pieces attach themselves at the end of the loading frame.
     co_await engine::NextFrame{};
     KeepOnlyPlacedRecords();
 }
 
-void SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
+bool SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
     const std::vector<StoredRecord> stored =
         ParseLayout(engine::Services::Prefs().GetString(KEY_ATTACHED_WEAPONS, ""));
     attachedWeapons.clear();
     for (const StoredRecord& entry : stored) attachedWeapons.push_back(entry.record);
 
+    bool placing = false;
     if (!attachedWeapons.empty()) {
         engine::Transform* cells = ActiveCells();
         WeaponSpawner* spawner = WeaponSpawner::instance();
@@ -270,6 +271,7 @@ void SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
                                  (!cells ? "the active tank body has no child named \"Cells\""
                                          : "there is no WeaponSpawner to make the pieces"));
         } else {
+            placing = true;
             for (const StoredRecord& entry : stored) {
                 const AttachedWeaponData& record = entry.record;
                 std::string why;
@@ -289,7 +291,10 @@ void SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
                         why = "the piece does not fit there";
                 }
                 if (!why.empty()) {
-                    if (copy) engine::DestroyImmediate(copy);
+                    if (copy) {
+                        copy->SetActive(false);
+                        engine::Destroy(copy);
+                    }
                     WarnSkipped(entry.index, Describe(record) + ": " + why);
                     const auto at = std::find(attachedWeapons.begin(), attachedWeapons.end(), record);
                     if (at != attachedWeapons.end()) attachedWeapons.erase(at);
@@ -303,6 +308,7 @@ void SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
     }
     saveAttachedWeapons = true;
     loaded_ = true;
+    return placing;
 }
 
 void SaveAndLoadTankAttachedWeapons::KeepOnlyPlacedRecords() {

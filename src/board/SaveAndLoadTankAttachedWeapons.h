@@ -64,7 +64,8 @@ public:
 
 private:
     engine::Routine LoadAfterTwoFrames();
-    void LoadAttachedWeapons();
+    // Whether pieces were placed (records that cannot be placed at all stay in memory as read).
+    bool LoadAttachedWeapons();
     // Drops every record whose piece did not end up on its cell after loading.
     void KeepOnlyPlacedRecords();
     void GameManager_OnGameStateChangedHandler(GameState newState);
