@@ -9,10 +9,15 @@
 // a piece to a full stand is refused, so no piece is ever lost or left floating.
 //
 // What a template must provide: this component on the piece's root with a weapon model
-// (BaseWeaponModel), DragAndDrop3D, HighlightMergableWeaponsOnWeaponDrag, Outline components
-// and the pointer collider (on the layer of raycastToMergeWeaponsOnLayerMask); two probe
-// children with RaycastObjectsOnLayer set in raycasterForWeaponSlot and
-// raycasterForWeaponMerge; weaponCellSize; the two layer masks.
+// (BaseWeaponModel, whose level models are the root's first children), DragAndDrop3D,
+// HighlightMergableWeaponsOnWeaponDrag, Outline components and the pointer collider (on the
+// layer of raycastToMergeWeaponsOnLayerMask); two probe children with RaycastObjectsOnLayer
+// set in raycasterForWeaponSlot and raycasterForWeaponMerge, both above the piece's base (a
+// cast that starts inside a cell's or piece's collider does not hit it); weaponCellSize;
+// the two layer masks. The piece's origin is its anchor: it covers weaponCellSize.first
+// columns from there towards higher x and weaponCellSize.second rows towards lower y.
+//
+// In a merge found through a covered cell, both pieces' onMerged name the piece that grew.
 #include <utility>
 
 #include "board/RaycastObjectsOnLayer.h"
