@@ -173,8 +173,9 @@ void TankUpgrade::EnableCurrentLevelTankMesh() {
     }
     for (const engine::Ref<engine::GameObject>& body : tankLevels)
         if (body) body->SetActive(false);
+    // Past the last body the last one stays; a damaged negative level reads as the first.
     const int last = static_cast<int>(tankLevels.size()) - 1;
-    engine::GameObject* next = tankLevels[std::min(TankLevel(), last)].Get();
+    engine::GameObject* next = tankLevels[std::clamp(TankLevel(), 0, last)].Get();
     if (!next) return;
     next->SetActive(true);
     if (next == shown || leftOver.empty()) return;

@@ -220,6 +220,15 @@ TEST_F(TankUpgradeTest, AStartRestoresTheHealthOfEveryBoughtSubUpgradeAndShowsTh
     EXPECT_EQ(upgrade->UpgradeCost(), 50);
 }
 
+TEST_F(TankUpgradeTest, ADamagedStoreWithANegativeLevelOrCountStartsFromTheFirstBodyAndPrice) {
+    prefs.SetInt(TankUpgrade::KEY_TANK_LEVEL, -2);
+    prefs.SetInt(TankUpgrade::KEY_CURRENT_SUB_UPGRADE, -1);
+    AddTankUpgrade();
+    EXPECT_EQ(ShownBody(), 0);
+    EXPECT_EQ(tankModel->baseHP, kStartHealth);
+    EXPECT_EQ(upgrade->UpgradeCost(), 10);
+}
+
 TEST_F(TankUpgradeTest, BeyondTheLastBodyTheTankKeepsItsBodyAndPiecesAtTheLastEntrysPrices) {
     prefs.SetInt(TankUpgrade::KEY_TANK_LEVEL, 2);
     AddTankUpgrade();
