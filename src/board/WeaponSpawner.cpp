@@ -132,6 +132,8 @@ void WeaponSpawner::SpawnWeapons() {
         engine::Transform* slot = GetEmptyWeaponSlot();
         if (!slot) break;
 
+        if (i == 0) ShowTutorialHands(batch);
+
         if (batch == 1 && i == 0) {
             // The second tutorial batch teaches the merge first: two pieces are locked, the
             // grid overlay and the play buttons wait for it.
@@ -249,6 +251,15 @@ void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transf
 }
 
 // --- tutorial ---------------------------------------------------------------------------------
+
+void WeaponSpawner::ShowTutorialHands(int batch) {
+    // Nothing else knows which batch is the tutorial's: the first shows the attach gesture,
+    // the second the merge gesture, later ones neither.
+    if (WorldToUiMoveAnimate* attach = uiHandAnimAttachWeaponSequence.Get())
+        attach->gameObject()->SetActive(batch == 0);
+    if (WorldToUiMoveAnimate* merge = uiHandAnimMergeWeaponSequence.Get())
+        merge->gameObject()->SetActive(batch == 1);
+}
 
 engine::Routine WeaponSpawner::LockTutorialPieces() {
     // The pieces of this batch are made right after the routine starts.

@@ -85,6 +85,7 @@ private:
     void EmptyStand(bool freePositionsNow);
 
     // --- tutorial ---------------------------------------------------------------------------
+    void ShowTutorialHands(int batch);
     engine::Routine LockTutorialPieces();
     void SetTutorialPiecesLocked(bool locked);
     void OnFirstTutorialPieceAttached(Weapon* piece);

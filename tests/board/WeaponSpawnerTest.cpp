@@ -61,6 +61,8 @@ TEST_F(WeaponSpawnerTest, AFreshInstallShowsOnlyTheMiddlePieceOfTheFirstBatch) {
     EXPECT_EQ(TypeOf(middle), SoldierType::Cannon);
     EXPECT_EQ(middle->transform()->localPosition(), engine::Vector3(0.f, 0.f, 0.f));
     EXPECT_EQ(spawner->GetEmptyWeaponSlot(), nullptr);
+    EXPECT_TRUE(AttachGestureShown());
+    EXPECT_FALSE(MergeGestureShown());
 
     // Attaching it sends the hand to pulse beside the play button.
     engine::Transform* hand = spawner->handAttachWeapon.Get();
@@ -91,6 +93,8 @@ TEST_F(SecondTutorialBatch, LocksTwoPiecesAndThePlayButtonsUntilTheMerge) {
     ASSERT_EQ(PiecesOnTank().size(), 1u);
     EXPECT_EQ(Batches(), 2);
     EXPECT_FALSE(attachGrid->activeSelf());
+    EXPECT_TRUE(MergeGestureShown());
+    EXPECT_FALSE(AttachGestureShown());
     EXPECT_TRUE(menu->ForceDisablePlayButton);
     // The tank holds a weapon, yet the tutorial keeps the play buttons off.
     EXPECT_FALSE(PlayButtonsOn());
@@ -125,12 +129,15 @@ TEST_F(SecondTutorialBatch, MergingTheTankPieceIntoTheMiddlePieceWaitsForItsAtta
     Weapon* middle = StandPiece(1);
     Drag(PiecesOnTank().at(0), middle->transform()->position());
     ASSERT_EQ(middle->Model()->CurrentLevel(), 1);
+    EXPECT_FALSE(MergeGestureShown());
+    EXPECT_TRUE(AttachGestureShown());
     EXPECT_TRUE(StandPiece(0)->GetComponent<DragAndDrop3D>()->enabled());
     EXPECT_TRUE(menu->ForceDisablePlayButton);
     EXPECT_FALSE(PlayButtonsOn());
 
     DragToCell(middle, CellAt(0, 1, 1));
     ASSERT_EQ(middle->Cell(), CellAt(0, 1, 1));
+    EXPECT_FALSE(AttachGestureShown());
     EXPECT_FALSE(menu->ForceDisablePlayButton);
     EXPECT_TRUE(PlayButtonsOn());
 }
@@ -146,6 +153,8 @@ TEST_F(WeaponSpawnerTest, RandomBatchesNeverDrawTheLastTemplateOfThePool) {
     Launch();
     host->Step();
     EXPECT_EQ(log.Count(LogLevel::Info, "setting camera position onboarding = False"), 1);
+    EXPECT_FALSE(AttachGestureShown());
+    EXPECT_FALSE(MergeGestureShown());
 
     std::set<SoldierType> seen;
     for (int reroll = 0; reroll < 20; ++reroll) {

@@ -50,6 +50,7 @@
 #include "platform/ScopedServices.h"
 #include "platform/World.h"
 #include "ui/MenuManager.h"
+#include "ui/WorldToUiMoveAnimate.h"
 #include "units/Player.h"
 #include "units/SoldierController.h"
 
@@ -237,6 +238,12 @@ protected:
     MenuManager* menu = nullptr;
     engine::Ref<engine::Transform> slots[3];
     WeaponCellGroup* groups[2] = {nullptr, nullptr};
+    bool AttachGestureShown() const {
+        return spawner->uiHandAnimAttachWeaponSequence->gameObject()->activeSelf();
+    }
+    bool MergeGestureShown() const {
+        return spawner->uiHandAnimMergeWeaponSequence->gameObject()->activeSelf();
+    }
     engine::GameObject* attachGrid = nullptr;
 
 private:
@@ -349,9 +356,20 @@ private:
         reroll->onClick.Add([target] {
             if (MenuManager* m = target.Get()) m->RerollWeapons();
         });
+        // The tutorial's hand shows the attach gesture (stand to tank) and the merge gesture.
         engine::GameObject* hand = engine::CreateUIObject("Hand", canvas->transform());
         spawner->handAttachWeapon = hand->transform();
         spawner->playButtonTransform = menu->startGameBtn->transform();
+        for (const char* name : {"AttachGesture", "MergeGesture"}) {
+            engine::GameObject* gesture = engine::CreateUIObject(name, canvas->transform());
+            auto* animate = gesture->AddComponent<WorldToUiMoveAnimate>();
+            animate->uiElement = hand->transform();
+            animate->worldPositionStart = slots[1];
+            animate->worldPositionEnd = groups[0]->transform();
+            gesture->SetActive(false);
+            (std::string(name) == "AttachGesture" ? spawner->uiHandAnimAttachWeaponSequence
+                                                  : spawner->uiHandAnimMergeWeaponSequence) = animate;
+        }
     }
 
     std::map<SoldierType, std::shared_ptr<const WeaponData>> datas_;
