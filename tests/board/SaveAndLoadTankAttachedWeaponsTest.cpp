@@ -96,7 +96,7 @@ TEST_F(SaveAndLoadTankAttachedWeaponsTest, TwoGroupsAtTheSameCoordinatesComeBack
     EXPECT_EQ(StoredLayout(), stored);
 }
 
-TEST_F(SaveAndLoadTankAttachedWeaponsTest, AMergeIntoATankPieceIsStoredAndSurvivesASceneReload) {
+TEST_F(SaveAndLoadTankAttachedWeaponsTest, AMergeIntoATankPieceIsStoredAndSurvivesALostRunAndASceneReload) {
     Store(std::string("[") + kCannonAt01 + "]");
     setup.pool = {PoolEntry(SoldierType::Cannon), PoolEntry(SoldierType::Arrow)};
     LaunchAndSettle();
@@ -108,9 +108,13 @@ TEST_F(SaveAndLoadTankAttachedWeaponsTest, AMergeIntoATankPieceIsStoredAndSurviv
     DragToCell(cannon, CellAt(0, 0, 1));
     EXPECT_EQ(Describe(PiecesOnTank()), "Cannon L1 (0,1) g0;");
 
-    // A run starts and is lost without the tank losing its pieces; the replay reloads the scene.
+    // A run starts and is lost; the tank's explosion throws its pieces off the grid, and the
+    // app loses focus on the game-over panel. The replay reloads the scene.
     ASSERT_TRUE(menu->startGameBtn->Click());
     game->GameOver();
+    ASSERT_EQ(groups[0]->GetAllDetachedWeapons().size(), 1u);
+    ASSERT_TRUE(layout->attachedWeapons.empty());
+    host->Focus(false);
     ReloadScene();
     EXPECT_EQ(Describe(PiecesOnTank()), "Cannon L1 (0,1) g0;");
 }
@@ -223,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SaveTrigger {
     const char* name;
-    void (*act)(WeaponSpawnerTestScene& scene, engine::HeadlessHost& host, GameManager& game,
-                MenuManager& menu);
+    void (*act)(engine::HeadlessHost& host, GameManager& game, MenuManager& menu);
 };
 
 class LayoutIsStored : public SaveAndLoadTankAttachedWeaponsTest,
@@ -236,28 +239,27 @@ TEST_P(LayoutIsStored, WhenThePlayerLeavesTheArrangingPhaseOrTheAppGoesAway) {
     ASSERT_NE(cannon, nullptr);
     DragToCell(cannon, CellAt(0, 0, 1));
     ASSERT_EQ(StoredLayout(), "<none>");
-    GetParam().act(*this, *host, *game, *menu);
+    GetParam().act(*host, *game, *menu);
     EXPECT_EQ(StoredLayout(), std::string("[") + kCannonAt01 + "]");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Triggers, LayoutIsStored,
     ::testing::Values(
-        SaveTrigger{"PlayButton", [](WeaponSpawnerTestScene&, engine::HeadlessHost&, GameManager&,
+        SaveTrigger{"PlayButton", [](engine::HeadlessHost&, GameManager&,
                                      MenuManager& menu) { ASSERT_TRUE(menu.startGameBtn->Click()); }},
         SaveTrigger{"CheckpointPlayButton",
-                    [](WeaponSpawnerTestScene&, engine::HeadlessHost&, GameManager& game, MenuManager& menu) {
+                    [](engine::HeadlessHost&, GameManager& game, MenuManager& menu) {
                         game.GamePause();
                         ASSERT_TRUE(menu.startFromCheckpointBtn->Click());
                     }},
-        SaveTrigger{"Quit", [](WeaponSpawnerTestScene&, engine::HeadlessHost& host, GameManager&,
-                               MenuManager&) { host.Quit(); }},
-        SaveTrigger{"Pause", [](WeaponSpawnerTestScene&, engine::HeadlessHost& host, GameManager&,
-                                MenuManager&) { host.Pause(true); }},
-        SaveTrigger{"FocusLost", [](WeaponSpawnerTestScene&, engine::HeadlessHost& host, GameManager&,
-                                    MenuManager&) { host.Focus(false); }},
+        SaveTrigger{"Quit", [](engine::HeadlessHost& host, GameManager&, MenuManager&) { host.Quit(); }},
+        SaveTrigger{"Pause",
+                    [](engine::HeadlessHost& host, GameManager&, MenuManager&) { host.Pause(true); }},
+        SaveTrigger{"FocusLost",
+                    [](engine::HeadlessHost& host, GameManager&, MenuManager&) { host.Focus(false); }},
         SaveTrigger{"QuitAtACheckpoint",
-                    [](WeaponSpawnerTestScene&, engine::HeadlessHost& host, GameManager& game, MenuManager&) {
+                    [](engine::HeadlessHost& host, GameManager& game, MenuManager&) {
                         game.GamePause();
                         host.Quit();
                     }}),

@@ -174,6 +174,24 @@ TEST_F(WeaponSpawnerTest, RandomBatchesNeverDrawTheLastTemplateOfThePool) {
     EXPECT_EQ(spawner->GetWeapon(SoldierType::FlameThrower), nullptr);
 }
 
+TEST_F(WeaponSpawnerTest, AFullStandEndsTheBatchButTheCounterStillGrows) {
+    prefs.SetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 2);
+    setup.pool = {PoolEntry(SoldierType::Cannon), PoolEntry(SoldierType::Arrow)};
+    Launch();
+    host->Step();
+    std::vector<Weapon*> before;
+    for (int i = 0; i < 3; ++i) before.push_back(StandPiece(i));
+
+    spawner->gameObject()->SetActive(false);
+    spawner->gameObject()->SetActive(true);
+    host->Step();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(StandPiece(i), before[static_cast<size_t>(i)]);
+        EXPECT_EQ(slots[i]->childCount(), 1);
+    }
+    EXPECT_EQ(Batches(), 4);
+}
+
 struct LevelChanceCase {
     const char* name;
     float lv2;
