@@ -54,7 +54,9 @@ void Weapon::Awake() {
     }));
 }
 
-void Weapon::Start() {
+void Weapon::Start() { SetupProbes(); }
+
+void Weapon::SetupProbes() {
     if (RaycastObjectsOnLayer* slot = raycasterForWeaponSlot.Get())
         slot->SetupRayCaster(raycastDistance, raycastToFindWeaponSlotOnLayerMask);
     if (RaycastObjectsOnLayer* merge = raycasterForWeaponMerge.Get())
@@ -203,6 +205,9 @@ void Weapon::Attach() { StartRoutine(AttachAtEndOfFrame()); }
 
 engine::Routine Weapon::AttachAtEndOfFrame() {
     co_await engine::EndOfFrame{};
+    // A piece restored from the saved layout drops in the frame it was made, before its first
+    // frame: its probes must already know what to look for.
+    SetupProbes();
     // Where it was placed counts as where it was picked up, should the cell refuse it.
     positionAtDragStart = transform()->position();
     parentAtDragStart_ = transform()->parent();

@@ -94,6 +94,7 @@ private:
     static WeaponCell* HitCell(const CastResult& result);
     static Weapon* HitPiece(const CastResult& result);
     engine::Routine AttachAtEndOfFrame();
+    void SetupProbes();
 
     engine::Ref<WeaponCell> cell_;  // Cell
     engine::Ref<engine::Transform> parentAtDragStart_;

@@ -65,6 +65,7 @@ void LoadWeapons(GameContent& content) {
             weapon.data.upgradableData.push_back(level);
         }
         weapon.look = ReadLook(node["look"]);
+        weapon.asset = std::make_shared<const WeaponData>(weapon.data);
         kinds.push_back({weapon.data.weaponType});
         content.weapons.push_back(std::move(weapon));
     }

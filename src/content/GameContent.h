@@ -2,6 +2,7 @@
 // The game's tuning, read from assets/ and validated once: the weapon catalogue, the
 // ammunition kinds, the enemy kinds and the tank. A bad value throws ContentError naming the
 // file, the field and the fault; the host stops with that message.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct MeshLook {
 
 struct WeaponContent {
     WeaponData data;
+    // The one asset every piece of this type refers to: pieces merge only when they share it.
+    std::shared_ptr<const WeaponData> asset;
     WeaponControllerKind controller = WeaponControllerKind::Rifle;
     MeshLook look;
 };

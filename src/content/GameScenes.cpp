@@ -148,7 +148,7 @@ Template WeaponCard() {
         Button* buy = MakeButton("Upgrade", t, {0.5f, 0.f}, {0.f, 40.f}, {400.f, 70.f}, Color{0.2f, 0.7f, 0.3f, 1.f}, "");
         card->upgradeButton = buy;
         card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
-    }};
+    }, /*uiRoot=*/true};
 }
 
 struct BottomTab {
@@ -351,7 +351,7 @@ void GameScenes::BuildMain(const GameContent& content) {
     GameObject::Create("SoldiersManager")->AddComponent<SoldiersManager>();
     auto* upgrades = GameObject::Create("WeaponUpgradeManager")->AddComponent<WeaponUpgradeManager>();
     for (const WeaponContent& weapon : content.weapons) {
-        upgrades->weaponDatas.push_back(std::make_shared<const WeaponData>(weapon.data));
+        upgrades->weaponDatas.push_back(weapon.asset);
         WeaponSprites sprites;
         sprites.weaponType = weapon.data.weaponType;
         for (int level = 1; level <= 3; ++level)

@@ -169,7 +169,7 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
             }
             if (level > 0) model->SetActive(false);
         }
-        const auto data = SharedData(weapon.data);
+        const auto data = weapon.asset ? weapon.asset : SharedData(weapon.data);
         switch (weapon.controller) {
             case WeaponControllerKind::Rifle: {
                 auto* rifle = root.AddComponent<RifleWeaponController>();

@@ -1,5 +1,7 @@
 #include "platform/World.h"
 
+#include "platform/RectTransform.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -264,7 +266,7 @@ GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
     std::vector<GameObject*> staged;
     std::vector<GameObject*>* outer = staging_;
     staging_ = &staged;
-    GameObject* root = GameObject::Create(tmpl.name + "(Clone)");
+    GameObject* root = CreateRoot(tmpl);
     if (tmpl.build) tmpl.build(*root);
     staging_ = outer;
     if (parent) root->transform_->SetParent(parent, false);
@@ -277,13 +279,18 @@ GameObject* World::Instantiate(const Template& tmpl, const Vector3& position, co
     std::vector<GameObject*> staged;
     std::vector<GameObject*>* outer = staging_;
     staging_ = &staged;
-    GameObject* root = GameObject::Create(tmpl.name + "(Clone)");
+    GameObject* root = CreateRoot(tmpl);
     if (tmpl.build) tmpl.build(*root);
     staging_ = outer;
     if (parent) root->transform_->SetParent(parent, false);
     root->transform_->SetPositionAndRotation(position, rotation);
     Unstage(staged);
     return root;
+}
+
+GameObject* World::CreateRoot(const Template& tmpl) {
+    std::string name = tmpl.name + "(Clone)";
+    return tmpl.uiRoot ? CreateUIObject(std::move(name), nullptr) : GameObject::Create(std::move(name));
 }
 
 void World::Unstage(std::vector<GameObject*>& staged) {

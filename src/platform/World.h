@@ -40,6 +40,8 @@ public:
 struct Template {
     std::string name;
     std::function<void(GameObject& root)> build;
+    // The root is an interface element (a RectTransform), so layout groups can place copies.
+    bool uiRoot = false;
 };
 
 class World {
@@ -138,6 +140,7 @@ private:
     void ProcessSceneLoad();
     void BuildScene(int buildIndex);
     void Unstage(std::vector<GameObject*>& staged);
+    static GameObject* CreateRoot(const Template& tmpl);
     template <class F>
     void ForEachComponentWithHook(F&& f);
 

@@ -1,0 +1,289 @@
+// A new player's first minutes, through the pointer alone: the shipped scenes, three
+// launches of the app on one device.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "board/SaveAndLoadTankAttachedWeapons.h"
+#include "board/RaycastObjectsOnLayer.h"
+#include "board/Weapon.h"
+#include "board/WeaponCell.h"
+#include "board/WeaponCellGroup.h"
+#include "board/WeaponSpawner.h"
+#include "board/WeaponUpgradeManager.h"
+#include "combat/AmmunitionManager.h"
+#include "combat/BaseWeaponModel.h"
+#include "combat/PlayerWeapons.h"
+#include "content/GameContent.h"
+#include "content/GameScenes.h"
+#include "content/Templates.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/MatchStats.h"
+#include "core/SessionManager.h"
+#include "economy/MoneyManager.h"
+#include "economy/WeaponUpgradeCard.h"
+#include "economy/WeaponUpgradeView.h"
+#include "fx/EffectsManager.h"
+#include "level/CameraController.h"
+#include "platform/BoxCollider.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/HeadlessHost.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MemoryFileStore.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/RecordingAnalytics.h"
+#include "platform/ScopedServices.h"
+#include "platform/Screen.h"
+#include "ui/BottomMenuController.h"
+#include "ui/MenuManager.h"
+#include "units/SoldierController.h"
+#include "units/SoldiersManager.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Input;
+using engine::Vector2;
+using engine::Vector3;
+
+void ResetManagers() {
+    SessionManager::ResetStaticsForTests();
+    DataManager::ResetStaticsForTests();
+    MoneyManager::ResetStaticsForTests();
+    MatchStats::ResetStaticsForTests();
+    GameManager::ResetStaticsForTests();
+    AmmunitionManager::ResetStaticsForTests();
+    EffectsManager::ResetStaticsForTests();
+    MenuManager::ResetStaticsForTests();
+    CameraController::ResetStaticsForTests();
+    WeaponUpgradeManager::ResetStaticsForTests();
+    SoldiersManager::ResetStaticsForTests();
+    WeaponSpawner::ResetStaticsForTests();
+    SaveAndLoadTankAttachedWeapons::ResetStaticsForTests();
+}
+
+class FirstMinutes : public ::testing::Test {
+protected:
+    FirstMinutes() : services_(engine::ServiceSet{&prefs_, &files_, nullptr, &analytics_}) {}
+    void SetUp() override { engine::Screen::ResetToDefaults(); }
+    void TearDown() override {
+        host_.reset();
+        ResetManagers();
+    }
+
+    // One start of the app: boot scene, analytics, main scene, a few frames of it.
+    void Launch() {
+        host_.reset();
+        ResetManagers();
+        host_ = std::make_unique<engine::HeadlessHost>();
+        host_->world().SetBuildList(GameScenes::BuildList(GameContent::Get()));
+        host_->world().LoadSceneNow(GameScenes::kBootScene);
+        for (int i = 0; i < 200 && host_->world().activeScene().buildIndex() != GameScenes::kMainScene; ++i) Step();
+        ASSERT_EQ(host_->world().activeScene().buildIndex(), GameScenes::kMainScene);
+        Step(60);  // the stand's batch, the restored layout, the camera's start placement
+    }
+    // The player closes the app.
+    void Quit() {
+        host_->Quit();
+        host_.reset();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Services::Analytics().Poll();
+            host_->Step();
+        }
+    }
+
+    static Vector2 ScreenOf(const Vector3& world) {
+        const Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    // Where a finger would press a piece: the middle of its grip.
+    static Vector2 GripOf(const Weapon* piece) {
+        const auto* grip = piece->GetComponent<engine::BoxCollider>();
+        return ScreenOf(piece->transform()->TransformPoint(grip->center()));
+    }
+    static Vector2 WidgetCentre(const engine::Component* widget) {
+        const Vector3 p = widget->transform()->position();
+        return {p.x, p.y};
+    }
+
+    // Press, move in small steps over a few frames, release.
+    void Drag(Vector2 from, Vector2 to) {
+        Input::PushPointerDown(0, from);
+        Step();
+        for (int i = 1; i <= 12; ++i) {
+            Input::PushPointerMove(0, from + (to - from) * (static_cast<float>(i) / 12.f));
+            Step();
+        }
+        Input::PushPointerUp(0, to);
+        Step(3);
+    }
+    // Drags a piece onto `cell` as a player does: towards it, then nudging the finger until the
+    // piece's slot probe looks at the cell (the cells it would cover light up).
+    void DragPieceToCell(const Weapon* piece, const WeaponCell* cell) {
+        const Vector2 from = GripOf(piece);
+        const Vector2 target = ScreenOf(cell->transform()->position());
+        Input::PushPointerDown(0, from);
+        Step();
+        Vector2 finger = from;
+        for (int i = 1; i <= 12; ++i) {
+            finger = from + (target - from) * (static_cast<float>(i) / 12.f);
+            Input::PushPointerMove(0, finger);
+            Step();
+        }
+        for (int nudge = 0; nudge < 4; ++nudge) {
+            const auto* probe = piece->raycasterForWeaponSlot.Get();
+            const engine::Vector3 direction = probe->CastDirection(false);
+            const engine::Vector3 origin = probe->transform()->position();
+            // Where the probe's line of sight meets the deck's height.
+            const float t = (origin.y - cell->transform()->position().y) / -direction.y;
+            finger += target - ScreenOf(origin + direction * t);
+            Input::PushPointerMove(0, finger);
+            Step();
+        }
+        Input::PushPointerUp(0, finger);
+        Step(3);
+    }
+    void Tap(Vector2 at) {
+        Input::PushPointerDown(0, at);
+        Step();
+        Input::PushPointerUp(0, at);
+        Step(2);
+    }
+
+    GameObject* Tank() { return GameManager::instance()->player.Get(); }
+    WeaponSpawner* Stand() { return WeaponSpawner::instance(); }
+    Weapon* PieceAt(int place) {
+        engine::Transform* slot = Stand()->weaponSpawnPositions[place].Get();
+        return slot->childCount() > 0 ? slot->GetChild(0)->gameObject()->GetComponent<Weapon>() : nullptr;
+    }
+    WeaponCellGroup* Grid() {
+        for (engine::Transform* body : Tank()->transform()->Find("Model")->children())
+            if (body->gameObject()->activeSelf())
+                return body->Find("Cells")->GetChild(0)->gameObject()->GetComponent<WeaponCellGroup>();
+        return nullptr;
+    }
+    WeaponCell* CellAt(int x, int y) { return Grid()->GetWeaponCellAtCoordinates({x, y}); }
+    const BaseWeaponModelList& TankWeapons() { return Tank()->GetComponent<PlayerWeapons>()->AllWeapons(); }
+    MenuManager* Menu() { return MenuManager::instance(); }
+    float Balance() { return MoneyManager::instance()->CurrentMoney(); }
+
+    engine::LogCapture logs_;
+    engine::MemoryPrefs prefs_;
+    engine::MemoryFileStore files_;
+    engine::RecordingAnalytics analytics_;
+    engine::ScopedServices services_;
+    std::unique_ptr<engine::HeadlessHost> host_;
+};
+
+TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
+    // --- first launch: one piece to place ---------------------------------------------------
+    Launch();
+    Weapon* first = PieceAt(1);
+    ASSERT_NE(first, nullptr);
+    // The two outer places hold pieces far out of sight: only the middle one can be reached.
+    ASSERT_NE(PieceAt(0), nullptr);
+    EXPECT_GT(PieceAt(0)->transform()->position().y, 500.f);
+    EXPECT_FALSE(Menu()->startGameBtn->interactable());
+    const Vector2 onScreen = GripOf(first);
+    ASSERT_TRUE(onScreen.x > 0 && onScreen.x < 1080 && onScreen.y > 400 && onScreen.y < 1800)
+        << onScreen.x << ", " << onScreen.y;
+
+    DragPieceToCell(first, CellAt(0, 1));
+    ASSERT_EQ(TankWeapons().size(), 1u);
+    EXPECT_EQ(CellAt(0, 1)->WeaponInThisCell(), first);
+    EXPECT_TRUE(Menu()->startGameBtn->interactable());
+
+    Tap(WidgetCentre(Menu()->startGameBtn.Get()));
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    Step(30);
+    Quit();
+
+    // --- second launch: the merge lesson ----------------------------------------------------
+    Launch();
+    ASSERT_EQ(TankWeapons().size(), 1u) << "the arranged piece comes back";
+    Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
+    ASSERT_NE(onTank, nullptr);
+    Weapon* middle = PieceAt(1);
+    ASSERT_NE(middle, nullptr);
+    // The outer pieces are locked until the merge; so are the play buttons.
+    EXPECT_FALSE(Menu()->startGameBtn->interactable());
+    Weapon* locked = PieceAt(0);
+    ASSERT_NE(locked, nullptr);
+    const Vector3 lockedAt = locked->transform()->position();
+    Drag(GripOf(locked), ScreenOf(CellAt(2, 1)->transform()->position()));
+    EXPECT_EQ(locked->transform()->position(), lockedAt);
+
+    // The tank's piece onto its equal on the stand: they merge there, one level up.
+    Drag(GripOf(onTank), GripOf(middle));
+    EXPECT_EQ(middle->Model()->CurrentLevel(), 1);
+    EXPECT_TRUE(TankWeapons().empty());
+    // Then the merged piece onto the tank brings the play buttons back.
+    DragPieceToCell(middle, CellAt(0, 1));
+    ASSERT_EQ(TankWeapons().size(), 1u);
+    EXPECT_TRUE(Menu()->startGameBtn->interactable());
+    // The lock is gone: a second piece joins the first.
+    Weapon* second = PieceAt(0);
+    ASSERT_NE(second, nullptr);
+    DragPieceToCell(second, CellAt(2, 1));
+    EXPECT_EQ(TankWeapons().size(), 2u);
+
+    // A run: enemy tanks down the road, as a level's waves bring them; each pays its reward.
+    Tap(WidgetCentre(Menu()->startGameBtn.Get()));
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    const GameContent& content = GameContent::Get();
+    const float before = Balance();
+    for (int i = 0; i < 6; ++i)
+        host_->world().Instantiate(Templates::Enemy(*content.Enemy(SoldierType::EnemyTank)),
+                                   Vector3{0.f, 0.f, 25.f + 15.f * static_cast<float>(i)},
+                                   engine::Quat::Euler(0.f, 180.f, 0.f));
+    for (int i = 0; i < 60 * 90 && MatchStats::instance()->GetEnemiesKilledAmount() < 6; ++i) Step();
+    EXPECT_EQ(MatchStats::instance()->GetEnemiesKilledAmount(), 6);
+    EXPECT_GT(Tank()->GetComponent<SoldierController>()->CurrentHP(), 0);
+    EXPECT_FLOAT_EQ(Balance() - before, 6 * content.Enemy(SoldierType::EnemyTank)->killEarnings);
+    const float earned = Balance();
+    Quit();
+
+    // --- third launch: spending ---------------------------------------------------------------
+    Launch();
+    EXPECT_FLOAT_EQ(Balance(), earned);
+    EXPECT_EQ(TankWeapons().size(), 2u);
+    std::vector<Weapon*> batch = {PieceAt(0), PieceAt(1), PieceAt(2)};
+    for (Weapon* piece : batch) ASSERT_NE(piece, nullptr);
+
+    ASSERT_TRUE(Menu()->rerollBtn->interactable());
+    Tap(WidgetCentre(Menu()->rerollBtn.Get()));
+    Step();
+    EXPECT_FLOAT_EQ(Balance(), earned - static_cast<float>(content.rerollValues[0]));
+    for (int place = 0; place < 3; ++place) {
+        ASSERT_NE(PieceAt(place), nullptr);
+        for (Weapon* old : batch) EXPECT_NE(PieceAt(place), old);
+    }
+
+    // The third batch opened the weapon tab; its cards sell the next upgrade level.
+    Step(90);
+    auto* tabs = Menu()->menuPanel->GetComponentInChildren<BottomMenuController>(true);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->menuTabModels[1].isUnlocked);
+    Tap(WidgetCentre(tabs->menuTabModels[1].tabButton.Get()));
+    Step(2);
+    auto* screen = Menu()->menuPanel->GetComponentInChildren<WeaponUpgradeView>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->Cards().empty());
+    WeaponUpgradeCard* arrow = screen->Cards().front().Get();
+    ASSERT_EQ(arrow->weaponType, SoldierType::Arrow);
+    const float price = static_cast<float>(arrow->Price());
+    const float beforeUpgrade = Balance();
+    ASSERT_GE(beforeUpgrade, price);
+    Tap(WidgetCentre(arrow->upgradeButton.Get()));
+    EXPECT_EQ(WeaponUpgradeManager::instance()->GetLatestUpgradeOfWeapon(SoldierType::Arrow), 2);
+    EXPECT_FLOAT_EQ(Balance(), beforeUpgrade - price);
+}
+
+}  // namespace
