@@ -178,6 +178,15 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
     bar->AddComponent<Image>()->SetColor(Color{0.08f, 0.09f, 0.13f, 0.95f});
     auto* controller = bar->AddComponent<BottomMenuController>();
     controller->defaultActiveTab = 2;
+    // The tank tab swings the camera back to show the whole tank; every other tab to the deck.
+    controller->onTabClicked.Add([](int tab) {
+        if (CameraController* camera = CameraController::instance()) {
+            if (tab == 3)
+                camera->MoveCameraToUpgradePosition();
+            else
+                camera->MoveCameraToStartPosition();
+        }
+    });
     Transform* battleView = nullptr;
     for (int i = 0; i < 4; ++i) {
         const BottomTab& spec = kTabs[i];

@@ -350,4 +350,6 @@ void Templates::RegisterEffects(EffectsManager& manager) {
     manager.RegisterEffect(EffectType::DamageText, FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 0.6f));
     manager.RegisterEffect(EffectType::CoinsEarnedText, FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 0.7f));
     manager.RegisterEffect(EffectType::Hit, *Burst("Hit", Color{1.f, 0.8f, 0.4f, 1.f}, 0.4f, 8));
+    manager.RegisterEffect(EffectType::MergeEffect, *Burst("MergeEffect", Color{1.f, 0.9f, 0.3f, 1.f}, 0.5f, 24));
+    manager.RegisterEffect(EffectType::MachineUpgraded, *Burst("MachineUpgraded", Color{0.4f, 0.9f, 1.f, 1.f}, 0.7f, 40));
 }

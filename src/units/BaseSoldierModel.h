@@ -109,6 +109,32 @@ public:
     // Names of delayed calls (texts of the game).
     static constexpr const char* kDeactivateAfterDeath = "DeactivateAfterDeath";
 
+protected:
+    // The opponent search of both sides, after its overlap query: the nearest of the first
+    // `count` hits that is active (in the hierarchy, or by its own flag) and closer than 100
+    // units; on equal distances the earlier hit wins. `distanceTo` measures a position.
+    static constexpr float kMaxEngageDistance = 100.f;
+    template <class DistanceTo>
+    static engine::Collider* NearestOpponent(engine::Collider* const* hits, int count, bool activeInHierarchy,
+                                             DistanceTo distanceTo) {
+        engine::Collider* chosen = nullptr;
+        float nearest = kMaxEngageDistance;
+        for (int i = 0; i < count; ++i) {
+            engine::Collider* hit = hits[i];
+            if (!hit) continue;
+            engine::GameObject* object = hit->gameObject();
+            if (activeInHierarchy ? !object->activeInHierarchy() : !object->activeSelf()) continue;
+            const float d = distanceTo(hit->transform()->position());
+            if (d < nearest) {
+                nearest = d;
+                chosen = hit;
+            }
+        }
+        return chosen;
+    }
+
+public:
+
     // --- state, in declared order -----------------------------------------------------------
     // Fights for the enemy side; EnemySoldierController sets it at initialisation.
     bool isEnemy = false;

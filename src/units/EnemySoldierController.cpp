@@ -9,10 +9,6 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
-namespace {
-constexpr float kMaxEngageDistance = 100.f;
-}  // namespace
-
 void EnemySoldierController::InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel,
                                          int buildingLevel) {
     isEnemy = true;
@@ -41,18 +37,10 @@ bool EnemySoldierController::CheckForNearbyEnemies(BaseSoldierModel*& soldier) {
     const engine::Vector3 position = transform()->position();
     const int count = engine::Physics::OverlapSphere(position, visionRadius,
                                                      std::span<engine::Collider*>(enemyCollHits), enemyLM);
-    engine::Collider* chosen = nullptr;
-    float nearest = kMaxEngageDistance;
-    for (int i = 0; i < count; ++i) {
-        engine::Collider* hit = enemyCollHits[i];
-        // The enemy side looks at the object's own flag only.
-        if (!hit || !hit->gameObject()->activeSelf()) continue;
-        const float d = GetDistanceOptimised(position, hit->transform()->position());
-        if (d < nearest) {
-            nearest = d;
-            chosen = hit;
-        }
-    }
+    // The enemy side looks at the object's own flag only.
+    engine::Collider* chosen = NearestOpponent(enemyCollHits.data(), count, false, [&](const engine::Vector3& at) {
+        return GetDistanceOptimised(position, at);
+    });
     if (!chosen) return false;
     soldier = chosen->GetComponent<BaseSoldierModel>();
     return true;

@@ -9,8 +9,6 @@
 #include "platform/Transform.h"
 
 namespace {
-// Only opponents nearer than this are chosen, whatever the vision radius.
-constexpr float kMaxEngageDistance = 100.f;
 // A soldier this far from its assembly point counts as arrived without walking there.
 constexpr float kAssembleGiveUpDistance = 10.f;
 }  // namespace
@@ -43,17 +41,9 @@ bool SoldierController::CheckForNearbyEnemies(BaseSoldierModel*& soldier) {
     const engine::Vector3 position = transform()->position();
     const int count = engine::Physics::OverlapSphere(position, visionRadius,
                                                      std::span<engine::Collider*>(enemyCollHits), enemyLM);
-    engine::Collider* chosen = nullptr;
-    float nearest = kMaxEngageDistance;
-    for (int i = 0; i < count; ++i) {
-        engine::Collider* hit = enemyCollHits[i];
-        if (!hit || !hit->gameObject()->activeInHierarchy()) continue;
-        const float d = GetDistanceOptimised(position, hit->transform()->position());
-        if (d < nearest) {
-            nearest = d;
-            chosen = hit;
-        }
-    }
+    engine::Collider* chosen = NearestOpponent(enemyCollHits.data(), count, true, [&](const engine::Vector3& at) {
+        return GetDistanceOptimised(position, at);
+    });
     if (!chosen) return false;
     soldier = chosen->GetComponent<BaseSoldierModel>();
     return true;

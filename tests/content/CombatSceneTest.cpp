@@ -24,20 +24,12 @@
 #include "units/EnemySoldierController.h"
 #include "units/Move.h"
 #include "units/SoldierController.h"
+#include "SceneTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-
-void ResetManagers() {
-    DataManager::ResetStaticsForTests();
-    MoneyManager::ResetStaticsForTests();
-    MatchStats::ResetStaticsForTests();
-    GameManager::ResetStaticsForTests();
-    AmmunitionManager::ResetStaticsForTests();
-    EffectsManager::ResetStaticsForTests();
-}
 
 class CombatScene : public ::testing::Test {
 protected:

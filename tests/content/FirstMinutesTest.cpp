@@ -42,6 +42,7 @@
 #include "ui/MenuManager.h"
 #include "units/SoldierController.h"
 #include "units/SoldiersManager.h"
+#include "SceneTestSupport.h"
 
 namespace {
 
@@ -49,22 +50,6 @@ using engine::GameObject;
 using engine::Input;
 using engine::Vector2;
 using engine::Vector3;
-
-void ResetManagers() {
-    SessionManager::ResetStaticsForTests();
-    DataManager::ResetStaticsForTests();
-    MoneyManager::ResetStaticsForTests();
-    MatchStats::ResetStaticsForTests();
-    GameManager::ResetStaticsForTests();
-    AmmunitionManager::ResetStaticsForTests();
-    EffectsManager::ResetStaticsForTests();
-    MenuManager::ResetStaticsForTests();
-    CameraController::ResetStaticsForTests();
-    WeaponUpgradeManager::ResetStaticsForTests();
-    SoldiersManager::ResetStaticsForTests();
-    WeaponSpawner::ResetStaticsForTests();
-    SaveAndLoadTankAttachedWeapons::ResetStaticsForTests();
-}
 
 class FirstMinutes : public ::testing::Test {
 protected:

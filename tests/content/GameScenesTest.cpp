@@ -28,22 +28,9 @@
 #include "units/Move.h"
 #include "units/SoldierController.h"
 #include "units/SoldiersManager.h"
+#include "SceneTestSupport.h"
 
 namespace {
-
-void ResetManagers() {
-    SessionManager::ResetStaticsForTests();
-    DataManager::ResetStaticsForTests();
-    MoneyManager::ResetStaticsForTests();
-    MatchStats::ResetStaticsForTests();
-    GameManager::ResetStaticsForTests();
-    AmmunitionManager::ResetStaticsForTests();
-    EffectsManager::ResetStaticsForTests();
-    MenuManager::ResetStaticsForTests();
-    CameraController::ResetStaticsForTests();
-    WeaponUpgradeManager::ResetStaticsForTests();
-    SoldiersManager::ResetStaticsForTests();
-}
 
 class GameScenesTest : public ::testing::Test {
 protected:

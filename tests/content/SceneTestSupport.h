@@ -1,0 +1,32 @@
+#pragma once
+// What the scene tests of the shipped content share: every manager's statics reset, as a
+// fresh process has them, before and after each test.
+#include "board/SaveAndLoadTankAttachedWeapons.h"
+#include "board/WeaponSpawner.h"
+#include "board/WeaponUpgradeManager.h"
+#include "combat/AmmunitionManager.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/MatchStats.h"
+#include "core/SessionManager.h"
+#include "economy/MoneyManager.h"
+#include "fx/EffectsManager.h"
+#include "level/CameraController.h"
+#include "ui/MenuManager.h"
+#include "units/SoldiersManager.h"
+
+inline void ResetManagers() {
+    SessionManager::ResetStaticsForTests();
+    DataManager::ResetStaticsForTests();
+    MoneyManager::ResetStaticsForTests();
+    MatchStats::ResetStaticsForTests();
+    GameManager::ResetStaticsForTests();
+    AmmunitionManager::ResetStaticsForTests();
+    EffectsManager::ResetStaticsForTests();
+    MenuManager::ResetStaticsForTests();
+    CameraController::ResetStaticsForTests();
+    WeaponUpgradeManager::ResetStaticsForTests();
+    SoldiersManager::ResetStaticsForTests();
+    WeaponSpawner::ResetStaticsForTests();
+    SaveAndLoadTankAttachedWeapons::ResetStaticsForTests();
+}
