@@ -40,19 +40,7 @@ public:
     std::vector<WeaponSprites> weaponSprites;
     std::vector<std::shared_ptr<const WeaponData>> weaponDatas;
     // Anyone may subscribe; only WeaponUpgradeManager raises it.
-    class WeaponUpgradedEvent {
-    public:
-        template <class F>
-        [[nodiscard]] engine::Subscription Subscribe(F&& handler) {
-            return event_.Subscribe(std::forward<F>(handler));
-        }
-        int SubscriberCount() const { return event_.SubscriberCount(); }
-
-    private:
-        friend class WeaponUpgradeManager;
-        void Raise(SoldierType type, int level) const { event_.Raise(type, level); }
-        engine::Event<SoldierType, int> event_;
-    };
+    using WeaponUpgradedEvent = engine::OwnedEvent<WeaponUpgradeManager, SoldierType, int>;
     // Announced after a bought upgrade with the type and its new upgrade level.
     static inline WeaponUpgradedEvent OnWeaponUpgraded;
 };

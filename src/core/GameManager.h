@@ -27,19 +27,7 @@ public:
     static constexpr const char* kShowFinishUI = "ShowFinishUI";
 
     // Anyone may subscribe; only GameManager raises it.
-    class GameStateChangedEvent {
-    public:
-        template <class F>
-        [[nodiscard]] engine::Subscription Subscribe(F&& handler) {
-            return event_.Subscribe(std::forward<F>(handler));
-        }
-        int SubscriberCount() const { return event_.SubscriberCount(); }
-
-    private:
-        friend class GameManager;
-        void Raise(GameState state) const { event_.Raise(state); }
-        engine::Event<GameState> event_;
-    };
+    using GameStateChangedEvent = engine::OwnedEvent<GameManager, GameState>;
 
     // --- fields, in declared order ----------------------------------------------------------
     // Announced after every accepted transition, to subscribers in registration order.

@@ -26,19 +26,7 @@ public:
     static constexpr float kDebugBonus = 23232324.f;
 
     // Anyone may subscribe; only MoneyManager raises it.
-    class MoneyChangedEvent {
-    public:
-        template <class F>
-        [[nodiscard]] engine::Subscription Subscribe(F&& handler) {
-            return event_.Subscribe(std::forward<F>(handler));
-        }
-        int SubscriberCount() const { return event_.SubscriberCount(); }
-
-    private:
-        friend class MoneyManager;
-        void Raise(float balance) const { event_.Raise(balance); }
-        engine::Event<float> event_;
-    };
+    using MoneyChangedEvent = engine::OwnedEvent<MoneyManager, float>;
 
     // --- fields, in declared order ------------------------------------------------------
     engine::Ref<engine::Image> moneyIcon;             // its animator plays the cash animation

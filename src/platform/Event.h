@@ -165,6 +165,23 @@ private:
 };
 
 // The actions bound in authored data (a button's press listeners): added and removed by id.
+// A class-wide broadcast that anyone may subscribe to and only `Owner` may raise, as the
+// managers' state and balance broadcasts are.
+template <class Owner, class... Args>
+class OwnedEvent {
+public:
+    template <class F>
+    [[nodiscard]] Subscription Subscribe(F&& handler) {
+        return event_.Subscribe(std::forward<F>(handler));
+    }
+    int SubscriberCount() const { return event_.SubscriberCount(); }
+
+private:
+    friend Owner;
+    void Raise(Args... args) const { event_.Raise(args...); }
+    Event<Args...> event_;
+};
+
 template <class... Args>
 class ListenerList {
 public:
