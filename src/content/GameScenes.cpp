@@ -189,9 +189,9 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
     });
     Transform* battleView = nullptr;
     for (int i = 0; i < 4; ++i) {
-        const BottomTab& spec = kTabs[i];
+        const BottomTab& tabLook = kTabs[i];
         const float x = -405.f + 270.f * static_cast<float>(i);
-        GameObject* holder = Widget(spec.title, bar->transform(), {0.5f, 0.5f}, {x, 0.f}, {250.f, 170.f});
+        GameObject* holder = Widget(tabLook.title, bar->transform(), {0.5f, 0.5f}, {x, 0.f}, {250.f, 170.f});
         holder->AddComponent<Animator>();
         holder->AddComponent<Image>()->SetColor(Color{0.18f, 0.2f, 0.28f, 1.f});
         MenuTabModel tab;
@@ -199,14 +199,14 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
         tab.tabButton = holder->AddComponent<Button>();
         GameObject* icon = Widget("Icon", holder->transform(), {0.5f, 0.5f}, {0.f, 20.f}, {90.f, 90.f});
         tab.tabIcon = icon->AddComponent<Image>();
-        tab.tabIcon->SetSprite(spec.icon);
-        tab.tabTitle = Label("Title", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {240.f, 50.f}, 32.f, spec.title);
-        if (!spec.unlocked) {
+        tab.tabIcon->SetSprite(tabLook.icon);
+        tab.tabTitle = Label("Title", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {240.f, 50.f}, 32.f, tabLook.title);
+        if (!tabLook.unlocked) {
             GameObject* overlay = Widget("Locked", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {250.f, 170.f});
             overlay->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.7f});
             Label("Text", overlay->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 60.f}, 34.f,
-                  spec.comingSoon ? "SOON" : "LOCKED");
-            if (!spec.comingSoon) {
+                  tabLook.comingSoon ? "SOON" : "LOCKED");
+            if (!tabLook.comingSoon) {
                 // A burst of sparks when the tab opens for the first time.
                 GameObject* sparks = CreateUIObject("Sparks", overlay->transform());
                 auto* particles = sparks->AddComponent<ParticleSystem>();
@@ -218,10 +218,10 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
             }
             tab.comingSoonOverlay = overlay;
         }
-        tab.isUnlocked = spec.unlocked;
+        tab.isUnlocked = tabLook.unlocked;
         controller->menuTabModels.push_back(tab);
 
-        GameObject* view = Panel(spec.title, views->transform());
+        GameObject* view = Panel(tabLook.title, views->transform());
         controller->menuTabViews.push_back(view);
         if (i == 0)
             Label("ComingSoon", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {800.f, 120.f}, 64.f, "Coming soon");
