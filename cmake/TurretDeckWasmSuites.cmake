@@ -28,7 +28,10 @@ ExternalProject_Add(wasm_suites
     CMAKE_CACHE_ARGS
         "-DCMAKE_TOOLCHAIN_FILE:FILEPATH=${TURRETDECK_EMSCRIPTEN_TOOLCHAIN}"
         "-DCMAKE_BUILD_TYPE:STRING=${TURRETDECK_WASM_BUILD_TYPE}"
-        "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O2 -DNDEBUG"
+        # The suites check behaviour, not speed: unoptimised code builds in three quarters of
+        # the time, which keeps `./turretdeck test` within ten minutes on two cores. The
+        # optimised wasm build is the `wasm` preset's.
+        "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O0 -DNDEBUG"
         -DTURRETDECK_TESTS:BOOL=ON
         -DTURRETDECK_BENCH:BOOL=OFF
     # The nested build tracks its own sources; always let it decide what is out of date.
