@@ -43,6 +43,10 @@ class BoardPieceModel : public BaseWeaponModel {};
 
 class BoardTestScene : public ::testing::Test {
 protected:
+    // Keeps the managers' expected lines ("No instance of ... found") out of the test output;
+    // a test that checks a line opens its own capture, which sees every line too.
+    engine::LogCapture quietLogs_;
+
     static constexpr int kCellLayer = 9;
     static constexpr int kPieceLayer = 10;
     static constexpr float kPitch = 2.f;  // cell spacing: wide enough that a merge probe meets one piece

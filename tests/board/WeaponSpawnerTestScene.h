@@ -41,6 +41,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
+#include "platform/Log.h"
 #include "platform/Input.h"
 #include "platform/MemoryFileStore.h"
 #include "platform/MemoryPrefs.h"
@@ -56,6 +57,10 @@
 
 class WeaponSpawnerTestScene : public ::testing::Test {
 protected:
+    // Keeps the managers' expected lines ("No instance of ... found") out of the test output;
+    // a test that checks a line opens its own capture, which sees every line too.
+    engine::LogCapture quietLogs_;
+
     static constexpr int kCellLayer = 11;
     static constexpr int kPieceLayer = 12;
 
