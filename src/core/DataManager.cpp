@@ -65,6 +65,8 @@ float DataManager::LoadDataAndGetCurrentMoney() {
         // Nothing is lost: the file is kept under another name, and the game goes on as if
         // there had been none.
         MoveUnreadableFileAside(error);
+    } else if (firstLaunch && files.Exists(name)) {
+        KeepEarlierDataAside();
     }
     firstLaunch = false;
     engine::Services::Prefs().SetInt(KEY_FIRST_LAUNCH, 1);
@@ -135,6 +137,27 @@ bool DataManager::MoveUnreadableFileAside(const std::string& reason) {
                          "); started as on a first launch and will not save over it");
     unreadableFileReason_ = reason;
     return false;
+}
+
+void DataManager::KeepEarlierDataAside() {
+    engine::IFileStore& files = engine::Services::Files();
+    const std::string name = DataFileName();
+    const std::string path = files.PathOf(name);
+    std::string error = "no free name to move it to";
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = name + ".old-" + std::to_string(n);
+        if (files.Exists(aside)) continue;
+        if (files.Move(name, aside, &error)) {
+            engine::Log::Warning("A first launch found earlier game data in '" + path + "'; kept it as '" +
+                                 files.PathOf(aside) + "' and started afresh");
+            return;
+        }
+        break;
+    }
+    // Saving over it later first tries to move it aside again, as for an unreadable file.
+    unreadableFileReason_ = "earlier game data that a first launch could not move aside: " + error;
+    engine::Log::Warning("A first launch found earlier game data in '" + path + "' and could not move it aside (" +
+                         error + "); started afresh and will not save over it");
 }
 
 float DataManager::AddGameExperience(float exp) {

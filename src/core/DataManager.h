@@ -70,6 +70,9 @@ private:
     bool Write(float money);
     // Renames an unreadable data file to a free "<name>.bad-N" next to it.
     bool MoveUnreadableFileAside(const std::string& reason);
+    // A first launch (the preferences that mark earlier launches were lost or wiped) that
+    // finds a data file keeps it under another name: starting afresh must not destroy it.
+    void KeepEarlierDataAside();
 
     engine::Subscription tankHpChanged_;
     // Why the file on disk is unreadable, while it could not be moved aside: until it has

@@ -79,6 +79,24 @@ TEST_F(DataManagerTest, SecondLaunchTakesTheFileWithoutFirstLaunchSetup) {
     EXPECT_TRUE(game.prefs.Changes().empty()) << "the first-launch key is not written again";
 }
 
+TEST_F(DataManagerTest, FirstLaunchWithLostPreferencesKeepsTheEarlierFileAside) {
+    game.Launch();
+    game.Store({42.25f, 1.5f, 3.f});
+    game.Close();
+    game.prefs.DeleteAll();  // a wiped or lost preferences file marks a first launch again
+
+    game.Launch();
+
+    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 7.5f);
+    EXPECT_EQ(*game.Stored(), (GameData{7.5f, 1.f, 0.f}));
+    const auto kept = game.files.Contents().find(kFile + ".old-1");
+    ASSERT_NE(kept, game.files.Contents().end());
+    EXPECT_EQ(GameData::Deserialize(kept->second), (GameData{42.25f, 1.5f, 3.f}));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "A first launch found earlier game data in '" +
+                                                    game.files.PathOf(kFile) + "'; kept it as '" +
+                                                    game.files.PathOf(kFile + ".old-1") + "' and started afresh"));
+}
+
 TEST_F(DataManagerTest, QuitRightAfterEarningKeepsTheNewBalanceForTheNextLaunch) {
     game.Launch();
     game.money->AddMoney(10.f);
