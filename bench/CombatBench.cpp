@@ -36,23 +36,25 @@ void BM_CombatFrame_100Enemies_9Weapons_budget250us(benchmark::State& state) {
     managers->AddComponent<MoneyManager>();
     managers->AddComponent<MatchStats>();
     auto* game = managers->AddComponent<GameManager>();
-    Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(), content);
+    Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(),
+                              content);
     Templates::RegisterEffects(*GameObject::Create("EffectsManager")->AddComponent<EffectsManager>());
 
     GameObject* tank = host.world().Instantiate(Templates::Tank(content));
     game->player = tank;
     auto* weapons = tank->GetComponent<PlayerWeapons>();
     for (int k = 0; k <= 8; ++k) {
-        GameObject* weapon = host.world().Instantiate(Templates::Weapon(*content.Weapon(static_cast<SoldierType>(k))),
-                                                      tank->transform()->Find("Deck"));
-        weapon->transform()->SetLocalPosition({static_cast<float>(k % 3) - 1.f, 0.f, static_cast<float>(k / 3) - 1.f});
+        GameObject* weapon = host.world().Instantiate(
+            Templates::Weapon(*content.Weapon(static_cast<SoldierType>(k))), tank->transform()->Find("Deck"));
+        weapon->transform()->SetLocalPosition(
+            {static_cast<float>(k % 3) - 1.f, 0.f, static_cast<float>(k / 3) - 1.f});
         weapons->AddWeapon(weapon->GetComponent<BaseWeaponModel>());
     }
     // A crowd as a level's waves bring it: mostly foot soldiers, a few tanks, two bosses.
     std::vector<SoldierType> crowd;
-    const std::pair<SoldierType, int> mix[] = {{SoldierType::EnemySoldier, 50}, {SoldierType::EnemyTovin, 20},
-                                               {SoldierType::EnemyTovinBig, 10}, {SoldierType::EnemyTovinBlack, 10},
-                                               {SoldierType::EnemyTank, 8}, {SoldierType::EnemyBossTank, 2}};
+    const std::pair<SoldierType, int> mix[] = {
+        {SoldierType::EnemySoldier, 50},    {SoldierType::EnemyTovin, 20}, {SoldierType::EnemyTovinBig, 10},
+        {SoldierType::EnemyTovinBlack, 10}, {SoldierType::EnemyTank, 8},   {SoldierType::EnemyBossTank, 2}};
     for (const auto& [kind, count] : mix) crowd.insert(crowd.end(), count, kind);
     // They arrive ten at a time, as waves do, so their volleys are not all in step.
     std::vector<EnemySoldierController*> enemies;

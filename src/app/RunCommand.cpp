@@ -63,14 +63,16 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
         if (name == "--frames") {
             const auto frames = ParseNumber<int64_t>(value);
             if (!frames || *frames < 0) {
-                err << "turretdeck run: --frames takes a whole number of frames, 0 or more, not '" << value << "'\n";
+                err << "turretdeck run: --frames takes a whole number of frames, 0 or more, not '" << value
+                    << "'\n";
                 return false;
             }
             options.frames = *frames;
         } else if (name == "--seed") {
             const auto seed = ParseNumber<uint32_t>(value);
             if (!seed) {
-                err << "turretdeck run: --seed takes a whole number from 0 to 4294967295, not '" << value << "'\n";
+                err << "turretdeck run: --seed takes a whole number from 0 to 4294967295, not '" << value
+                    << "'\n";
                 return false;
             }
             options.seed = *seed;
@@ -155,9 +157,9 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     const GameManager* game = GameManager::instance();
     MoneyManager* money = MoneyManager::instance();
-    out << "booted in " << bootFrames << " frames, ran " << options.frames << " frames in the main scene; state "
-        << (game ? GameStateName(game->gameState()) : "none") << ", balance "
-        << (money ? MoneyManager::FormatMoney(money->CurrentMoney()) : "none") << ", data in " << folder.path.string()
-        << "\n";
+    out << "booted in " << bootFrames << " frames, ran " << options.frames
+        << " frames in the main scene; state " << (game ? GameStateName(game->gameState()) : "none")
+        << ", balance " << (money ? MoneyManager::FormatMoney(money->CurrentMoney()) : "none") << ", data in "
+        << folder.path.string() << "\n";
     return 0;
 }

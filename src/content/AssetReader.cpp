@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #ifndef TURRETDECK_DEFAULT_ASSETS_DIR
 #define TURRETDECK_DEFAULT_ASSETS_DIR "assets"
@@ -24,15 +23,23 @@ namespace {
 
 const char* KindOf(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::boolean: return "true/false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::boolean:
+            return "true/false";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        default: return "an unknown value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unknown value";
     }
 }
 
@@ -116,7 +123,8 @@ bool AssetNode::Bool() const {
 }
 
 std::string AssetNode::String() const {
-    if (!value_->is_string()) Fail(std::string("must be a text, got ") + KindOf(*value_) + " " + Shown(*value_));
+    if (!value_->is_string())
+        Fail(std::string("must be a text, got ") + KindOf(*value_) + " " + Shown(*value_));
     std::string text = value_->get<std::string>();
     if (text.empty()) Fail("must not be empty");
     return text;
@@ -134,8 +142,10 @@ engine::Color AssetNode::Colour() const {
     bool digits = shaped;
     for (std::size_t i = 1; digits && i + 1 < text.size(); i += 2) {
         const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) digits = false;
-        else channels[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+        if (hi < 0 || lo < 0)
+            digits = false;
+        else
+            channels[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
     }
     if (!digits) Fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Shown(*value_));
     return {channels[0], channels[1], channels[2], channels[3]};

@@ -5,12 +5,11 @@
 // The files are ours, but they are edited by hand: a typo must name itself, not crash.
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/Maths.h"
 

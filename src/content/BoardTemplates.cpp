@@ -33,11 +33,12 @@ void AddCellGroup(GameObject& cells, const CellGroupContent& layout, float cellS
     group->wrongSlotColor = Color{0.95f, 0.3f, 0.3f, 0.8f};
     for (int y = 0; y < layout.rows; ++y)
         for (int x = 0; x < layout.columns; ++x) {
-            GameObject* cellObject =
-                GameObject::Create("Cell_" + std::to_string(x) + "_" + std::to_string(y), groupObject->transform());
+            GameObject* cellObject = GameObject::Create("Cell_" + std::to_string(x) + "_" + std::to_string(y),
+                                                        groupObject->transform());
             cellObject->SetLayer(Layers::kCells);
-            cellObject->transform()->SetLocalPosition(
-                {layout.origin.x + static_cast<float>(x) * cellSize, 0.f, layout.origin.y + static_cast<float>(y) * cellSize});
+            cellObject->transform()->SetLocalPosition({layout.origin.x + static_cast<float>(x) * cellSize,
+                                                       0.f,
+                                                       layout.origin.y + static_cast<float>(y) * cellSize});
             auto* collider = cellObject->AddComponent<BoxCollider>();
             collider->SetSize({cellSize * kCellFill, 0.05f, cellSize * kCellFill});
 
@@ -66,7 +67,8 @@ std::vector<GameObject*> Templates::AddTankBodies(GameObject& model, const GameC
     for (std::size_t level = 0; level < content.board.tankBodies.size(); ++level) {
         const TankBodyContent& layout = content.board.tankBodies[level];
         GameObject* body = GameObject::Create("Body_L" + std::to_string(level + 1), model.transform());
-        AddBody(*body, "Hull", MeshLook{"cube", layout.colour, layout.size}, {0.f, layout.size.y * 0.5f, 0.f});
+        AddBody(*body, "Hull", MeshLook{"cube", layout.colour, layout.size},
+                {0.f, layout.size.y * 0.5f, 0.f});
         GameObject* cells = GameObject::Create("Cells", body->transform());
         cells->transform()->SetLocalPosition({0.f, layout.size.y + 0.01f, 0.f});
         cells->AddComponent<CellGroupWeaponsManager>();
@@ -81,55 +83,57 @@ std::vector<GameObject*> Templates::AddTankBodies(GameObject& model, const GameC
 Template Templates::Piece(const WeaponContent& weapon, const BoardContent& board) {
     const auto cells = board.PieceCells(weapon.data.weaponType);
     const float cellSize = board.cellSize;
-    return Template{std::string("Piece_") + SoldierTypeName(weapon.data.weaponType), [weapon, cells, cellSize](
-                                                                                          GameObject& root) {
-        // The piece's origin is its anchor cell (it covers columns towards +x and rows towards
-        // -z from there), so the model and the pointer collider sit at the footprint's centre.
-        const Vector3 centre{0.5f * static_cast<float>(cells.first - 1) * cellSize, 0.f,
-                             -0.5f * static_cast<float>(cells.second - 1) * cellSize};
-        root.SetLayer(Layers::kPieces);
-        BaseWeaponModel* model = BuildWeaponModel(root, weapon, centre);
+    return Template{std::string("Piece_") + SoldierTypeName(weapon.data.weaponType),
+                    [weapon, cells, cellSize](GameObject& root) {
+                        // The piece's origin is its anchor cell (it covers columns towards +x and rows
+                        // towards -z from there), so the model and the pointer collider sit at the
+                        // footprint's centre.
+                        const Vector3 centre{0.5f * static_cast<float>(cells.first - 1) * cellSize, 0.f,
+                                             -0.5f * static_cast<float>(cells.second - 1) * cellSize};
+                        root.SetLayer(Layers::kPieces);
+                        BaseWeaponModel* model = BuildWeaponModel(root, weapon, centre);
 
-        auto* grip = root.AddComponent<BoxCollider>();
-        grip->SetCenter(centre + Vector3{0.f, 0.4f, 0.f});
-        grip->SetSize({static_cast<float>(cells.first) * cellSize * 0.9f, 0.8f,
-                       static_cast<float>(cells.second) * cellSize * 0.9f});
+                        auto* grip = root.AddComponent<BoxCollider>();
+                        grip->SetCenter(centre + Vector3{0.f, 0.4f, 0.f});
+                        grip->SetSize({static_cast<float>(cells.first) * cellSize * 0.9f, 0.8f,
+                                       static_cast<float>(cells.second) * cellSize * 0.9f});
 
-        // The slot probe looks for the anchor's cell; the merge probe for a piece under the centre.
-        GameObject* slotProbe = GameObject::Create("SlotProbe", root.transform());
-        slotProbe->transform()->SetLocalPosition({0.f, 0.5f, 0.f});
-        auto* slotCaster = slotProbe->AddComponent<RaycastObjectsOnLayer>();
-        GameObject* mergeProbe = GameObject::Create("MergeProbe", root.transform());
-        mergeProbe->transform()->SetLocalPosition(centre + Vector3{0.f, 0.5f, 0.f});
-        auto* mergeCaster = mergeProbe->AddComponent<RaycastObjectsOnLayer>();
+                        // The slot probe looks for the anchor's cell; the merge probe for a piece under the
+                        // centre.
+                        GameObject* slotProbe = GameObject::Create("SlotProbe", root.transform());
+                        slotProbe->transform()->SetLocalPosition({0.f, 0.5f, 0.f});
+                        auto* slotCaster = slotProbe->AddComponent<RaycastObjectsOnLayer>();
+                        GameObject* mergeProbe = GameObject::Create("MergeProbe", root.transform());
+                        mergeProbe->transform()->SetLocalPosition(centre + Vector3{0.f, 0.5f, 0.f});
+                        auto* mergeCaster = mergeProbe->AddComponent<RaycastObjectsOnLayer>();
 
-        auto* piece = root.AddComponent<::Weapon>();
-        piece->weaponCellSize = cells;
-        piece->raycasterForWeaponSlot = slotCaster;
-        piece->raycasterForWeaponMerge = mergeCaster;
-        piece->raycastDistance = 12.f;
-        piece->raycastToFindWeaponSlotOnLayerMask = LayerMask::FromLayers({Layers::kCells});
-        piece->raycastToMergeWeaponsOnLayerMask = LayerMask::FromLayers({Layers::kPieces});
+                        auto* piece = root.AddComponent<::Weapon>();
+                        piece->weaponCellSize = cells;
+                        piece->raycasterForWeaponSlot = slotCaster;
+                        piece->raycasterForWeaponMerge = mergeCaster;
+                        piece->raycastDistance = 12.f;
+                        piece->raycastToFindWeaponSlotOnLayerMask = LayerMask::FromLayers({Layers::kCells});
+                        piece->raycastToMergeWeaponsOnLayerMask = LayerMask::FromLayers({Layers::kPieces});
 
-        auto* highlight = root.AddComponent<HighlightMergableWeaponsOnWeaponDrag>();
-        highlight->highlightColor = Color{1.f, 0.85f, 0.1f, 1.f};
-        highlight->weaponData = model ? model->weaponData : nullptr;
+                        auto* highlight = root.AddComponent<HighlightMergableWeaponsOnWeaponDrag>();
+                        highlight->highlightColor = Color{1.f, 0.85f, 0.1f, 1.f};
+                        highlight->weaponData = model ? model->weaponData : nullptr;
 
-        auto* drag = root.AddComponent<DragAndDrop3D>();
-        drag->objectHeightWhileDragging = 3.f;
-        const Ref<::Weapon> pieceRef(piece);
-        const Ref<HighlightMergableWeaponsOnWeaponDrag> highlightRef(highlight);
-        const Ref<RaycastObjectsOnLayer> slotRef(slotCaster);
-        drag->OnDragging.Add([pieceRef](bool started) {
-            if (::Weapon* p = pieceRef.Get()) p->OnDragStatusChangedHandler(started);
-        });
-        drag->OnDragging.Add([highlightRef](bool started) {
-            if (auto* h = highlightRef.Get()) h->OnDragStateChanged(started);
-        });
-        drag->OnDragging.Add([slotRef](bool started) {
-            if (auto* probe = slotRef.Get()) probe->OnDragStateChangedHandler(started);
-        });
-    }};
+                        auto* drag = root.AddComponent<DragAndDrop3D>();
+                        drag->objectHeightWhileDragging = 3.f;
+                        const Ref<::Weapon> pieceRef(piece);
+                        const Ref<HighlightMergableWeaponsOnWeaponDrag> highlightRef(highlight);
+                        const Ref<RaycastObjectsOnLayer> slotRef(slotCaster);
+                        drag->OnDragging.Add([pieceRef](bool started) {
+                            if (::Weapon* p = pieceRef.Get()) p->OnDragStatusChangedHandler(started);
+                        });
+                        drag->OnDragging.Add([highlightRef](bool started) {
+                            if (auto* h = highlightRef.Get()) h->OnDragStateChanged(started);
+                        });
+                        drag->OnDragging.Add([slotRef](bool started) {
+                            if (auto* probe = slotRef.Get()) probe->OnDragStateChangedHandler(started);
+                        });
+                    }};
 }
 
 WeaponSpawner* Templates::AddStand(GameObject& tank, const GameContent& content) {
@@ -168,7 +172,8 @@ WeaponSpawner* Templates::AddStand(GameObject& tank, const GameContent& content)
     spawner->lv3Parent = places[2]->gameObject();
     spawner->attachGrid = attachGrid;
     spawner->disableColorMaterial = Color{0.45f, 0.45f, 0.45f, 1.f};
-    for (int k = 0; k <= 8; ++k) spawner->weaponPrefabs.push_back({static_cast<SoldierType>(k), pieces[static_cast<std::size_t>(k)]});
+    for (int k = 0; k <= 8; ++k)
+        spawner->weaponPrefabs.push_back({static_cast<SoldierType>(k), pieces[static_cast<std::size_t>(k)]});
     // The pool's last entry is never drawn at random; repeating the first keeps all nine in play.
     spawner->weaponPrefabs.push_back(spawner->weaponPrefabs.front());
     spawner->weaponSpawnPositions = places;

@@ -17,12 +17,14 @@ SoldierType ReadKind(const AssetNode& node, int first, int last) {
 }
 
 MeshLook ReadLook(const AssetNode& node) {
-    static const std::vector<std::string_view> kMeshes = {"cube", "sphere", "cylinder", "capsule", "plane", "cone"};
+    static const std::vector<std::string_view> kMeshes = {"cube",    "sphere", "cylinder",
+                                                          "capsule", "plane",  "cone"};
     MeshLook look;
     look.mesh = std::string(kMeshes[static_cast<std::size_t>(node["mesh"].OneOf(kMeshes))]);
     look.colour = node["colour"].Colour();
     look.size = node["size"].Vector3();
-    if (look.size.x <= 0 || look.size.y <= 0 || look.size.z <= 0) node["size"].Fail("every side must be above 0");
+    if (look.size.x <= 0 || look.size.y <= 0 || look.size.z <= 0)
+        node["size"].Fail("every side must be above 0");
     return look;
 }
 
@@ -36,7 +38,8 @@ void RequireEachKindOnce(const AssetNode& list, const std::vector<T>& read, int 
     for (int k = first; k <= last; ++k) {
         bool found = false;
         for (const T& entry : read) found = found || static_cast<int>(entry.kind) == k;
-        if (!found) list.Fail(std::string("has no entry for ") + SoldierTypeName(static_cast<SoldierType>(k)));
+        if (!found)
+            list.Fail(std::string("has no entry for ") + SoldierTypeName(static_cast<SoldierType>(k)));
     }
 }
 
@@ -52,11 +55,13 @@ void LoadWeapons(GameContent& content) {
         WeaponContent weapon;
         weapon.data.weaponType = ReadKind(node["weaponType"], 0, 8);
         weapon.data.weaponName = node["weaponName"].String();
-        weapon.controller = static_cast<WeaponControllerKind>(node["controller"].OneOf({"Rifle", "Animated", "Multishot"}));
+        weapon.controller =
+            static_cast<WeaponControllerKind>(node["controller"].OneOf({"Rifle", "Animated", "Multishot"}));
         weapon.data.shotAmount = node["shotAmount"].Int(1, 10);
         weapon.data.delayBetweenMultiShots = node["delayBetweenMultiShots"].Float(0.01f, 2.f);
         const AssetNode levels = node["upgradableData"];
-        if (levels.Size() < 3) levels.Fail("needs one entry per piece level 0 to 2, got " + std::to_string(levels.Size()));
+        if (levels.Size() < 3)
+            levels.Fail("needs one entry per piece level 0 to 2, got " + std::to_string(levels.Size()));
         for (std::size_t l = 0; l < levels.Size(); ++l) {
             WeaponDataUpgradable level;
             level.delayBetweenShots = levels.At(l)["delayBetweenShots"].Float(0.05f, 30.f);
@@ -127,7 +132,8 @@ void LoadEconomy(GameContent& content) {
 }
 
 std::vector<SoldierType> ReadBatch(const AssetNode& list) {
-    if (list.Size() != 3) list.Fail("needs one weapon type per stand place (3), got " + std::to_string(list.Size()));
+    if (list.Size() != 3)
+        list.Fail("needs one weapon type per stand place (3), got " + std::to_string(list.Size()));
     std::vector<SoldierType> batch;
     for (std::size_t i = 0; i < list.Size(); ++i) batch.push_back(ReadKind(list.At(i), 0, 8));
     return batch;
@@ -151,11 +157,13 @@ void LoadBoard(GameContent& content) {
     for (int k = 0; k <= 8; ++k) {
         bool found = false;
         for (const auto& [type, size] : board.pieces) found = found || static_cast<int>(type) == k;
-        if (!found) pieces.Fail(std::string("has no entry for ") + SoldierTypeName(static_cast<SoldierType>(k)));
+        if (!found)
+            pieces.Fail(std::string("has no entry for ") + SoldierTypeName(static_cast<SoldierType>(k)));
     }
 
     const AssetNode bodies = root["tankBodies"];
-    if (bodies.Size() < 4) bodies.Fail("needs a body for each of at least 4 tank levels, got " + std::to_string(bodies.Size()));
+    if (bodies.Size() < 4)
+        bodies.Fail("needs a body for each of at least 4 tank levels, got " + std::to_string(bodies.Size()));
     for (std::size_t i = 0; i < bodies.Size(); ++i) {
         const AssetNode node = bodies.At(i);
         TankBodyContent body;
@@ -180,14 +188,17 @@ void LoadBoard(GameContent& content) {
     }
 
     const AssetNode positions = root["stand"]["positions"];
-    if (positions.Size() != 3) positions.Fail("needs 3 spawn places, got " + std::to_string(positions.Size()));
-    for (std::size_t i = 0; i < positions.Size(); ++i) board.standPositions.push_back(positions.At(i).Vector3());
+    if (positions.Size() != 3)
+        positions.Fail("needs 3 spawn places, got " + std::to_string(positions.Size()));
+    for (std::size_t i = 0; i < positions.Size(); ++i)
+        board.standPositions.push_back(positions.At(i).Vector3());
 
     board.firstTutorialBatch = ReadBatch(root["tutorial"]["firstBatch"]);
     board.secondTutorialBatch = ReadBatch(root["tutorial"]["secondBatch"]);
     // The second batch's middle piece is merged with the first batch's middle one.
     if (board.secondTutorialBatch[1] != board.firstTutorialBatch[1])
-        root["tutorial"]["secondBatch"].At(1).Fail("must be the type of the first batch's middle piece, so the two merge");
+        root["tutorial"]["secondBatch"].At(1).Fail(
+            "must be the type of the first batch's middle piece, so the two merge");
 
     const AssetNode chances = root["spawnChances"];
     board.probabilityToSpawnLv2WeaponOnStart = chances["probabilityToSpawnLv2WeaponOnStart"].Float(0.f, 1.f);

@@ -23,28 +23,28 @@
 #include "economy/WeaponUpgradeView.h"
 #include "fx/EffectsManager.h"
 #include "level/CameraController.h"
+#include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/GridLayoutGroup.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/LayerMask.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Slider.h"
-#include "platform/Image.h"
 #include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
 #include "platform/RectTransform.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "ui/BottomMenuController.h"
 #include "ui/GameFinishedPanel.h"
 #include "ui/GameOverPanel.h"
-#include "ui/BottomMenuController.h"
 #include "ui/MenuManager.h"
 #include "ui/MenuTabModel.h"
 #include "ui/WorldToUiMoveAnimate.h"
-#include "platform/Animator.h"
 #include "units/SoldiersManager.h"
 
 using namespace engine;
@@ -71,8 +71,8 @@ GameObject* Panel(const char* name, Transform* canvas) {
     return panel;
 }
 
-Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
-            std::string_view text) {
+Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
+            float fontSize, std::string_view text) {
     GameObject* object = Widget(name, parent, anchor, position, size);
     auto* label = object->AddComponent<Text>();
     label->SetFontSize(fontSize);
@@ -91,11 +91,13 @@ Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 
 }
 
 template <class PanelComponent>
-void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const char* caption, void (MenuManager::*action)()) {
+void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const char* caption,
+              void (MenuManager::*action)()) {
     panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
     Label("Title", panel->transform(), {0.5f, 0.7f}, {0.f, 0.f}, {900.f, 160.f}, 96.f, title);
     auto* shown = panel->AddComponent<PanelComponent>();
-    shown->killsText = Label("Kills", panel->transform(), {0.5f, 0.58f}, {0.f, 0.f}, {700.f, 100.f}, 64.f, "");
+    shown->killsText =
+        Label("Kills", panel->transform(), {0.5f, 0.58f}, {0.f, 0.f}, {700.f, 100.f}, 64.f, "");
     shown->coinsText = Label("Coins", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 100.f}, 64.f, "");
     Button* button = MakeButton("Button", panel->transform(), {0.5f, 0.3f}, {0.f, 0.f}, {520.f, 160.f},
                                 Color{0.2f, 0.7f, 0.3f, 1.f}, caption);
@@ -105,7 +107,8 @@ void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const cha
     });
 }
 
-Slider* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size, const Color& fill) {
+Slider* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
+            const Color& fill) {
     GameObject* object = Widget(name, parent, anchor, position, size);
     object->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 0.6f});
     GameObject* fillObject = CreateUIObject("Fill", object->transform());
@@ -124,31 +127,36 @@ Slider* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 positio
 
 // One card of the weapon upgrade screen; the screen makes a copy per weapon type.
 Template WeaponCard() {
-    return Template{"WeaponUpgradeCard", [](GameObject& root) {
-        // A card is laid out by its container; its own rect carries the size.
-        GameObject* frame = Widget("Frame", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {460.f, 300.f});
-        frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.9f});
-        Transform* t = frame->transform();
-        auto* card = root.AddComponent<WeaponUpgradeCard>();
-        GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {90.f, -90.f}, {140.f, 140.f});
-        card->weaponImage = picture->AddComponent<Image>();
-        card->weaponName = Label("Name", t, {0.5f, 1.f}, {70.f, -40.f}, {300.f, 60.f}, 40.f, "");
-        card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {70.f, -100.f}, {300.f, 60.f}, 36.f, "");
-        for (int i = 0; i < 3; ++i) {
-            GameObject* star = Widget("Star", t, {0.f, 1.f}, {40.f + 50.f * static_cast<float>(i), -190.f}, {44.f, 44.f});
-            auto* image = star->AddComponent<Image>();
-            image->SetSprite("star");
-            star->SetActive(false);
-            card->stars.push_back(image);
-        }
-        card->fireRateCurrentValueSlider =
-            Bar("FireRateNow", t, {0.5f, 0.f}, {70.f, 120.f}, {280.f, 20.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
-        card->fireRateNextValueSlider =
-            Bar("FireRateNext", t, {0.5f, 0.f}, {70.f, 95.f}, {280.f, 20.f}, Color{0.3f, 0.9f, 0.3f, 1.f});
-        Button* buy = MakeButton("Upgrade", t, {0.5f, 0.f}, {0.f, 40.f}, {400.f, 70.f}, Color{0.2f, 0.7f, 0.3f, 1.f}, "");
-        card->upgradeButton = buy;
-        card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
-    }, /*uiRoot=*/true};
+    return Template{
+        "WeaponUpgradeCard",
+        [](GameObject& root) {
+            // A card is laid out by its container; its own rect carries the size.
+            GameObject* frame = Widget("Frame", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {460.f, 300.f});
+            frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.9f});
+            Transform* t = frame->transform();
+            auto* card = root.AddComponent<WeaponUpgradeCard>();
+            GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {90.f, -90.f}, {140.f, 140.f});
+            card->weaponImage = picture->AddComponent<Image>();
+            card->weaponName = Label("Name", t, {0.5f, 1.f}, {70.f, -40.f}, {300.f, 60.f}, 40.f, "");
+            card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {70.f, -100.f}, {300.f, 60.f}, 36.f, "");
+            for (int i = 0; i < 3; ++i) {
+                GameObject* star = Widget("Star", t, {0.f, 1.f},
+                                          {40.f + 50.f * static_cast<float>(i), -190.f}, {44.f, 44.f});
+                auto* image = star->AddComponent<Image>();
+                image->SetSprite("star");
+                star->SetActive(false);
+                card->stars.push_back(image);
+            }
+            card->fireRateCurrentValueSlider = Bar("FireRateNow", t, {0.5f, 0.f}, {70.f, 120.f},
+                                                   {280.f, 20.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
+            card->fireRateNextValueSlider = Bar("FireRateNext", t, {0.5f, 0.f}, {70.f, 95.f}, {280.f, 20.f},
+                                                Color{0.3f, 0.9f, 0.3f, 1.f});
+            Button* buy = MakeButton("Upgrade", t, {0.5f, 0.f}, {0.f, 40.f}, {400.f, 70.f},
+                                     Color{0.2f, 0.7f, 0.3f, 1.f}, "");
+            card->upgradeButton = buy;
+            card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+        },
+        /*uiRoot=*/true};
 }
 
 struct BottomTab {
@@ -174,7 +182,8 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
     viewsRect->SetSizeDelta({0.f, -kBarHeight});
     viewsRect->SetAnchoredPosition({0.f, kBarHeight * 0.5f});
 
-    GameObject* bar = Widget("BottomMenu", menuPanel, {0.5f, 0.f}, {0.f, kBarHeight * 0.5f}, {1080.f, kBarHeight});
+    GameObject* bar =
+        Widget("BottomMenu", menuPanel, {0.5f, 0.f}, {0.f, kBarHeight * 0.5f}, {1080.f, kBarHeight});
     bar->AddComponent<Image>()->SetColor(Color{0.08f, 0.09f, 0.13f, 0.95f});
     auto* controller = bar->AddComponent<BottomMenuController>();
     controller->defaultActiveTab = 2;
@@ -200,9 +209,11 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
         GameObject* icon = Widget("Icon", holder->transform(), {0.5f, 0.5f}, {0.f, 20.f}, {90.f, 90.f});
         tab.tabIcon = icon->AddComponent<Image>();
         tab.tabIcon->SetSprite(tabLook.icon);
-        tab.tabTitle = Label("Title", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {240.f, 50.f}, 32.f, tabLook.title);
+        tab.tabTitle =
+            Label("Title", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {240.f, 50.f}, 32.f, tabLook.title);
         if (!tabLook.unlocked) {
-            GameObject* overlay = Widget("Locked", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {250.f, 170.f});
+            GameObject* overlay =
+                Widget("Locked", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {250.f, 170.f});
             overlay->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.7f});
             Label("Text", overlay->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 60.f}, 34.f,
                   tabLook.comingSoon ? "SOON" : "LOCKED");
@@ -224,27 +235,31 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
         GameObject* view = Panel(tabLook.title, views->transform());
         controller->menuTabViews.push_back(view);
         if (i == 0)
-            Label("ComingSoon", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {800.f, 120.f}, 64.f, "Coming soon");
+            Label("ComingSoon", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {800.f, 120.f}, 64.f,
+                  "Coming soon");
         if (i == 1) {
             auto* screen = view->AddComponent<WeaponUpgradeView>();
-            GameObject* container = Widget("Cards", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 1500.f});
+            GameObject* container =
+                Widget("Cards", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 1500.f});
             auto* grid = container->AddComponent<GridLayoutGroup>();
             grid->SetCellSize({460.f, 300.f});
             grid->SetSpacing({20.f, 20.f});
             grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 2);
             screen->weaponUpgradeCardContainer = container->transform();
             screen->weaponUpgradeCardPrefab = WeaponCard();
-            for (const WeaponContent& weapon : content.weapons) screen->weaponsCardToSpawn.push_back(weapon.data.weaponType);
+            for (const WeaponContent& weapon : content.weapons)
+                screen->weaponsCardToSpawn.push_back(weapon.data.weaponType);
         }
         if (i == 2) battleView = view->transform();
         if (i == 3) {
             auto* widget = view->AddComponent<TankUpgradeView>();
             widget->tankUpgrade = tankUpgrade;
-            widget->tankLevel = Label("Level", view->transform(), {0.5f, 0.f}, {0.f, 560.f}, {600.f, 90.f}, 64.f, "");
-            widget->tankUpgradeProgressSlider =
-                Bar("Progress", view->transform(), {0.5f, 0.f}, {0.f, 470.f}, {640.f, 40.f}, Color{0.3f, 0.8f, 1.f, 1.f});
-            Button* upgrade = MakeButton("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f}, {520.f, 160.f},
-                                         Color{0.2f, 0.7f, 0.3f, 1.f}, "UPGRADE");
+            widget->tankLevel =
+                Label("Level", view->transform(), {0.5f, 0.f}, {0.f, 560.f}, {600.f, 90.f}, 64.f, "");
+            widget->tankUpgradeProgressSlider = Bar("Progress", view->transform(), {0.5f, 0.f}, {0.f, 470.f},
+                                                    {640.f, 40.f}, Color{0.3f, 0.8f, 1.f, 1.f});
+            Button* upgrade = MakeButton("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f},
+                                         {520.f, 160.f}, Color{0.2f, 0.7f, 0.3f, 1.f}, "UPGRADE");
             widget->tankUpgradeButton = upgrade;
             widget->nextUpgradeCostText =
                 Label("Cost", upgrade->transform(), {0.5f, 0.f}, {0.f, -40.f}, {400.f, 60.f}, 44.f, "");
@@ -276,20 +291,23 @@ void BuildMenu(const GameContent& content, MoneyManager* money, GameObject* tank
     auto* iconImage = icon->AddComponent<Image>();
     iconImage->SetSprite("coin");
     money->moneyIcon = iconImage;
-    money->moneyTMP.push_back(Label("Balance", moneyBar->transform(), {0.5f, 0.5f}, {40.f, 0.f}, {300.f, 100.f}, 64.f, ""));
+    money->moneyTMP.push_back(
+        Label("Balance", moneyBar->transform(), {0.5f, 0.5f}, {40.f, 0.f}, {300.f, 100.f}, 64.f, ""));
     money->coinCollectTr = icon->transform();
 
-    Transform* battle = BuildBottomMenu(menu->menuPanel->transform(), tank->GetComponent<TankUpgrade>(), content);
+    Transform* battle =
+        BuildBottomMenu(menu->menuPanel->transform(), tank->GetComponent<TankUpgrade>(), content);
     Ref<MenuManager> target(menu);
     menu->startGameBtn = MakeButton("Play", battle, {0.5f, 0.f}, {0.f, 140.f}, {560.f, 180.f},
                                     Color{0.95f, 0.6f, 0.1f, 1.f}, "PLAY");
-    menu->startFromCheckpointBtn = MakeButton("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 340.f}, {460.f, 130.f},
-                                              Color{0.3f, 0.55f, 0.9f, 1.f}, "CONTINUE");
+    menu->startFromCheckpointBtn = MakeButton("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 340.f},
+                                              {460.f, 130.f}, Color{0.3f, 0.55f, 0.9f, 1.f}, "CONTINUE");
     Button* reroll = MakeButton("Reroll", battle, {0.f, 0.f}, {190.f, 140.f}, {300.f, 150.f},
                                 Color{0.55f, 0.3f, 0.85f, 1.f}, "REROLL");
     reroll->gameObject()->AddComponent<CanvasGroup>();
     menu->rerollBtn = reroll;
-    menu->rerollCostText = Label("Cost", reroll->transform(), {0.5f, 0.f}, {0.f, -40.f}, {280.f, 70.f}, 44.f, "");
+    menu->rerollCostText =
+        Label("Cost", reroll->transform(), {0.5f, 0.f}, {0.f, -40.f}, {280.f, 70.f}, 44.f, "");
     for (Button* play : {menu->startGameBtn.Get(), menu->startFromCheckpointBtn.Get()})
         play->onClick.Add([target] {
             if (MenuManager* m = target.Get()) m->PlayGame();
@@ -298,7 +316,8 @@ void BuildMenu(const GameContent& content, MoneyManager* money, GameObject* tank
         if (MenuManager* m = target.Get()) m->RerollWeapons();
     });
 
-    EndPanel<GameOverPanel>(*menu, menu->gameOverPanel.Get(), "GAME OVER", "RETRY", &MenuManager::ReplayLevel);
+    EndPanel<GameOverPanel>(*menu, menu->gameOverPanel.Get(), "GAME OVER", "RETRY",
+                            &MenuManager::ReplayLevel);
     EndPanel<GameFinishedPanel>(*menu, menu->gameFinishedPanel.Get(), "LEVEL COMPLETE", "NEXT",
                                 &MenuManager::NextLevel);
     menu->gamePlayPanel->SetActive(false);
@@ -364,10 +383,12 @@ void GameScenes::BuildMain(const GameContent& content) {
         WeaponSprites sprites;
         sprites.weaponType = weapon.data.weaponType;
         for (int level = 1; level <= 3; ++level)
-            sprites.weaponSprite.push_back(std::string(SoldierTypeName(weapon.data.weaponType)) + "_" + std::to_string(level));
+            sprites.weaponSprite.push_back(std::string(SoldierTypeName(weapon.data.weaponType)) + "_" +
+                                           std::to_string(level));
         upgrades->weaponSprites.push_back(std::move(sprites));
     }
-    Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(), content);
+    Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(),
+                              content);
     Templates::RegisterEffects(*GameObject::Create("EffectsManager")->AddComponent<EffectsManager>());
 
     // The camera in its rig, with the placements of each phase: above the deck while the

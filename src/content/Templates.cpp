@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "combat/AmmunitionController.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/AnimatedWeaponController.h"
@@ -10,6 +11,8 @@
 #include "combat/PlayerWeapons.h"
 #include "combat/RifleWeaponController.h"
 #include "combat/RotateValueAnimator.h"
+#include "economy/TankUpgrade.h"
+#include "economy/TankUpgradeStats.h"
 #include "fx/EffectsManager.h"
 #include "platform/Animator.h"
 #include "platform/Canvas.h"
@@ -17,8 +20,8 @@
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
-#include "platform/Physics.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Physics.h"
 #include "platform/RectTransform.h"
 #include "platform/Slider.h"
 #include "platform/SphereCollider.h"
@@ -26,13 +29,10 @@
 #include "ui/AnimatedTextEffectController.h"
 #include "units/EnemySoldierController.h"
 #include "units/HealthBarController.h"
-#include "board/SaveAndLoadTankAttachedWeapons.h"
-#include "economy/TankUpgrade.h"
-#include "economy/TankUpgradeStats.h"
 #include "units/Move.h"
-#include "units/TankExplodeOnDie.h"
 #include "units/Player.h"
 #include "units/SoldierController.h"
+#include "units/TankExplodeOnDie.h"
 
 using namespace engine;
 
@@ -40,17 +40,18 @@ namespace {
 
 // A short burst of particles in one colour, hidden until the projectile shows it.
 std::shared_ptr<const Template> Burst(const char* name, const Color& colour, float size, int count) {
-    return std::make_shared<const Template>(Template{name, [colour, size, count](GameObject& root) {
-        auto* particles = root.AddComponent<ParticleSystem>();
-        particles->SetPlayOnAwake(true);
-        particles->SetLoop(false);
-        particles->SetStartColor(colour);
-        particles->SetStartSize(size);
-        particles->SetStartLifetime(0.4f);
-        particles->SetMaxParticles(count);
-        const ParticleBurst burst{0.f, static_cast<int16_t>(count)};
-        particles->SetBursts({&burst, 1});
-    }});
+    return std::make_shared<const Template>(
+        Template{name, [colour, size, count](GameObject& root) {
+                     auto* particles = root.AddComponent<ParticleSystem>();
+                     particles->SetPlayOnAwake(true);
+                     particles->SetLoop(false);
+                     particles->SetStartColor(colour);
+                     particles->SetStartSize(size);
+                     particles->SetStartLifetime(0.4f);
+                     particles->SetMaxParticles(count);
+                     const ParticleBurst burst{0.f, static_cast<int16_t>(count)};
+                     particles->SetBursts({&burst, 1});
+                 }});
 }
 
 // A trigger sphere on its own child that keeps the opponents of `filter` in range.
@@ -92,7 +93,9 @@ HealthBarController* AddHealthBar(GameObject& root, float height, const Color& f
     return bar;
 }
 
-std::shared_ptr<const WeaponData> SharedData(const WeaponData& data) { return std::make_shared<const WeaponData>(data); }
+std::shared_ptr<const WeaponData> SharedData(const WeaponData& data) {
+    return std::make_shared<const WeaponData>(data);
+}
 
 }  // namespace
 
@@ -123,27 +126,32 @@ GameObject* Templates::AddBody(GameObject& parent, const char* name, const MeshL
 
 Template Templates::Projectile(const AmmunitionContent& ammo) {
     return Template{std::string("Ammo_") + SoldierTypeName(ammo.kind), [ammo](GameObject& root) {
-        // The visible body must be the first child: the flight shows and hides it.
-        AddBody(root, "Body", ammo.look);
-        auto* controller = root.AddComponent<AmmunitionController>();
-        controller->isAoD = ammo.isAoD;
-        controller->aoDRadius = ammo.aoDRadius;
-        controller->aoDMaxHitCount = ammo.aoDMaxHitCount;
-        controller->aoDDamageFallOff = ammo.aoDDamageFallOff;
-        const Color colour = ammo.look.colour;
-        controller->ammunitionParticleModel.impactParticleTemplate =
-            Burst("Impact", colour, ammo.isAoD ? 0.6f : 0.25f, ammo.isAoD ? 16 : 6);
-        controller->ammunitionParticleModel.projectileParticleTemplate = Burst("Trail", colour, 0.12f, 4);
-        controller->ammunitionParticleModel.muzzleParticleTemplate = Burst("Muzzle", Color{1.f, 0.9f, 0.5f, 1.f}, 0.3f, 3);
-    }};
+                        // The visible body must be the first child: the flight shows and hides it.
+                        AddBody(root, "Body", ammo.look);
+                        auto* controller = root.AddComponent<AmmunitionController>();
+                        controller->isAoD = ammo.isAoD;
+                        controller->aoDRadius = ammo.aoDRadius;
+                        controller->aoDMaxHitCount = ammo.aoDMaxHitCount;
+                        controller->aoDDamageFallOff = ammo.aoDDamageFallOff;
+                        const Color colour = ammo.look.colour;
+                        controller->ammunitionParticleModel.impactParticleTemplate =
+                            Burst("Impact", colour, ammo.isAoD ? 0.6f : 0.25f, ammo.isAoD ? 16 : 6);
+                        controller->ammunitionParticleModel.projectileParticleTemplate =
+                            Burst("Trail", colour, 0.12f, 4);
+                        controller->ammunitionParticleModel.muzzleParticleTemplate =
+                            Burst("Muzzle", Color{1.f, 0.9f, 0.5f, 1.f}, 0.3f, 3);
+                    }};
 }
 
 Template Templates::Weapon(const WeaponContent& weapon) {
     return Template{std::string("Weapon_") + SoldierTypeName(weapon.data.weaponType),
-                    [weapon](GameObject& root) { BuildWeaponModel(root, weapon, {0.f, 0.f, 0.f}); }};
+                    [weapon](GameObject& root) {
+                        BuildWeaponModel(root, weapon, {0.f, 0.f, 0.f});
+                    }};
 }
 
-BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponContent& weapon, const Vector3& centre) {
+BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponContent& weapon,
+                                             const Vector3& centre) {
     BaseWeaponModel* built = nullptr;
     {
         // Children 0, 1, 2 are the level models: each level a little larger and brighter.
@@ -159,7 +167,9 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
             body->AddComponent<Outline>()->SetOutlineColor(weapon.data.upgradableData[level].outlineColor);
             for (int s = 0; s < shots; ++s) {
                 // Muzzles spread across the front; one loaded shell per muzzle vanishes on firing.
-                const float x = shots > 1 ? (static_cast<float>(s) / static_cast<float>(shots - 1) - 0.5f) * look.size.x : 0.f;
+                const float x =
+                    shots > 1 ? (static_cast<float>(s) / static_cast<float>(shots - 1) - 0.5f) * look.size.x
+                              : 0.f;
                 GameObject* tip = GameObject::Create("Tip" + std::to_string(s), model->transform());
                 tip->transform()->SetLocalPosition({x, look.size.y * 0.6f, look.size.z * 0.55f});
                 tips[level].push_back(tip->transform());
@@ -215,106 +225,109 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
 
 Template Templates::Enemy(const EnemyContent& enemy) {
     return Template{SoldierTypeName(enemy.kind), [enemy](GameObject& root) {
-        root.SetLayer(Layers::kEnemy);
-        auto* collider = root.AddComponent<CapsuleCollider>();
-        collider->SetRadius(0.5f * std::max(enemy.look.size.x, enemy.look.size.z));
-        collider->SetHeight(enemy.look.size.y);
-        collider->SetCenter({0.f, enemy.look.size.y * 0.5f, 0.f});
+                        root.SetLayer(Layers::kEnemy);
+                        auto* collider = root.AddComponent<CapsuleCollider>();
+                        collider->SetRadius(0.5f * std::max(enemy.look.size.x, enemy.look.size.z));
+                        collider->SetHeight(enemy.look.size.y);
+                        collider->SetCenter({0.f, enemy.look.size.y * 0.5f, 0.f});
 
-        GameObject* model = GameObject::Create("Model", root.transform());
-        model->AddComponent<Animator>();
-        AddBody(*model, "Body", enemy.look, {0.f, enemy.look.size.y * 0.5f, 0.f});
+                        GameObject* model = GameObject::Create("Model", root.transform());
+                        model->AddComponent<Animator>();
+                        AddBody(*model, "Body", enemy.look, {0.f, enemy.look.size.y * 0.5f, 0.f});
 
-        // One gun: its data names the enemy's own ammunition kind.
-        WeaponData gun;
-        gun.weaponType = enemy.kind;
-        gun.weaponName = SoldierTypeName(enemy.kind);
-        gun.upgradableData = {WeaponDataUpgradable{enemy.weaponDelayBetweenShots, Color{1.f, 1.f, 1.f, 1.f}, 0}};
-        GameObject* gunObject = GameObject::Create("Gun", root.transform());
-        gunObject->transform()->SetLocalPosition({0.f, enemy.look.size.y * 0.7f, 0.f});
-        GameObject* tip = GameObject::Create("Tip", gunObject->transform());
-        tip->transform()->SetLocalPosition({0.f, 0.f, 0.5f * enemy.look.size.z + 0.2f});
-        auto* rifle = gunObject->AddComponent<RifleWeaponController>();
-        rifle->weaponData = SharedData(gun);
-        rifle->weaponTip = tip->transform();
+                        // One gun: its data names the enemy's own ammunition kind.
+                        WeaponData gun;
+                        gun.weaponType = enemy.kind;
+                        gun.weaponName = SoldierTypeName(enemy.kind);
+                        gun.upgradableData = {WeaponDataUpgradable{enemy.weaponDelayBetweenShots,
+                                                                   Color{1.f, 1.f, 1.f, 1.f}, 0}};
+                        GameObject* gunObject = GameObject::Create("Gun", root.transform());
+                        gunObject->transform()->SetLocalPosition({0.f, enemy.look.size.y * 0.7f, 0.f});
+                        GameObject* tip = GameObject::Create("Tip", gunObject->transform());
+                        tip->transform()->SetLocalPosition({0.f, 0.f, 0.5f * enemy.look.size.z + 0.2f});
+                        auto* rifle = gunObject->AddComponent<RifleWeaponController>();
+                        rifle->weaponData = SharedData(gun);
+                        rifle->weaponTip = tip->transform();
 
-        auto* soldier = root.AddComponent<EnemySoldierController>();
-        soldier->isTankEnemy = enemy.isTankEnemy;
-        soldier->killEarnings = enemy.killEarnings;
-        soldier->enemyLM = LayerMask::FromLayers({Layers::kPlayer});
-        SoldierTierLevelModel tier;
-        tier.obj = model;
-        soldier->soldierTierLevelModels = {tier};
-        soldier->healthBarController =
-            AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f});
+                        auto* soldier = root.AddComponent<EnemySoldierController>();
+                        soldier->isTankEnemy = enemy.isTankEnemy;
+                        soldier->killEarnings = enemy.killEarnings;
+                        soldier->enemyLM = LayerMask::FromLayers({Layers::kPlayer});
+                        SoldierTierLevelModel tier;
+                        tier.obj = model;
+                        soldier->soldierTierLevelModels = {tier};
+                        soldier->healthBarController =
+                            AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f});
 
-        auto* weapons = root.AddComponent<PlayerWeapons>();
-        weapons->weapons->push_back(Ref<BaseWeaponModel>(rifle));
-        weapons->enemyScanner = AddScanner(root, enemy.range, Layers::kPlayer);
-        weapons->enemySoldierInitData = std::make_shared<const EnemySoldierInitData>(
-            EnemySoldierInitData{enemy.baseHealth, enemy.fireRate});
+                        auto* weapons = root.AddComponent<PlayerWeapons>();
+                        weapons->weapons->push_back(Ref<BaseWeaponModel>(rifle));
+                        weapons->enemyScanner = AddScanner(root, enemy.range, Layers::kPlayer);
+                        weapons->enemySoldierInitData = std::make_shared<const EnemySoldierInitData>(
+                            EnemySoldierInitData{enemy.baseHealth, enemy.fireRate});
 
-        auto* mover = root.AddComponent<Move>();
-        mover->isEnemy = true;
-        mover->moveSpeed = enemy.moveSpeed;
-        mover->gameobjectScanner = weapons->enemyScanner;
-        mover->animator = model->GetComponent<Animator>();
-    }};
+                        auto* mover = root.AddComponent<Move>();
+                        mover->isEnemy = true;
+                        mover->moveSpeed = enemy.moveSpeed;
+                        mover->gameobjectScanner = weapons->enemyScanner;
+                        mover->animator = model->GetComponent<Animator>();
+                    }};
 }
 
 Template Templates::Tank(const GameContent& content) {
     return Template{"Tank", [&content](GameObject& root) {
-        const TankContent& tank = content.tank;
-        root.SetTag("Player");
-        root.SetLayer(Layers::kPlayer);
-        auto* collider = root.AddComponent<CapsuleCollider>();
-        collider->SetRadius(0.5f * std::max(tank.look.size.x, tank.look.size.z));
-        collider->SetHeight(tank.look.size.y * 2.f);
-        collider->SetCenter({0.f, tank.look.size.y * 0.5f, 0.f});
-        root.AddComponent<Player>();
+                        const TankContent& tank = content.tank;
+                        root.SetTag("Player");
+                        root.SetLayer(Layers::kPlayer);
+                        auto* collider = root.AddComponent<CapsuleCollider>();
+                        collider->SetRadius(0.5f * std::max(tank.look.size.x, tank.look.size.z));
+                        collider->SetHeight(tank.look.size.y * 2.f);
+                        collider->SetCenter({0.f, tank.look.size.y * 0.5f, 0.f});
+                        root.AddComponent<Player>();
 
-        GameObject* model = GameObject::Create("Model", root.transform());
-        model->AddComponent<Animator>();
-        const std::vector<GameObject*> bodies = AddTankBodies(*model, content);
-        // Where code may mount a weapon without the board (tools and tests).
-        GameObject* deck = GameObject::Create("Deck", root.transform());
-        deck->transform()->SetLocalPosition({0.f, tank.look.size.y, 0.f});
+                        GameObject* model = GameObject::Create("Model", root.transform());
+                        model->AddComponent<Animator>();
+                        const std::vector<GameObject*> bodies = AddTankBodies(*model, content);
+                        // Where code may mount a weapon without the board (tools and tests).
+                        GameObject* deck = GameObject::Create("Deck", root.transform());
+                        deck->transform()->SetLocalPosition({0.f, tank.look.size.y, 0.f});
 
-        auto* soldier = root.AddComponent<SoldierController>();
-        soldier->enemyLM = LayerMask::FromLayers({Layers::kEnemy});
-        SoldierTierLevelModel tier;
-        tier.obj = model;
-        soldier->soldierTierLevelModels = {tier};
-        soldier->healthBarController = AddHealthBar(root, tank.look.size.y + 1.2f, Color{0.3f, 0.85f, 0.3f, 1.f});
+                        auto* soldier = root.AddComponent<SoldierController>();
+                        soldier->enemyLM = LayerMask::FromLayers({Layers::kEnemy});
+                        SoldierTierLevelModel tier;
+                        tier.obj = model;
+                        soldier->soldierTierLevelModels = {tier};
+                        soldier->healthBarController =
+                            AddHealthBar(root, tank.look.size.y + 1.2f, Color{0.3f, 0.85f, 0.3f, 1.f});
 
-        auto* weapons = root.AddComponent<PlayerWeapons>();
-        weapons->enemyScanner = AddScanner(root, tank.range, Layers::kEnemy);
-        weapons->enemySoldierInitData =
-            std::make_shared<const EnemySoldierInitData>(EnemySoldierInitData{tank.baseHealth, tank.fireRate});
+                        auto* weapons = root.AddComponent<PlayerWeapons>();
+                        weapons->enemyScanner = AddScanner(root, tank.range, Layers::kEnemy);
+                        weapons->enemySoldierInitData = std::make_shared<const EnemySoldierInitData>(
+                            EnemySoldierInitData{tank.baseHealth, tank.fireRate});
 
-        auto* mover = root.AddComponent<Move>();
-        mover->moveSpeed = tank.moveSpeed;
-        mover->gameobjectScanner = weapons->enemyScanner;
-        mover->animator = model->GetComponent<Animator>();
+                        auto* mover = root.AddComponent<Move>();
+                        mover->moveSpeed = tank.moveSpeed;
+                        mover->gameobjectScanner = weapons->enemyScanner;
+                        mover->animator = model->GetComponent<Animator>();
 
-        auto stats = std::make_shared<TankUpgradeStats>();
-        for (const auto& level : content.upgrades.tankLevels) {
-            TankLevelUpgradeStats entry;
-            for (const SubUpgradeContent& sub : level) entry.subUpgrade.push_back(SubUpgrade{sub.cost, sub.healthIncrease});
-            stats->levelUpgradeStats.push_back(std::move(entry));
-        }
-        auto* upgrade = root.AddComponent<TankUpgrade>();
-        upgrade->upgradeStats = stats;
-        auto* layout = root.AddComponent<SaveAndLoadTankAttachedWeapons>();
-        auto* explode = root.AddComponent<TankExplodeOnDie>();
-        explode->soldierModel = soldier;
-        for (GameObject* body : bodies) {
-            upgrade->tankLevels.push_back(body);
-            layout->tankLevelMeshes.push_back(body);
-            explode->tankModels.push_back(body);
-        }
-        AddStand(root, content);
-    }};
+                        auto stats = std::make_shared<TankUpgradeStats>();
+                        for (const auto& level : content.upgrades.tankLevels) {
+                            TankLevelUpgradeStats entry;
+                            for (const SubUpgradeContent& sub : level)
+                                entry.subUpgrade.push_back(SubUpgrade{sub.cost, sub.healthIncrease});
+                            stats->levelUpgradeStats.push_back(std::move(entry));
+                        }
+                        auto* upgrade = root.AddComponent<TankUpgrade>();
+                        upgrade->upgradeStats = stats;
+                        auto* layout = root.AddComponent<SaveAndLoadTankAttachedWeapons>();
+                        auto* explode = root.AddComponent<TankExplodeOnDie>();
+                        explode->soldierModel = soldier;
+                        for (GameObject* body : bodies) {
+                            upgrade->tankLevels.push_back(body);
+                            layout->tankLevelMeshes.push_back(body);
+                            explode->tankModels.push_back(body);
+                        }
+                        AddStand(root, content);
+                    }};
 }
 
 void Templates::FillAmmunition(AmmunitionManager& manager, const GameContent& content) {
@@ -336,20 +349,24 @@ namespace {
 // scale and frees the copy by hiding the text's object.
 Template FloatingText(const char* name, const Color& colour, float height) {
     return Template{name, [colour, height](GameObject& root) {
-        root.AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
-        auto* text = root.AddComponent<Text>();
-        text->SetColor(colour);
-        text->SetFontSize(height);
-        root.AddComponent<AnimatedTextEffectController>()->tmp = text;
-    }};
+                        root.AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+                        auto* text = root.AddComponent<Text>();
+                        text->SetColor(colour);
+                        text->SetFontSize(height);
+                        root.AddComponent<AnimatedTextEffectController>()->tmp = text;
+                    }};
 }
 
 }  // namespace
 
 void Templates::RegisterEffects(EffectsManager& manager) {
-    manager.RegisterEffect(EffectType::DamageText, FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 0.6f));
-    manager.RegisterEffect(EffectType::CoinsEarnedText, FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 0.7f));
+    manager.RegisterEffect(EffectType::DamageText,
+                           FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 0.6f));
+    manager.RegisterEffect(EffectType::CoinsEarnedText,
+                           FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 0.7f));
     manager.RegisterEffect(EffectType::Hit, *Burst("Hit", Color{1.f, 0.8f, 0.4f, 1.f}, 0.4f, 8));
-    manager.RegisterEffect(EffectType::MergeEffect, *Burst("MergeEffect", Color{1.f, 0.9f, 0.3f, 1.f}, 0.5f, 24));
-    manager.RegisterEffect(EffectType::MachineUpgraded, *Burst("MachineUpgraded", Color{0.4f, 0.9f, 1.f, 1.f}, 0.7f, 40));
+    manager.RegisterEffect(EffectType::MergeEffect,
+                           *Burst("MergeEffect", Color{1.f, 0.9f, 0.3f, 1.f}, 0.5f, 24));
+    manager.RegisterEffect(EffectType::MachineUpgraded,
+                           *Burst("MachineUpgraded", Color{0.4f, 0.9f, 1.f, 1.f}, 0.7f, 40));
 }

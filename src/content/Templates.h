@@ -51,7 +51,8 @@ public:
     static engine::Template Piece(const WeaponContent& weapon, const BoardContent& board);
     // Under `model`, one body per tank level ("Body_L1" ...), each with its "Cells" grid; only
     // the first is active.
-    static std::vector<engine::GameObject*> AddTankBodies(engine::GameObject& model, const GameContent& content);
+    static std::vector<engine::GameObject*> AddTankBodies(engine::GameObject& model,
+                                                          const GameContent& content);
     // The stand beside the tank, built inactive (activating it spawns its first batch).
     static WeaponSpawner* AddStand(engine::GameObject& tank, const GameContent& content);
 

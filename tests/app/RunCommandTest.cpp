@@ -1,5 +1,3 @@
-#include "app/RunCommand.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/RunCommand.h"
 #include "app/StatusCommand.h"
 #include "platform/Log.h"
 
@@ -44,7 +43,8 @@ protected:
 
 TEST_F(RunCommand, BootsIntoTheMainSceneRunsTheFramesAndKeepsProgress) {
     ASSERT_EQ(Run({"--frames", "30", "--data", folder_.string(), "--seed", "7"}), 0) << err_.str();
-    EXPECT_NE(out_.str().find("ran 30 frames in the main scene; state NotStarted, balance 7.5"), std::string::npos)
+    EXPECT_NE(out_.str().find("ran 30 frames in the main scene; state NotStarted, balance 7.5"),
+              std::string::npos)
         << out_.str();
     // The main scene's money manager loaded the balance once.
     EXPECT_EQ(logs_.Count(engine::LogLevel::Info, "LoadMergeConfig"), 1);
@@ -69,7 +69,9 @@ TEST_F(RunCommand, BootsIntoTheMainSceneRunsTheFramesAndKeepsProgress) {
 }
 
 TEST_F(RunCommand, NumbersFollowTheGivenFormatForTheRunOnly) {
-    ASSERT_EQ(Run({"--frames", "1", "--data", folder_.string(), "--decimal-separator", ",", "--group-separator", "."}), 0)
+    ASSERT_EQ(Run({"--frames", "1", "--data", folder_.string(), "--decimal-separator", ",",
+                   "--group-separator", "."}),
+              0)
         << err_.str();
     EXPECT_NE(out_.str().find("balance 7,5,"), std::string::npos) << out_.str();
     ASSERT_EQ(Run({"--frames", "1", "--data", folder_.string()}), 0) << err_.str();

@@ -42,10 +42,11 @@ protected:
 
 TEST_F(StatusLayout, ShowsTheSavedPiecesAndTheUpgradeLevels) {
     WritePrefs([](engine::IPrefs& prefs) {
-        prefs.SetString("AttachedWeapons",
-                        R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":1},)"
-                        R"({"weaponType":"x"},)"
-                        R"({"weaponType":1,"cellCoordinates":{"Item1":2,"Item2":0},"cellGroupSiblingIndex":1,"weaponLevel":0}])");
+        prefs.SetString(
+            "AttachedWeapons",
+            R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":1},)"
+            R"({"weaponType":"x"},)"
+            R"({"weaponType":1,"cellCoordinates":{"Item1":2,"Item2":0},"cellGroupSiblingIndex":1,"weaponLevel":0}])");
         prefs.SetInt("TankLevel", 2);
         prefs.SetInt("CurrentSubUpgrade", 1);
         prefs.SetInt("WeaponUpgradeLevel_Cannon", 3);

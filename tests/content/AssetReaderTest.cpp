@@ -1,6 +1,6 @@
-#include "content/AssetReader.h"
-
 #include <gtest/gtest.h>
+
+#include "content/AssetReader.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST(AssetReader, BadValuesNameTheFileTheFieldAndTheProblem) {
          "assets/t.json: weapons[0].levels[0].damage: must be at least 1, got 0"},
         {R"({"weapons": [{"levels": [{"damage": 2.5, "interval": 1}]}]})",
          "assets/t.json: weapons[0].levels[0].damage: must be an integer, got a number 2.5"},
-        {R"({"weapons": [{"levels": [{"damage": 3}]}]})", "assets/t.json: weapons[0].levels[0].interval: is missing"},
+        {R"({"weapons": [{"levels": [{"damage": 3}]}]})",
+         "assets/t.json: weapons[0].levels[0].interval: is missing"},
         {R"({"weapons": [{"levels": [{"damage": 3, "interval": 20}]}]})",
          "assets/t.json: weapons[0].levels[0].interval: must be at most 10, got 20"},
         {R"({"weapons": {}})", "assets/t.json: weapons: must be an array, got an object"},

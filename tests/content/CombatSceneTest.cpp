@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "SceneTestSupport.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
 #include "combat/PlayerWeapons.h"
@@ -24,7 +25,6 @@
 #include "units/EnemySoldierController.h"
 #include "units/Move.h"
 #include "units/SoldierController.h"
-#include "SceneTestSupport.h"
 
 namespace {
 
@@ -38,13 +38,14 @@ protected:
     void SetUp() override {
         ResetManagers();
         const GameContent& content = GameContent::Get();
-    Layers::ConfigureCollisions();
+        Layers::ConfigureCollisions();
         GameObject* managers = GameObject::Create("Managers");
         managers->AddComponent<DataManager>();
         money = managers->AddComponent<MoneyManager>();
         stats = managers->AddComponent<MatchStats>();
         game = managers->AddComponent<GameManager>();
-        Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(), content);
+        Templates::FillAmmunition(*GameObject::Create("AmmunitionManager")->AddComponent<AmmunitionManager>(),
+                                  content);
         Templates::RegisterEffects(*GameObject::Create("EffectsManager")->AddComponent<EffectsManager>());
 
         tank = host.world().Instantiate(Templates::Tank(content));
@@ -60,8 +61,9 @@ protected:
             weapons->AddWeapon(weapon->GetComponent<BaseWeaponModel>());
         }
         // A group ahead on the road, facing the tank.
-        const SoldierType group[] = {SoldierType::EnemySoldier, SoldierType::EnemySoldier, SoldierType::EnemyTovin,
-                                     SoldierType::EnemyTovinBig, SoldierType::EnemyTank};
+        const SoldierType group[] = {SoldierType::EnemySoldier, SoldierType::EnemySoldier,
+                                     SoldierType::EnemyTovin, SoldierType::EnemyTovinBig,
+                                     SoldierType::EnemyTank};
         float z = 7.f;
         for (SoldierType kind : group) {
             GameObject* enemy = host.world().Instantiate(Templates::Enemy(*content.Enemy(kind)),
@@ -73,7 +75,8 @@ protected:
         }
         // Pools fill one projectile per frame, all kinds at once.
         int largest = 0;
-        for (const AmmunitionContent& ammo : content.ammunition) largest = std::max(largest, ammo.initialSpawnAmount);
+        for (const AmmunitionContent& ammo : content.ammunition)
+            largest = std::max(largest, ammo.initialSpawnAmount);
         host.Step(largest + 2);
     }
     void TearDown() override { ResetManagers(); }

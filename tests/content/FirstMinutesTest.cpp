@@ -5,8 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "board/SaveAndLoadTankAttachedWeapons.h"
+#include "SceneTestSupport.h"
 #include "board/RaycastObjectsOnLayer.h"
+#include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "board/Weapon.h"
 #include "board/WeaponCell.h"
 #include "board/WeaponCellGroup.h"
@@ -42,7 +43,6 @@
 #include "ui/MenuManager.h"
 #include "units/SoldierController.h"
 #include "units/SoldiersManager.h"
-#include "SceneTestSupport.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ protected:
         host_ = std::make_unique<engine::HeadlessHost>();
         host_->world().SetBuildList(GameScenes::BuildList(GameContent::Get()));
         host_->world().LoadSceneNow(GameScenes::kBootScene);
-        for (int i = 0; i < 200 && host_->world().activeScene().buildIndex() != GameScenes::kMainScene; ++i) Step();
+        for (int i = 0; i < 200 && host_->world().activeScene().buildIndex() != GameScenes::kMainScene; ++i)
+            Step();
         ASSERT_EQ(host_->world().activeScene().buildIndex(), GameScenes::kMainScene);
         Step(60);  // the stand's batch, the restored layout, the camera's start placement
     }

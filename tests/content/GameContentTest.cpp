@@ -1,4 +1,5 @@
-#include "content/GameContent.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,11 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include "content/AssetReader.h"
+#include "content/GameContent.h"
 
 namespace {
 
@@ -31,7 +29,8 @@ TEST(GameContent, ShippedAssetsCoverEveryKindWithADistinctFeel) {
     }
     for (int k = 0; k < kSoldierTypeCount; ++k)
         EXPECT_NE(content.Ammunition(static_cast<SoldierType>(k)), nullptr) << k;
-    for (int k = 9; k < kSoldierTypeCount; ++k) EXPECT_NE(content.Enemy(static_cast<SoldierType>(k)), nullptr) << k;
+    for (int k = 9; k < kSoldierTypeCount; ++k)
+        EXPECT_NE(content.Enemy(static_cast<SoldierType>(k)), nullptr) << k;
 
     // Rockets and the catapult hurt an area; the light guns do not.
     for (SoldierType area : {SoldierType::Catapult, SoldierType::Rockets_4, SoldierType::Rockets_3,
@@ -41,8 +40,10 @@ TEST(GameContent, ShippedAssetsCoverEveryKindWithADistinctFeel) {
     // Fast light guns against slow heavy ones.
     const auto& arrow = *content.Weapon(SoldierType::Arrow);
     const auto& cannon = *content.Weapon(SoldierType::Cannon);
-    EXPECT_LT(arrow.data.upgradableData[0].delayBetweenShots, cannon.data.upgradableData[0].delayBetweenShots);
-    EXPECT_LT(content.Ammunition(SoldierType::Arrow)->damage, content.Ammunition(SoldierType::Cannon)->damage);
+    EXPECT_LT(arrow.data.upgradableData[0].delayBetweenShots,
+              cannon.data.upgradableData[0].delayBetweenShots);
+    EXPECT_LT(content.Ammunition(SoldierType::Arrow)->damage,
+              content.Ammunition(SoldierType::Cannon)->damage);
     EXPECT_EQ(content.Weapon(SoldierType::FlameThrower)->controller, WeaponControllerKind::Multishot);
 }
 
@@ -55,7 +56,8 @@ protected:
         folder_ = fs::temp_directory_path() / ("turretdeck-broken-assets-" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        for (const auto& entry : fs::directory_iterator(AssetsFolder())) fs::copy(entry.path(), folder_ / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(AssetsFolder()))
+            fs::copy(entry.path(), folder_ / entry.path().filename());
         setenv("TURRETDECK_ASSETS", folder_.c_str(), 1);
     }
     void TearDown() override {
@@ -94,8 +96,10 @@ TEST_F(BrokenAssets, MessagesNameFileFieldAndFault) {
         {"weapons.json", R"("weaponType": "Railgun")", R"("weaponType": "Cannon")",
          "assets/weapons.json: weapons[2]: repeats the kind Cannon"},
         {"weapons.json", R"("delayBetweenShots": 1.8,)", R"("delayBetweenShots": -1,)",
-         "assets/weapons.json: weapons[1].upgradableData[0].delayBetweenShots: must be at least 0.05, got -1"},
-        {"ammunition.json", R"("kind": "Cannon", "initialSpawnAmount": 6)", R"("kind": "Cannon", "initialSpawnAmount": 0)",
+         "assets/weapons.json: weapons[1].upgradableData[0].delayBetweenShots: must be at least 0.05, got "
+         "-1"},
+        {"ammunition.json", R"("kind": "Cannon", "initialSpawnAmount": 6)",
+         R"("kind": "Cannon", "initialSpawnAmount": 0)",
          "assets/ammunition.json: ammunition[1].initialSpawnAmount: must be at least 1, got 0"},
         {"enemies.json", R"("kind": "EnemyBossTank")", R"("kind": "Boss")",
          "assets/enemies.json: enemies[5].kind: must be one of EnemySoldier"},

@@ -1,13 +1,13 @@
 // The shipped scenes: from the boot scene into the main scene and onto the road.
-#include "content/GameScenes.h"
-
 #include <gtest/gtest.h>
 
+#include "SceneTestSupport.h"
 #include "board/WeaponUpgradeManager.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
 #include "combat/PlayerWeapons.h"
 #include "content/GameContent.h"
+#include "content/GameScenes.h"
 #include "content/Templates.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
@@ -28,7 +28,6 @@
 #include "units/Move.h"
 #include "units/SoldierController.h"
 #include "units/SoldiersManager.h"
-#include "SceneTestSupport.h"
 
 namespace {
 
@@ -49,7 +48,8 @@ protected:
         }
     }
     void BootIntoMain() {
-        for (int i = 0; i < 200 && host.world().activeScene().buildIndex() != GameScenes::kMainScene; ++i) Step();
+        for (int i = 0; i < 200 && host.world().activeScene().buildIndex() != GameScenes::kMainScene; ++i)
+            Step();
         ASSERT_EQ(host.world().activeScene().buildIndex(), GameScenes::kMainScene);
         Step();
     }
