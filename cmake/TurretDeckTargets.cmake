@@ -61,6 +61,8 @@ function(turretdeck_test_suite name)
     set_property(GLOBAL APPEND PROPERTY TURRETDECK_SUITES ${name})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
+    # Helpers shared by the suites live in tests/support/.
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     # Tests find assets/ and fixtures from the source root, in both builds.
     target_compile_definitions(${name} PRIVATE TURRETDECK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     turretdeck_warnings(${name})

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "app/RunCommand.h"
 #include "app/StatusCommand.h"
 #include "platform/Log.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,13 +18,6 @@ namespace {
 
 class RunCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "td-run-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     int Run(std::vector<std::string> args) {
         out_.str("");
         err_.str("");
@@ -37,7 +30,8 @@ protected:
     }
 
     engine::LogCapture logs_;
-    fs::path folder_;
+    TempFolder temp_{"td-run"};
+    const fs::path& folder_ = temp_.Path();
     std::ostringstream out_, err_;
 };
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,28 +19,12 @@
 #include "platform/NativeFileStore.h"
 #include "platform/RecordingAnalytics.h"
 #include "platform/ScopedServices.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "td-status-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -75,7 +58,7 @@ Result Status(const std::vector<std::string>& args, std::map<std::string, std::s
 
 class StatusCommandTest : public ::testing::Test {
 protected:
-    TempFolder temp;
+    TempFolder temp{"td-status"};
     const fs::path data = temp.Path() / "data";
     const std::vector<std::string> args = {"--data", data.string()};
 };

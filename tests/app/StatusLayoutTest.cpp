@@ -1,6 +1,5 @@
 // What `status` shows of the arranged tank and the bought upgrades.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include "app/StatusCommand.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/NativeFileStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,13 +18,6 @@ namespace {
 
 class StatusLayout : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "td-layout-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     template <class F>
     void WritePrefs(F write) {
         engine::NativeFileStore files(folder_);
@@ -37,7 +30,8 @@ protected:
         EXPECT_EQ(RunStatusCommand({"--data", folder_.string()}, out, err), 0) << err.str();
         return nlohmann::json::parse(out.str());
     }
-    fs::path folder_;
+    TempFolder temp_{"td-layout"};
+    const fs::path& folder_ = temp_.Path();
 };
 
 TEST_F(StatusLayout, ShowsTheSavedPiecesAndTheUpgradeLevels) {

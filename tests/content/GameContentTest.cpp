@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "content/AssetReader.h"
 #include "content/GameContent.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -47,45 +47,41 @@ TEST(GameContent, ShippedAssetsCoverEveryKindWithADistinctFeel) {
     EXPECT_EQ(content.Weapon(SoldierType::FlameThrower)->controller, WeaponControllerKind::Multishot);
 }
 
-// A copy of the shipped assets with one file replaced, read through TURRETDECK_ASSETS.
-class BrokenAssets : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unsetenv("TURRETDECK_ASSETS");
-        // One folder per process: the native and wasm suites may run side by side.
-        folder_ = fs::temp_directory_path() / ("turretdeck-broken-assets-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+// A copy of the shipped assets, read through TURRETDECK_ASSETS while it lives.
+class AssetsCopy {
+public:
+    AssetsCopy() {
         for (const auto& entry : fs::directory_iterator(AssetsFolder()))
-            fs::copy(entry.path(), folder_ / entry.path().filename());
-        setenv("TURRETDECK_ASSETS", folder_.c_str(), 1);
+            fs::copy(entry.path(), temp_.Path() / entry.path().filename());
+        setenv("TURRETDECK_ASSETS", temp_.Path().c_str(), 1);
     }
-    void TearDown() override {
-        unsetenv("TURRETDECK_ASSETS");
-        fs::remove_all(folder_);
-    }
+    ~AssetsCopy() { unsetenv("TURRETDECK_ASSETS"); }
+
     void Replace(const std::string& file, const std::string& from, const std::string& to) {
-        std::ifstream in(folder_ / file);
+        std::ifstream in(temp_.Path() / file);
         std::stringstream text;
         text << in.rdbuf();
         std::string s = text.str();
         const auto at = s.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         s.replace(at, from.size(), to);
-        std::ofstream(folder_ / file) << s;
+        std::ofstream(temp_.Path() / file) << s;
     }
-    std::string LoadError() {
-        try {
-            GameContent::Load();
-        } catch (const ContentError& e) {
-            return e.what();
-        }
-        return "no error";
-    }
-    fs::path folder_;
+
+private:
+    TempFolder temp_{"td-assets"};
 };
 
-TEST_F(BrokenAssets, MessagesNameFileFieldAndFault) {
+std::string LoadError() {
+    try {
+        GameContent::Load();
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
     struct Case {
         const char* file;
         const char* from;
@@ -106,8 +102,8 @@ TEST_F(BrokenAssets, MessagesNameFileFieldAndFault) {
         {"tank.json", R"("baseHealth": 120,)", "", "assets/tank.json: tank.baseHealth: is missing"},
     };
     for (const Case& c : cases) {
-        SetUp();
-        Replace(c.file, c.from, c.to);
+        AssetsCopy copy;
+        copy.Replace(c.file, c.from, c.to);
         const std::string message = LoadError();
         EXPECT_EQ(message.rfind(c.expected, 0), 0u) << message;
     }

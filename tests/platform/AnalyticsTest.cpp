@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,28 +15,12 @@
 #include "platform/JsonLinesAnalytics.h"
 #include "platform/Log.h"
 #include "platform/RecordingAnalytics.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "td-analytics-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string Text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,7 +41,7 @@ struct SdkKind {
 
 class AnalyticsReadyTest : public ::testing::TestWithParam<SdkKind> {
 protected:
-    TempFolder temp_;
+    TempFolder temp_{"td-analytics"};
     std::unique_ptr<IAnalytics> sdk_ = GetParam().make(temp_.Path());
 };
 
@@ -125,7 +108,7 @@ TEST(AnalyticsReadySignal, AThrowingListenerLosesNoOtherAndIsNotCalledAgain) {
 }
 
 TEST(JsonLinesAnalytics, AppendsOneObjectPerLineAcrossSessions) {
-    TempFolder temp;
+    TempFolder temp{"td-analytics"};
     const fs::path folder = temp.Path() / "data";
     std::string firstSession;
     {
@@ -155,7 +138,9 @@ TEST(JsonLinesAnalytics, AppendsOneObjectPerLineAcrossSessions) {
         event.erase("time");
     }
     EXPECT_EQ(events[0], Json::parse(R"({"event":"initialize"})"));
-    EXPECT_EQ(events[1], Json::parse(R"({"event":"level_started","level_type":"regular","level":3,"data":{},"text":""})"));
+    EXPECT_EQ(
+        events[1],
+        Json::parse(R"({"event":"level_started","level_type":"regular","level":3,"data":{},"text":""})"));
     EXPECT_EQ(events[2], Json::parse(R"({"event":"level_failed","level_type":"regular","level":3,"data":{},
                                          "text":"Failed at section 2"})"));
     EXPECT_EQ(events[3], Json::parse(R"({"event":"level_completed","level_type":"regular","level":4000000000,
@@ -164,7 +149,7 @@ TEST(JsonLinesAnalytics, AppendsOneObjectPerLineAcrossSessions) {
 
 // A line cut short by a crash must not swallow the next event.
 TEST(JsonLinesAnalytics, StartsOnAFreshLineAfterATornOne) {
-    TempFolder temp;
+    TempFolder temp{"td-analytics"};
     const std::string torn = R"({"event":"level_sta)";
     std::ofstream(temp.Path() / "analytics.jsonl", std::ios::binary) << torn;
     JsonLinesAnalytics sdk(temp.Path());
@@ -177,7 +162,7 @@ TEST(JsonLinesAnalytics, StartsOnAFreshLineAfterATornOne) {
 }
 
 TEST(JsonLinesAnalytics, AnEventThatCannotBeWrittenIsLoggedAndPlayGoesOn) {
-    TempFolder temp;
+    TempFolder temp{"td-analytics"};
     const fs::path notAFolder = temp.Path() / "file";
     std::ofstream(notAFolder) << "x";
     JsonLinesAnalytics sdk(notAFolder);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MemoryFileStore.h"
 #include "platform/NativeFileStore.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -17,23 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "td-files-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // The two stores must follow the same rules, so game code tested on one works on the other.
 struct StoreKind {
@@ -43,7 +26,7 @@ struct StoreKind {
 
 class FileStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:
-    TempFolder temp_;
+    TempFolder temp_{"td-files"};
     // The data folder sits one level down, so an escaping name would land in temp_.
     std::unique_ptr<IFileStore> store_ = GetParam().make(temp_.Path() / "data");
 };
@@ -91,8 +74,8 @@ TEST_P(FileStoreTest, AMoveNeverReplacesAnotherFile) {
 
 TEST_P(FileStoreTest, RejectsEveryNameThatCouldLeaveTheFolder) {
     IFileStore& store = *store_;
-    const std::string names[] = {"",        ".",       "..",      "../escape", "sub/file",
-                                 "/etc/x", "a\\b",    "x/../y",  "..hidden",  std::string("a\0b", 3)};
+    const std::string names[] = {"",       ".",    "..",     "../escape", "sub/file",
+                                 "/etc/x", "a\\b", "x/../y", "..hidden",  std::string("a\0b", 3)};
     const auto bytes = Bytes("x");
     for (const std::string& name : names) {
         SCOPED_TRACE("name \"" + name + "\"");
@@ -108,19 +91,15 @@ TEST_P(FileStoreTest, RejectsEveryNameThatCouldLeaveTheFolder) {
     EXPECT_TRUE(store.WriteAll("plain.name-1_2", bytes)) << "an ordinary name with dots is fine";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, FileStoreTest,
-                         ::testing::Values(StoreKind{"Native",
-                                                     [](const fs::path& folder) {
-                                                         return std::make_unique<NativeFileStore>(folder);
-                                                     }},
-                                           StoreKind{"Memory",
-                                                     [](const fs::path&) {
-                                                         return std::make_unique<MemoryFileStore>();
-                                                     }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, FileStoreTest,
+    ::testing::Values(
+        StoreKind{"Native", [](const fs::path& folder) { return std::make_unique<NativeFileStore>(folder); }},
+        StoreKind{"Memory", [](const fs::path&) { return std::make_unique<MemoryFileStore>(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NativeFileStore, CreatesTheFolderOnTheFirstWriteOnly) {
-    TempFolder temp;
+    TempFolder temp{"td-files"};
     const fs::path folder = temp.Path() / "deep" / "er";
     NativeFileStore store(folder);
     EXPECT_FALSE(store.Exists("x"));
@@ -134,7 +113,7 @@ TEST(NativeFileStore, CreatesTheFolderOnTheFirstWriteOnly) {
 }
 
 TEST(NativeFileStore, AFolderOfTheSameNameIsNoFileAndIsNotDeleted) {
-    TempFolder temp;
+    TempFolder temp{"td-files"};
     NativeFileStore store(temp.Path());
     fs::create_directory(temp.Path() / "dir");
     EXPECT_FALSE(store.Exists("dir"));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cfloat>
 #include <climits>
@@ -17,6 +16,7 @@
 #include "platform/MemoryFileStore.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/NativeFileStore.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -34,23 +34,6 @@ std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.e
 std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "td-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 TEST(Prefs, AbsentOrMistypedKeysReadAsTheDefault) {
     MemoryFileStore files;
@@ -78,7 +61,7 @@ TEST(Prefs, AbsentOrMistypedKeysReadAsTheDefault) {
 }
 
 TEST(Prefs, EveryValueRoundTripsThroughTheFile) {
-    TempFolder temp;
+    TempFolder temp{"td-prefs"};
     NativeFileStore files(temp.Path());
     const std::vector<PrefEntry> entries = {
         {"", 1},
@@ -122,7 +105,7 @@ TEST(Prefs, EveryValueRoundTripsThroughTheFile) {
 }
 
 TEST(Prefs, ChangesReachTheDiskOnSaveOrWhenTheStoreCloses) {
-    TempFolder temp;
+    TempFolder temp{"td-prefs"};
     NativeFileStore files(temp.Path());
     auto prefs = std::make_unique<JsonFilePrefs>(files);
     prefs->SetInt("CurrentLevel", 1);
@@ -139,7 +122,7 @@ TEST(Prefs, ChangesReachTheDiskOnSaveOrWhenTheStoreCloses) {
 }
 
 TEST(Prefs, DeletesArePersistedToo) {
-    TempFolder temp;
+    TempFolder temp{"td-prefs"};
     NativeFileStore files(temp.Path());
     {
         JsonFilePrefs prefs(files);
@@ -165,14 +148,15 @@ TEST(Prefs, DeletesArePersistedToo) {
 
 // A crash while saving leaves the temporary file behind; the good file must win.
 TEST(Prefs, ATornTemporaryFromACrashNeverReplacesTheGoodFile) {
-    TempFolder temp;
+    TempFolder temp{"td-prefs"};
     NativeFileStore files(temp.Path());
     {
         JsonFilePrefs prefs(files);
         prefs.SetInt("CurrentLevel", 4);
         ASSERT_TRUE(prefs.Save());
     }
-    std::ofstream(AtomicFile::TempPathFor(temp.Path() / "prefs.json"), std::ios::binary) << R"({"CurrentLevel": {"ty)";
+    std::ofstream(AtomicFile::TempPathFor(temp.Path() / "prefs.json"), std::ios::binary)
+        << R"({"CurrentLevel": {"ty)";
 
     LogCapture log;
     JsonFilePrefs prefs(files);
@@ -218,7 +202,8 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
         ASSERT_EQ(log.Entries().size(), 1u);
         const LogEntry& warning = log.Entries()[0];
         EXPECT_EQ(warning.level, LogLevel::Warning);
-        EXPECT_TRUE(warning.message.starts_with("Preferences file 'memory:/prefs.json' is unusable (")) << warning.message;
+        EXPECT_TRUE(warning.message.starts_with("Preferences file 'memory:/prefs.json' is unusable ("))
+            << warning.message;
         EXPECT_NE(warning.message.find(bad.reason), std::string::npos) << warning.message;
         EXPECT_FALSE(files.Exists("prefs.json"));
         EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), bad.content) << "nothing deleted";
@@ -226,7 +211,7 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
 }
 
 TEST(Prefs, ASecondBadFileGetsANewNameAndAFreshFileIsSaved) {
-    TempFolder temp;
+    TempFolder temp{"td-prefs"};
     NativeFileStore files(temp.Path());
     ASSERT_TRUE(files.WriteAll("prefs.json.bad-1", Bytes("older bad")));
     ASSERT_TRUE(files.WriteAll("prefs.json", Bytes("[]")));
@@ -234,10 +219,10 @@ TEST(Prefs, ASecondBadFileGetsANewNameAndAFreshFileIsSaved) {
     LogCapture log;
     JsonFilePrefs prefs(files);
     const std::string path = (temp.Path() / "prefs.json").string();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Preferences file '" + path +
-                                 "' is unusable (the top level is not an object); moved it to '" + path +
-                                 ".bad-2' and started with empty preferences"))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Preferences file '" + path +
+                                            "' is unusable (the top level is not an object); moved it to '" +
+                                            path + ".bad-2' and started with empty preferences"))
         << (log.Entries().empty() ? "" : log.Entries()[0].message);
     EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), "older bad");
     EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-2")), "[]");
@@ -254,7 +239,8 @@ TEST(Prefs, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
     LogCapture log;
     JsonFilePrefs prefs(files);
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_NE(log.Entries()[0].message.find("could not be moved aside"), std::string::npos) << log.Entries()[0].message;
+    EXPECT_NE(log.Entries()[0].message.find("could not be moved aside"), std::string::npos)
+        << log.Entries()[0].message;
 
     prefs.SetInt("CurrentLevel", 3);
     EXPECT_FALSE(prefs.Save());
@@ -274,7 +260,8 @@ TEST(Prefs, AFailedSaveIsReportedAndRetried) {
     files.FailChanges("disk full");
     LogCapture log;
     EXPECT_FALSE(prefs.Save());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Could not save preferences: cannot write 'memory:/prefs.json': disk full"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Could not save preferences: cannot write 'memory:/prefs.json': disk full"));
     EXPECT_TRUE(prefs.HasUnsavedChanges());
     EXPECT_EQ(prefs.GetFloat("Vibration"), 1.f);
 
@@ -287,7 +274,8 @@ TEST(Prefs, AFailedSaveIsReportedAndRetried) {
 // Whatever is stored must be writable as JSON, so text that is not UTF-8 is refused at once.
 TEST(Prefs, KeysAndTextsMustBeUtf8) {
     MemoryPrefs prefs;
-    const char* invalid[] = {"\xff", "\xc3", "\xc0\xaf", "\xe2\x82", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\x80"};
+    const char* invalid[] = {"\xff", "\xc3", "\xc0\xaf", "\xe2\x82", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                             "a\x80"};
     for (const char* text : invalid) {
         SCOPED_TRACE(::testing::PrintToString(std::string(text)));
         EXPECT_THROW(prefs.SetString("k", text), std::invalid_argument);
