@@ -115,22 +115,27 @@ bool DataManager::Write(float money) {
     return true;
 }
 
-bool DataManager::MoveUnreadableFileAside(const std::string& reason) {
+bool DataManager::MoveFileAside(const std::string& suffix, std::string& aside, std::string& error) {
     engine::IFileStore& files = engine::Services::Files();
     const std::string name = DataFileName();
-    const std::string path = files.PathOf(name);
-    std::string error = "no free name to move it to";
+    error = "no free name to move it to";
     for (int n = 1; n <= 1000; ++n) {
-        const std::string aside = name + ".bad-" + std::to_string(n);
+        aside = name + suffix + std::to_string(n);
         if (files.Exists(aside)) continue;
-        if (files.Move(name, aside, &error)) {
-            engine::Log::Warning("Game data file '" + path + "' holds no readable game data (" + reason +
-                                 "); moved it to '" + files.PathOf(aside) +
-                                 "' and started as on a first launch");
-            unreadableFileReason_.clear();
-            return true;
-        }
-        break;
+        return files.Move(name, aside, &error);
+    }
+    return false;
+}
+
+bool DataManager::MoveUnreadableFileAside(const std::string& reason) {
+    engine::IFileStore& files = engine::Services::Files();
+    const std::string path = files.PathOf(DataFileName());
+    std::string aside, error;
+    if (MoveFileAside(".bad-", aside, error)) {
+        engine::Log::Warning("Game data file '" + path + "' holds no readable game data (" + reason +
+                             "); moved it to '" + files.PathOf(aside) + "' and started as on a first launch");
+        unreadableFileReason_.clear();
+        return true;
     }
     engine::Log::Warning("Game data file '" + path + "' holds no readable game data (" + reason +
                          ") and could not be moved aside (" + error +
@@ -141,23 +146,18 @@ bool DataManager::MoveUnreadableFileAside(const std::string& reason) {
 
 void DataManager::KeepEarlierDataAside() {
     engine::IFileStore& files = engine::Services::Files();
-    const std::string name = DataFileName();
-    const std::string path = files.PathOf(name);
-    std::string error = "no free name to move it to";
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string aside = name + ".old-" + std::to_string(n);
-        if (files.Exists(aside)) continue;
-        if (files.Move(name, aside, &error)) {
-            engine::Log::Warning("A first launch found earlier game data in '" + path + "'; kept it as '" +
-                                 files.PathOf(aside) + "' and started afresh");
-            return;
-        }
-        break;
+    const std::string path = files.PathOf(DataFileName());
+    std::string aside, error;
+    if (MoveFileAside(".old-", aside, error)) {
+        engine::Log::Warning("A first launch found earlier game data in '" + path + "'; kept it as '" +
+                             files.PathOf(aside) + "' and started afresh");
+        return;
     }
     // Saving over it later first tries to move it aside again, as for an unreadable file.
     unreadableFileReason_ = "earlier game data that a first launch could not move aside: " + error;
-    engine::Log::Warning("A first launch found earlier game data in '" + path + "' and could not move it aside (" +
-                         error + "); started afresh and will not save over it");
+    engine::Log::Warning("A first launch found earlier game data in '" + path +
+                         "' and could not move it aside (" + error +
+                         "); started afresh and will not save over it");
 }
 
 float DataManager::AddGameExperience(float exp) {

@@ -69,6 +69,8 @@ private:
     // an unreadable one still waiting to be moved aside. False when nothing was written.
     bool Write(float money);
     // Renames an unreadable data file to a free "<name>.bad-N" next to it.
+    // Moves the data file to the first free "<name><suffix>N"; false with `error` when it can't.
+    static bool MoveFileAside(const std::string& suffix, std::string& aside, std::string& error);
     bool MoveUnreadableFileAside(const std::string& reason);
     // A first launch (the preferences that mark earlier launches were lost or wiped) that
     // finds a data file keeps it under another name: starting afresh must not destroy it.
