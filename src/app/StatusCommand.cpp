@@ -1,5 +1,6 @@
 #include "app/StatusCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "abilities/EnergyGenerator.h"
 #include "board/WeaponUpgradeManager.h"
 #include "core/DataManager.h"
 #include "core/GameData.h"
@@ -206,6 +208,8 @@ Json UpgradesReport(const Json& prefs) {
         weapons[SoldierTypeName(type)] = intPref(WeaponUpgradeManager::WeaponUpgradeLevelKey(type), 1);
     }
     upgrades["weapons"] = std::move(weapons);
+    // Generator upgrades bought, 0 before the first; the game reads a negative count as 0.
+    upgrades["energyGeneratorLevel"] = std::max(0, intPref(EnergyGenerator::KEY_LAST_UPDATED_INDEX, 0));
     return upgrades;
 }
 

@@ -261,6 +261,7 @@ GameContent GameContent::Load() {
     LoadEconomy(content);
     LoadBoard(content);
     LoadUpgrades(content);
+    content.abilities = AbilityContent::Load();
     return content;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/WeaponData.h"
+#include "content/AbilityContent.h"
 #include "platform/Maths.h"
 #include "units/SoldierType.h"
 
@@ -112,6 +113,7 @@ struct GameContent {
     std::vector<AmmunitionContent> ammunition;
     std::vector<EnemyContent> enemies;
     TankContent tank;
+    AbilityContent abilities;
 
     // Null when the kind has no entry (Load guarantees every kind the game names has one).
     const WeaponContent* Weapon(SoldierType type) const;

@@ -8,6 +8,7 @@
 #include "board/WeaponSpawner.h"
 #include "board/WeaponUpgradeManager.h"
 #include "combat/AmmunitionManager.h"
+#include "content/AbilityTemplates.h"
 #include "content/GameContent.h"
 #include "content/Templates.h"
 #include "core/DataManager.h"
@@ -426,6 +427,7 @@ void GameScenes::BuildMain(const GameContent& content) {
     game->mainSceneId = kMainScene;
 
     BuildMenu(content, money, tank);
+    AbilityTemplates::BuildAbilities(content, tank);
     // Last: the stand's first batch needs the menu, the camera and the managers above.
     tank->GetComponentInChildren<WeaponSpawner>(true)->gameObject()->SetActive(true);
 }

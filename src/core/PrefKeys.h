@@ -19,9 +19,6 @@ struct PrefKeys {
     static constexpr const char* KEY_TANK_LEVEL = "TankLevel";
     static constexpr const char* KEY_CURRENT_SUB_UPGRADE = "CurrentSubUpgrade";
 
-    // EnergyGenerator: the number of generator upgrades bought.
-    static constexpr const char* KEY_LAST_UPDATED_INDEX = "LastUpdatedIndex";
-
     // SettingsPanelController: one float per setting, keyed by the setting's name.
     static constexpr const char* KEY_SETTING_SFX = "SFX";
     static constexpr const char* KEY_SETTING_MUSIC = "Music";

@@ -44,6 +44,7 @@ TEST_F(StatusLayout, ShowsTheSavedPiecesAndTheUpgradeLevels) {
         prefs.SetInt("TankLevel", 2);
         prefs.SetInt("CurrentSubUpgrade", 1);
         prefs.SetInt("WeaponUpgradeLevel_Cannon", 3);
+        prefs.SetInt("LastUpdatedIndex", 2);
     });
     const nlohmann::json status = Status();
     EXPECT_EQ(status["layout"]["state"], "partly unreadable");
@@ -55,11 +56,13 @@ TEST_F(StatusLayout, ShowsTheSavedPiecesAndTheUpgradeLevels) {
     EXPECT_EQ(status["upgrades"]["currentSubUpgrade"], 1);
     EXPECT_EQ(status["upgrades"]["weapons"]["Cannon"], 3);
     EXPECT_EQ(status["upgrades"]["weapons"]["Railgun"], 1);
+    EXPECT_EQ(status["upgrades"]["energyGeneratorLevel"], 2);
 }
 
 TEST_F(StatusLayout, EmptyAndUnreadableLayouts) {
     EXPECT_EQ(Status()["layout"]["state"], "empty");
     EXPECT_EQ(Status()["upgrades"]["tankLevel"], 0);
+    EXPECT_EQ(Status()["upgrades"]["energyGeneratorLevel"], 0);
     WritePrefs([](engine::IPrefs& prefs) { prefs.SetString("AttachedWeapons", "[{"); });
     EXPECT_EQ(Status()["layout"]["state"], "unreadable");
 }

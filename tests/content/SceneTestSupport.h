@@ -1,6 +1,7 @@
 #pragma once
 // What the scene tests of the shipped content share: every manager's statics reset, as a
 // fresh process has them, before and after each test.
+#include "abilities/EnergyGenerator.h"
 #include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "board/WeaponSpawner.h"
 #include "board/WeaponUpgradeManager.h"
@@ -29,4 +30,5 @@ inline void ResetManagers() {
     SoldiersManager::ResetStaticsForTests();
     WeaponSpawner::ResetStaticsForTests();
     SaveAndLoadTankAttachedWeapons::ResetStaticsForTests();
+    EnergyGenerator::ResetStaticsForTests();
 }
