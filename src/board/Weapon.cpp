@@ -163,22 +163,15 @@ void Weapon::Attached(WeaponCell* anchor) {
 }
 
 void Weapon::ReturnToStart() {
+    // Back onto the cell it was freed from, else to the stand, sliding from where the finger
+    // let it go. No probe is cast from the pick-up place: under a tilted camera it looks at
+    // another cell, whose attach would move this piece and push a neighbour off the deck.
     returningToStart_ = true;
-    transform()->SetPosition(positionAtDragStart);
-    const RaycastObjectsOnLayer* probe = raycasterForWeaponSlot.Get();
-    const CastResult slot = probe ? probe->CastRays(false) : CastResult{false, {}};
-    // Put back where it was: the probe finds the cell, or else the one it was picked up from.
-    WeaponCell* cell = HitCell(slot);
-    if (!cell) cell = cellAtDragStart_.Get();
-    if (!cell) {
-        SendToStand();
-    } else if (cell->AttachWeapon(this)) {
+    WeaponCell* cell = cellAtDragStart_.Get();
+    if (cell && cell->AttachWeapon(this))
         Attached(cell);
-    } else {
+    else
         SendToStand();
-        if (PlayerWeapons* tankWeapons = cell->transform()->root()->GetComponent<PlayerWeapons>())
-            tankWeapons->RemoveWeapon(Model());
-    }
     returningToStart_ = false;
 }
 
@@ -195,8 +188,8 @@ void Weapon::SendToStand() {
 }
 
 void Weapon::ReturnToStartParent() {
-    transform()->SetPosition(positionAtDragStart);
     if (engine::Transform* parent = parentAtDragStart_.Get()) transform()->SetParent(parent, true);
+    engine::Tweens::Move(transform(), positionAtDragStart, 0.1f);
 }
 
 // --- other operations ------------------------------------------------------------------------

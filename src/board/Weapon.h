@@ -87,7 +87,7 @@ private:
     void Drop(const CastResult& slot, const CastResult& merge);
     void MergeInto(Weapon* target, const engine::Vector3& effectPosition);
     void Attached(WeaponCell* anchor);
-    // Back at positionAtDragStart: re-attached when a cell is under it, else to the stand.
+    // Re-attached to the cell it was freed from, else to the stand.
     void ReturnToStart();
     // Back under the parent it had at pick-up, at the place it had then.
     void ReturnToStartParent();

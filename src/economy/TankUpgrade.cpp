@@ -171,27 +171,34 @@ void TankUpgrade::EnableCurrentLevelTankMesh() {
                     if (std::find(leftOver.begin(), leftOver.end(), piece) == leftOver.end())
                         leftOver.push_back(piece);
     }
-    for (const engine::Ref<engine::GameObject>& body : tankLevels)
-        if (body) body->SetActive(false);
     // Past the last body the last one stays; a damaged negative level reads as the first.
     const int last = static_cast<int>(tankLevels.size()) - 1;
     engine::GameObject* next = tankLevels[std::clamp(TankLevel(), 0, last)].Get();
     if (!next) return;
-    next->SetActive(true);
-    if (next == shown || leftOver.empty()) return;
 
-    // No piece is lost with the old body: each one the stand could not take is attached to
-    // the first free place on the new grid, the way a loaded layout attaches its pieces.
-    const std::vector<WeaponCellGroup*> newGroups = GroupsOf(next);
-    std::vector<const WeaponCell*> reserved;
-    for (Weapon* piece : leftOver) {
-        WeaponCell* anchor = ReserveFreeAnchor(newGroups, piece, reserved);
-        if (!anchor) {
-            engine::Log::Warning("TankUpgrade: no free place on the new body for '" + piece->name() +
-                                 "': it stays where it was");
-            continue;
+    // No piece is lost with the old body: each one the stand could not take moves to the
+    // first free place on the new grid, the way a loaded layout attaches its pieces. It leaves
+    // the old cells while they are still shown, so its old record goes with it and the saved
+    // layout holds it once, at its new place.
+    std::vector<std::pair<Weapon*, WeaponCell*>> moves;
+    if (next != shown) {
+        const std::vector<WeaponCellGroup*> newGroups = GroupsOf(next);
+        std::vector<const WeaponCell*> reserved;
+        for (Weapon* piece : leftOver) {
+            WeaponCell* anchor = ReserveFreeAnchor(newGroups, piece, reserved);
+            if (!anchor) {
+                engine::Log::Warning("TankUpgrade: no free place on the new body for '" + piece->name() +
+                                     "': it stays where it was");
+                continue;
+            }
+            if (WeaponCell* from = piece->Cell()) from->DetachWeaponOfThisCell(false);
+            moves.emplace_back(piece, anchor);
         }
-        if (WeaponCell* from = piece->Cell()) from->DetachWeaponOfThisCell(false);
+    }
+    for (const engine::Ref<engine::GameObject>& body : tankLevels)
+        if (body) body->SetActive(false);
+    next->SetActive(true);
+    for (auto [piece, anchor] : moves) {
         piece->transform()->SetPosition(anchor->transform()->position() + engine::Vector3(0.f, 0.1f, 0.f));
         piece->Attach();
     }

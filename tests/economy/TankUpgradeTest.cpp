@@ -173,10 +173,10 @@ TEST_F(TankUpgradeTest, TheLastSubUpgradeOfALevelSwapsTheBodyEmptiesTheOldGridAn
     EXPECT_TRUE(healthBar->gameObject()->activeSelf());
 }
 
-TEST_F(TankUpgradeTest, PiecesTheFullStandCannotTakeMoveOntoTheNewBodysGrid) {
+TEST_F(TankUpgradeTest, PiecesTheFullStandCannotTakeMoveOntoTheNewBodysGridWithOneRecordEach) {
     AddTankUpgrade();
-    Weapon* left = AttachPiece(grids[0], 0, 0);
-    Weapon* right = AttachPiece(grids[0], 1, 0);
+    // Cell (0, 0) stays empty, so the piece from (1, 0) lands on another place of the new grid.
+    Weapon* piece = AttachPiece(grids[0], 1, 0);
     for (Transform* slot : slots) MakePiece(Data(SoldierType::Arrow), {1, 1}, slot);
     host.Step();
     ASSERT_EQ(spawner->GetEmptyWeaponSlot(), nullptr);
@@ -185,16 +185,14 @@ TEST_F(TankUpgradeTest, PiecesTheFullStandCannotTakeMoveOntoTheNewBodysGrid) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(upgrade->UpgradeTank());
     host.StepSeconds(0.2f);
     ASSERT_EQ(ShownBody(), 1);
-    for (Weapon* piece : {left, right}) {
-        EXPECT_TRUE(OnTank(piece)) << piece->name();
-        ASSERT_NE(piece->Cell(), nullptr);
-        EXPECT_EQ(piece->Cell()->CellGroup(), grids[1]);
-    }
-    EXPECT_EQ(left->Cell(), CellAt(grids[1], 0, 0));
-    EXPECT_EQ(right->Cell(), CellAt(grids[1], 1, 0));
+    EXPECT_TRUE(OnTank(piece));
+    EXPECT_EQ(piece->Cell(), CellAt(grids[1], 0, 0));
     for (const auto& cell : grids[0]->allCells()) EXPECT_EQ(cell->WeaponInThisCell(), nullptr);
-    EXPECT_EQ(tankWeapons->AllWeapons().size(), 2u);
-    EXPECT_EQ(layout->attachedWeapons.size(), 2u) << "recorded on the new grid for the next save";
+    EXPECT_EQ(tankWeapons->AllWeapons().size(), 1u);
+    // Recorded once, at its new place, for the next save.
+    ASSERT_EQ(layout->attachedWeapons.size(), 1u);
+    EXPECT_EQ(layout->attachedWeapons[0].cellCoordinates, (CellCoordinates{0, 0}));
+    EXPECT_EQ(layout->attachedWeapons[0].cellGroupSiblingIndex, 0);
 }
 
 TEST_F(TankUpgradeTest, APurchaseTheBalanceDoesNotCoverChangesNothing) {

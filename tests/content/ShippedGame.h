@@ -1,0 +1,182 @@
+#pragma once
+// A fixture for scene tests of the shipped game played through the pointer: the boot scene,
+// the main scene with the shipped content, and the gestures a player makes (press, drag,
+// release, tap) on one device whose preferences and data file outlive each launch.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "SceneTestSupport.h"
+#include "board/RaycastObjectsOnLayer.h"
+#include "board/SaveAndLoadTankAttachedWeapons.h"
+#include "board/Weapon.h"
+#include "board/WeaponCell.h"
+#include "board/WeaponCellGroup.h"
+#include "board/WeaponSpawner.h"
+#include "combat/BaseWeaponModel.h"
+#include "combat/PlayerWeapons.h"
+#include "content/GameContent.h"
+#include "content/GameScenes.h"
+#include "economy/MoneyManager.h"
+#include "platform/BoxCollider.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/HeadlessHost.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MemoryFileStore.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/RecordingAnalytics.h"
+#include "platform/ScopedServices.h"
+#include "platform/Screen.h"
+#include "ui/MenuManager.h"
+
+class ShippedGame : public ::testing::Test {
+protected:
+    using GameObject = engine::GameObject;
+    using Input = engine::Input;
+    using Vector2 = engine::Vector2;
+    using Vector3 = engine::Vector3;
+
+    ShippedGame() : services_(engine::ServiceSet{&prefs_, &files_, nullptr, &analytics_}) {}
+    void SetUp() override { engine::Screen::ResetToDefaults(); }
+    void TearDown() override {
+        host_.reset();
+        ResetManagers();
+    }
+
+    // One start of the app: boot scene, analytics, main scene, a second of it.
+    void Launch() {
+        host_.reset();
+        ResetManagers();
+        host_ = std::make_unique<engine::HeadlessHost>();
+        host_->world().SetBuildList(GameScenes::BuildList(GameContent::Get()));
+        host_->world().LoadSceneNow(GameScenes::kBootScene);
+        for (int i = 0; i < 200 && host_->world().activeScene().buildIndex() != GameScenes::kMainScene; ++i)
+            Step();
+        ASSERT_EQ(host_->world().activeScene().buildIndex(), GameScenes::kMainScene);
+        Step(60);  // the stand's batch, the restored layout, the camera's start placement
+    }
+    // A launch past the tutorial's two batches.
+    void LaunchPastTutorial() {
+        prefs_.SetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 2);
+        Launch();
+    }
+    // The player closes the app.
+    void Quit() {
+        host_->Quit();
+        host_.reset();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Services::Analytics().Poll();
+            host_->Step();
+        }
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+    static Vector2 ScreenOf(const Vector3& world) {
+        const Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    // Where a finger would press a piece: the middle of its grip.
+    static Vector2 GripOf(const Weapon* piece) {
+        const auto* grip = piece->GetComponent<engine::BoxCollider>();
+        return ScreenOf(piece->transform()->TransformPoint(grip->center()));
+    }
+    static Vector2 WidgetCentre(const engine::Component* widget) {
+        const Vector3 p = widget->transform()->position();
+        return {p.x, p.y};
+    }
+
+    // Press, move in small steps over a few frames; the finger stays down.
+    void PressAndMove(Vector2 from, Vector2 to) {
+        Input::PushPointerDown(0, from);
+        Step();
+        for (int i = 1; i <= 12; ++i) {
+            Input::PushPointerMove(0, from + (to - from) * (static_cast<float>(i) / 12.f));
+            Step();
+        }
+    }
+    void Release(Vector2 at, int frames = 3) {
+        Input::PushPointerUp(0, at);
+        Step(frames);
+    }
+    // Press, move in small steps over a few frames, release.
+    void Drag(Vector2 from, Vector2 to) {
+        PressAndMove(from, to);
+        Release(to);
+    }
+    // Drags a piece towards `cell` as a player does, nudging the finger until the piece's slot
+    // probe looks at the cell (the cells it would cover light up); the finger stays down.
+    Vector2 HoldPieceOverCell(const Weapon* piece, const WeaponCell* cell) {
+        const Vector2 target = ScreenOf(cell->transform()->position());
+        PressAndMove(GripOf(piece), target);
+        Vector2 finger = target;
+        for (int nudge = 0; nudge < 4; ++nudge) {
+            const auto* probe = piece->raycasterForWeaponSlot.Get();
+            const Vector3 direction = probe->CastDirection(false);
+            const Vector3 origin = probe->transform()->position();
+            // Where the probe's line of sight meets the deck's height.
+            const float t = (origin.y - cell->transform()->position().y) / -direction.y;
+            finger += target - ScreenOf(origin + direction * t);
+            Input::PushPointerMove(0, finger);
+            Step();
+        }
+        return finger;
+    }
+    void DragPieceToCell(const Weapon* piece, const WeaponCell* cell) { Release(HoldPieceOverCell(piece, cell)); }
+    void Tap(Vector2 at) {
+        Input::PushPointerDown(0, at);
+        Step();
+        Input::PushPointerUp(0, at);
+        Step(2);
+    }
+    void Tap(const engine::Component* widget) { Tap(WidgetCentre(widget)); }
+
+    GameObject* Tank() { return GameManager::instance()->player.Get(); }
+    WeaponSpawner* Stand() { return WeaponSpawner::instance(); }
+    Weapon* PieceAt(int place) {
+        engine::Transform* slot = Stand()->weaponSpawnPositions[place].Get();
+        return slot->childCount() > 0 ? slot->GetChild(0)->gameObject()->GetComponent<Weapon>() : nullptr;
+    }
+    // The first cell group of the body that is shown.
+    WeaponCellGroup* Grid(int group = 0) {
+        for (engine::Transform* body : Tank()->transform()->Find("Model")->children())
+            if (body->gameObject()->activeSelf())
+                return body->Find("Cells")->GetChild(group)->gameObject()->GetComponent<WeaponCellGroup>();
+        return nullptr;
+    }
+    WeaponCell* CellAt(int x, int y) { return Grid()->GetWeaponCellAtCoordinates({x, y}); }
+    const BaseWeaponModelList& TankWeapons() { return Tank()->GetComponent<PlayerWeapons>()->AllWeapons(); }
+    MenuManager* Menu() { return MenuManager::instance(); }
+    float Balance() { return MoneyManager::instance()->CurrentMoney(); }
+    // Every piece in the scene, active or not.
+    std::vector<Weapon*> AllPieces() {
+        std::vector<Weapon*> pieces;
+        std::vector<GameObject*> roots;
+        host_->world().activeScene().GetRootGameObjects(roots);
+        for (GameObject* root : roots) {
+            std::vector<Weapon*> found;
+            root->GetComponentsInChildren<Weapon>(found, true);
+            pieces.insert(pieces.end(), found.begin(), found.end());
+        }
+        return pieces;
+    }
+    // The stored layout as the next launch reads it.
+    nlohmann::json StoredLayout() {
+        const std::string text = prefs_.GetString(SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS, "[]");
+        return nlohmann::json::parse(text.empty() ? "[]" : text);
+    }
+
+    engine::LogCapture logs_;
+    engine::MemoryPrefs prefs_;
+    engine::MemoryFileStore files_;
+    engine::RecordingAnalytics analytics_;
+    engine::ScopedServices services_;
+    std::unique_ptr<engine::HeadlessHost> host_;
+};
