@@ -272,6 +272,8 @@ bool SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
                                          : "there is no WeaponSpawner to make the pieces"));
         } else {
             placing = true;
+            // The cells each placed record covers, with its position in the stored array.
+            std::vector<std::pair<WeaponCell*, std::size_t>> taken;
             for (const StoredRecord& entry : stored) {
                 const AttachedWeaponData& record = entry.record;
                 std::string why;
@@ -289,6 +291,18 @@ bool SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
                     for (int level = 0; level < record.weaponLevel; ++level) model->IncreaseWeaponLevel();
                     if (!cell->CellGroup() || !cell->CellGroup()->CanAttachWeaponToCell(cell, piece))
                         why = "the piece does not fit there";
+                }
+                // A piece dropped onto an earlier one would push it off the deck, or be left
+                // beside the tank when the stand has no room for either.
+                if (why.empty()) {
+                    const std::vector<WeaponCell*> covered = cell->CellGroup()->AllCellsCoveredByWeapon(cell, piece);
+                    for (const auto& [used, index] : taken)
+                        if (std::find(covered.begin(), covered.end(), used) != covered.end()) {
+                            why = "it overlaps AttachedWeapons[" + std::to_string(index) + "]";
+                            break;
+                        }
+                    if (why.empty())
+                        for (WeaponCell* c : covered) taken.emplace_back(c, entry.index);
                 }
                 if (!why.empty()) {
                     if (copy) {

@@ -1,5 +1,7 @@
 #include "board/WeaponUpgradeManager.h"
 
+#include <algorithm>
+
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -18,7 +20,10 @@ std::shared_ptr<const WeaponData> WeaponUpgradeManager::GetWeaponSettings(Soldie
 }
 
 int WeaponUpgradeManager::GetLatestUpgradeOfWeapon(SoldierType type) const {
-    return engine::Services::Prefs().GetInt(WeaponUpgradeLevelKey(type), kFirstUpgradeLevel);
+    // A damaged store reads as the nearest level, as the tank counters do: past the top, new
+    // pieces would spawn above the highest piece level and be refused by the saved layout.
+    return std::clamp(engine::Services::Prefs().GetInt(WeaponUpgradeLevelKey(type), kFirstUpgradeLevel),
+                      kFirstUpgradeLevel, kMaxUpgradeLevel);
 }
 
 std::string WeaponUpgradeManager::GetWeaponSpriteForLevel(SoldierType type, int weaponLevel) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ShippedGame.h"
+#include "board/WeaponUpgradeManager.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeView.h"
 #include "ui/BottomMenuController.h"
@@ -210,6 +211,46 @@ TEST_F(ArrangingTheTank, AfterEveryReleaseEachPieceIsOnItsCellsInTheSetAndTheLay
             if (HasFailure()) return;
         }
         EXPECT_GT(attaches, 3) << "tab " << tab << ": the drags reached the deck";
+    }
+}
+
+TEST_F(ArrangingTheTank, AStoredRecordOverlappingAnEarlierOneIsSkippedWithAWarning) {
+    // The Cannon covers (0, 1) and (0, 0); the Arrow's anchor is the Cannon's lower cell.
+    prefs_.SetString(SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS,
+                     R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":0},)"
+                     R"({"weaponType":1,"cellCoordinates":{"Item1":0,"Item2":0},"cellGroupSiblingIndex":0,"weaponLevel":0}])");
+    ASSERT_EQ(GameContent::Get().board.PieceCells(SoldierType::Cannon), (std::pair{1, 2}));
+    LaunchPastTutorial();
+    EXPECT_TRUE(logs_.Contains(engine::LogLevel::Warning,
+                               "Saved tank layout: skipped AttachedWeapons[1]: Arrow level 0 at (0, 0) of cell "
+                               "group 0: it overlaps AttachedWeapons[0]"));
+    ExpectEveryPieceInPlace("after the load");
+    ASSERT_EQ(PiecesOnTank(), 1);
+    EXPECT_EQ(CellAt(0, 0)->WeaponInThisCell()->Model()->weaponData->weaponType, SoldierType::Cannon);
+    Quit();
+    EXPECT_EQ(StoredLayout().size(), 1u);
+}
+
+// The tank counters are clamped when read; so is a weapon's stored upgrade level, so no
+// piece spawns above the top piece level and is then refused by the saved layout.
+TEST_F(ArrangingTheTank, AStoredUpgradeLevelOutsideOneToThreeSpawnsPiecesOfTheNearestLevel) {
+    for (const auto& [stored, pieceLevel] : {std::pair{9, 2}, std::pair{-4, 0}}) {
+        SCOPED_TRACE("stored level " + std::to_string(stored));
+        prefs_.DeleteAll();
+        prefs_.SetInt(WeaponUpgradeManager::WeaponUpgradeLevelKey(SoldierType::Arrow), stored);
+        Launch();  // the first batch is the tutorial's Arrows
+        EXPECT_EQ(WeaponUpgradeManager::instance()->GetLatestUpgradeOfWeapon(SoldierType::Arrow),
+                  std::clamp(stored, 1, 3));
+        Weapon* first = PieceAt(1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->Model()->CurrentLevel(), pieceLevel);
+        DragPieceToCell(first, CellAt(0, 1));
+        ASSERT_EQ(TankWeapons().size(), 1u);
+        Quit();
+        Launch();
+        ASSERT_EQ(TankWeapons().size(), 1u) << "the piece comes back";
+        EXPECT_EQ(TankWeapons().front()->CurrentLevel(), pieceLevel);
+        Quit();
     }
 }
 
