@@ -10,6 +10,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "fx/HapticsManager.h"
 
 // --- queries ---------------------------------------------------------------------------------
 
@@ -119,12 +120,15 @@ void Weapon::Drop(const CastResult& slot, const CastResult& merge) {
                 break;
             }
         }
-        if (mergeTarget)
+        if (mergeTarget) {
             MergeInto(mergeTarget, mergeCell->transform()->position());
-        else if (cell->AttachWeapon(this))
+        } else if (cell->AttachWeapon(this)) {
             Attached(cell);
-        else
+            // A saved piece put back at scene start makes no sound; the player's drop does.
+            if (!restoring_) HapticsManager::Cue(HapticType::Attach);
+        } else {
             ReturnToStart();
+        }
     } else {
         SendToStand();
     }
@@ -136,6 +140,7 @@ void Weapon::MergeInto(Weapon* target, const engine::Vector3& effectPosition) {
     if (EffectsManager* effects = EffectsManager::instance())
         effects->RequestEffect(EffectType::MergeEffect, effectPosition, engine::Vector3(0.f, 0.f, 0.f),
                                nullptr, "", -1.f, nullptr);
+    HapticsManager::Cue(HapticType::Stacking);
     engine::Tweens::PunchScale(target->transform(), engine::Vector3(0.5f, 0.5f, 0.5f), 0.25f, 1, 1.f)
         .SetEase(engine::Ease::OutBack);
     BaseWeaponModel* targetModel = target->Model();

@@ -7,6 +7,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "units/BaseSoldierModel.h"
+#include "fx/HapticsManager.h"
 
 void BaseWeaponModel::Awake() {
     RegisterInvokable(kDeactivateFiringFX, [this] { DeactivateFiringFX(); });
@@ -37,6 +38,7 @@ void BaseWeaponModel::ShootWeapon(BaseSoldierModel* target) {
     const float now = engine::Time::time();
     if (!(delayBetweenShots <= now - lastShotTime) || !target || target->PredictedHPAfterDamage <= 0) return;
     lastShotTime = now;
+    HapticsManager::Cue(ShotCue(currentWeaponType), /*vibrate=*/false);
     if (engine::GameObject* fx = firingFX.Get()) {
         // Re-armed on every shot, so a fast weapon's flash stays on without flicker.
         CancelInvoke(kDeactivateFiringFX);

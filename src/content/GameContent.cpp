@@ -262,6 +262,7 @@ GameContent GameContent::Load() {
     LoadBoard(content);
     LoadUpgrades(content);
     content.abilities = AbilityContent::Load();
+    content.audio = AudioContent::Read(LoadAsset("audio.json"));
     return content;
 }
 

@@ -8,6 +8,7 @@
 
 #include "board/WeaponData.h"
 #include "content/AbilityContent.h"
+#include "content/AudioContent.h"
 #include "platform/Maths.h"
 #include "units/SoldierType.h"
 
@@ -114,6 +115,7 @@ struct GameContent {
     std::vector<EnemyContent> enemies;
     TankContent tank;
     AbilityContent abilities;
+    AudioContent audio;
 
     // Null when the kind has no entry (Load guarantees every kind the game names has one).
     const WeaponContent* Weapon(SoldierType type) const;

@@ -10,6 +10,7 @@
 #include "combat/AmmunitionManager.h"
 #include "content/AbilityTemplates.h"
 #include "content/GameContent.h"
+#include "content/SettingsTemplates.h"
 #include "content/Templates.h"
 #include "core/DataManager.h"
 #include "core/FrameRateSetter.h"
@@ -362,12 +363,14 @@ std::vector<SceneDefinition> GameScenes::BuildList(const GameContent& content) {
     };
 }
 
-void GameScenes::BuildBoot(const GameContent& /*content*/) {
+void GameScenes::BuildBoot(const GameContent& content) {
     GameObject* session = GameObject::Create("SessionManager");
     // The publisher hears of every level started, completed and failed.
     session->AddComponent<SessionManager>()->shouldUseSDK = true;
     session->AddComponent<FrameRateSetter>();
     session->AddComponent<ScreenSleepSetter>();
+    // A root object, so it lives on through every load of the main scene.
+    SettingsTemplates::BuildHapticsManager(content);
 }
 
 void GameScenes::BuildMain(const GameContent& content) {
@@ -428,6 +431,7 @@ void GameScenes::BuildMain(const GameContent& content) {
 
     BuildMenu(content, money, tank);
     AbilityTemplates::BuildAbilities(content, tank);
+    SettingsTemplates::BuildMainSceneFeedback(content);
     // Last: the stand's first batch needs the menu, the camera and the managers above.
     tank->GetComponentInChildren<WeaponSpawner>(true)->gameObject()->SetActive(true);
 }

@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/Transform.h"
 #include "units/BaseSoldierModel.h"
+#include "fx/HapticsManager.h"
 
 // --- stored counters ------------------------------------------------------------------------
 
@@ -68,6 +69,7 @@ bool TankUpgrade::UpgradeTank() {
     const SubUpgrade bought = *next;
     MoneyManager* money = MoneyManager::instance();
     if (!money || !money->RemoveMoney(static_cast<float>(bought.cost))) return false;
+    HapticsManager::Cue(HapticType::Upgrade);
 
     if (BaseSoldierModel* tank = TankModel()) {
         tank->IncreaseBaseHealth(bought.healthIncrease);

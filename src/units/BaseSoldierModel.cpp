@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "units/HealthBarController.h"
+#include "fx/HapticsManager.h"
 
 namespace {
 // The stored level number; enemy health and the damage the tank takes scale with it + 1.
@@ -163,6 +164,7 @@ bool BaseSoldierModel::DoDamage(int damage, engine::Vector3 /*forward*/,
     // Keeps a weak hold: a subscriber may destroy the attacker during the broadcast.
     const engine::Ref<BaseSoldierModel> attacker = attackingSoldierModel;
     SetCurrentHP(currentHP - damage * dmgMultiplier);
+    HapticsManager::Cue(isEnemy ? HapticType::Hit : HapticType::TankHit, /*vibrate=*/false);
 
     if (HealthBarController* bar = healthBarController.Get()) {
         bar->UpdateHealthUI(static_cast<float>(currentHP));
@@ -275,6 +277,8 @@ void BaseSoldierModel::ToggleIsDead(bool dead) {
                                    engine::Vector3(0.f), nullptr, killEarningsStringFormatted, -1.f,
                                    money ? money->GetCoinCollectTarget() : nullptr);
         if (money) money->AddMoney(killEarnings);
+        // Every kill pays: a sound, not a pulse, or a wave would buzz the phone.
+        HapticsManager::Cue(HapticType::MoneyCollect, /*vibrate=*/false);
         if (MatchStats* stats = MatchStats::instance()) {
             stats->EnemyKilled();
             stats->CoinsEarned(static_cast<int>(killEarnings));

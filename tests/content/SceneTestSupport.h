@@ -12,8 +12,10 @@
 #include "core/SessionManager.h"
 #include "economy/MoneyManager.h"
 #include "fx/EffectsManager.h"
+#include "fx/HapticsManager.h"
 #include "level/CameraController.h"
 #include "ui/MenuManager.h"
+#include "ui/SettingsPanelController.h"
 #include "units/SoldiersManager.h"
 
 inline void ResetManagers() {
@@ -31,4 +33,6 @@ inline void ResetManagers() {
     WeaponSpawner::ResetStaticsForTests();
     SaveAndLoadTankAttachedWeapons::ResetStaticsForTests();
     EnergyGenerator::ResetStaticsForTests();
+    HapticsManager::ResetStaticsForTests();
+    SettingsPanelController::ResetStaticsForTests();
 }

@@ -1,0 +1,239 @@
+#include "content/SettingsTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "fx/AudioSourceVolumeController.h"
+#include "fx/GameEventCues.h"
+#include "fx/HapticsManager.h"
+#include "platform/Animator.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "ui/SettingsPanelController.h"
+#include "ui/SliderSettingController.h"
+#include "ui/SwitchButtonController.h"
+#include "ui/SwitchLook.h"
+
+using namespace engine;
+
+namespace {
+
+// Over the menu, under the tutorial overlay.
+constexpr int kSettingsCanvasOrder = 10;
+
+GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* object = CreateUIObject(name, parent);
+    auto* rect = object->GetComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
+Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, float fontSize,
+            std::string_view text, TextAnchor alignment = TextAnchor::MiddleCenter) {
+    GameObject* object = Widget(name, parent, {0.5f, 0.5f}, position, size);
+    auto* label = object->AddComponent<Text>();
+    label->SetFontSize(fontSize);
+    label->SetAlignment(alignment);
+    label->SetText(text);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Image* Icon(const char* name, Transform* parent, Vector2 position, Vector2 size, std::string_view sprite) {
+    auto* image = Widget(name, parent, {0.5f, 0.5f}, position, size)->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+struct Row {
+    SettingType type;
+    const char* title;
+    const char* description;
+    const char* iconOn;
+    const char* iconOff;
+};
+
+// A volume row: icon, title and a slider the finger can drag.
+void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
+    GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 180.f});
+    Label("Title", object->transform(), {40.f, 45.f}, {560.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+    Image* icon = Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
+
+    GameObject* bar = Widget("Bar", object->transform(), {0.5f, 0.5f}, {70.f, -35.f}, {560.f, 50.f});
+    bar->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.12f, 0.9f});
+    GameObject* fill = CreateUIObject("Fill", bar->transform());
+    auto* fillRect = fill->GetComponent<RectTransform>();
+    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    fillRect->SetSizeDelta({0.f, 0.f});
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->SetColor(Color{0.95f, 0.75f, 0.2f, 1.f});
+    fillImage->SetRaycastTarget(false);
+    GameObject* handle = Widget("Handle", bar->transform(), {0.f, 0.5f}, {0.f, 0.f}, {60.f, 80.f});
+    auto* handleImage = handle->AddComponent<Image>();
+    handleImage->SetColor(Color{1.f, 1.f, 1.f, 1.f});
+    handleImage->SetRaycastTarget(false);
+    auto* slider = bar->AddComponent<Slider>();
+    slider->SetFillRect(fillRect);
+    slider->SetHandleRect(handle->GetComponent<RectTransform>());
+    slider->SetMinValue(0.f);
+    slider->SetMaxValue(1.f);
+    // Beside its slider: the controller takes the slider on its own object.
+    auto* controller = bar->AddComponent<SliderSettingController>();
+    controller->settingIcon = icon;
+    controller->enabledSettingIcon = row.iconOn;
+    controller->disabledSettingIcon = row.iconOff;
+
+    auto model = std::make_shared<SettingModel>();
+    model->obj = object;
+    model->settingController = controller;
+    model->settingType = row.type;
+    model->settingName = row.title;
+    model->settingDescription = row.description;
+    model->settingsControlType = SettingsControlType::Slider;
+    model->defaultValue = 1.f;
+    model->currentValue = 1.f;
+    panel.settingModels.push_back(std::move(model));
+}
+
+// An on/off row: title and a switch whose button flips it.
+void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
+    GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 150.f});
+    Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
+    Label("Title", object->transform(), {-20.f, 0.f}, {420.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+
+    GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {280.f, 0.f}, {200.f, 90.f});
+    auto* track = toggle->AddComponent<Image>();
+    auto* animator = toggle->AddComponent<Animator>();
+    animator->AddParameter("On", Animator::ParameterType::Bool);
+    auto* button = toggle->AddComponent<Button>();
+    auto* controller = toggle->AddComponent<SwitchButtonController>();
+    GameObject* knob = Widget("Knob", toggle->transform(), {0.5f, 0.5f}, {-50.f, 0.f}, {80.f, 80.f});
+    auto* knobImage = knob->AddComponent<Image>();
+    knobImage->SetColor(Color{1.f, 1.f, 1.f, 1.f});
+    knobImage->SetRaycastTarget(false);
+    auto* look = toggle->AddComponent<SwitchLook>();
+    look->switchAnimator = animator;
+    look->knob = knob->GetComponent<RectTransform>();
+    look->track = track;
+    const Ref<SwitchButtonController> target(controller);
+    button->onClick.Add([target] {
+        if (SwitchButtonController* c = target.Get()) c->OnSwitchToggled();
+    });
+
+    auto model = std::make_shared<SettingModel>();
+    model->obj = object;
+    model->settingController = controller;
+    model->settingType = row.type;
+    model->settingName = row.title;
+    model->settingDescription = row.description;
+    model->settingsControlType = SettingsControlType::Switch;
+    model->defaultValue = 1.f;
+    model->currentValue = 1.f;
+    panel.settingModels.push_back(std::move(model));
+}
+
+Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                   const Color& colour, std::string_view caption, std::string_view sprite = {}) {
+    GameObject* object = Widget(name, parent, anchor, position, size);
+    auto* image = object->AddComponent<Image>();
+    image->SetColor(colour);
+    if (!sprite.empty()) image->SetSprite(sprite);
+    auto* button = object->AddComponent<Button>();
+    if (!caption.empty()) Label("Label", object->transform(), {0.f, 0.f}, size, 56.f, caption);
+    return button;
+}
+
+}  // namespace
+
+HapticsManager* SettingsTemplates::BuildHapticsManager(const GameContent& content) {
+    content.audio.RegisterClips();
+    GameObject* root = GameObject::Create("HapticsManager");
+    root->SetActive(false);
+    auto* manager = root->AddComponent<HapticsManager>();
+    manager->maxSFXVolume = content.audio.maxSFXVolume;
+    for (const CueSoundContent& cue : content.audio.cues)
+        manager->sFXModels.push_back({cue.hapticType, AudioClip::Find(cue.clip)});
+    for (int i = 0; i < content.audio.sources; ++i) {
+        GameObject* child = GameObject::Create("SFX_" + std::to_string(i), root->transform());
+        child->AddComponent<AudioSource>()->SetPlayOnAwake(false);
+    }
+    root->SetActive(true);
+    return manager;
+}
+
+SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent& /*content*/) {
+    GameObject* canvasObject = CreateUIObject("SettingsCanvas", nullptr);
+    canvasObject->SetActive(false);  // the controller wakes with its rows complete
+    canvasObject->AddComponent<Canvas>()->SetSortingOrder(kSettingsCanvasOrder);
+    Transform* canvas = canvasObject->transform();
+    auto* controller = canvasObject->AddComponent<SettingsPanelController>();
+
+    Button* gear = TextButton("SettingsButton", canvas, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f},
+                              Color{1.f, 1.f, 1.f, 1.f}, "", "settings");
+
+    GameObject* panel = CreateUIObject("SettingsPanel", canvas);
+    auto* panelRect = panel->GetComponent<RectTransform>();
+    panelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    panelRect->SetSizeDelta({0.f, 0.f});
+    // The dim backdrop keeps presses from the menu and the deck while the panel is open.
+    panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
+    GameObject* frame = Widget("Frame", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 900.f});
+    frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.97f});
+    Label("Title", frame->transform(), {0.f, 360.f}, {700.f, 110.f}, 72.f, "SETTINGS");
+    controller->uiPanelHolder = panel;
+
+    SliderRow(*controller, frame->transform(),
+              {SettingType::SFX, "Sound effects", "Volume of the game's sounds", "sound_on", "sound_off"}, 170.f);
+    SliderRow(*controller, frame->transform(),
+              {SettingType::Music, "Music", "Volume of the music", "music_on", "music_off"}, -30.f);
+    SwitchRow(*controller, frame->transform(),
+              {SettingType::Vibration, "Vibration", "Short pulses on actions", "vibration", "vibration"}, -220.f);
+    Button* close = TextButton("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -370.f}, {360.f, 120.f},
+                               Color{0.85f, 0.3f, 0.3f, 1.f}, "CLOSE");
+
+    const Ref<SettingsPanelController> target(controller);
+    gear->onClick.Add([target] {
+        if (SettingsPanelController* c = target.Get()) c->ToggleSettingsPanel(true);
+    });
+    close->onClick.Add([target] {
+        if (SettingsPanelController* c = target.Get()) c->ToggleSettingsPanel(false);
+    });
+    canvasObject->SetActive(true);
+    return controller;
+}
+
+void SettingsTemplates::BuildMusic(const GameContent& content, SettingsPanelController& settings) {
+    GameObject* object = GameObject::Create("Music");
+    object->SetActive(false);
+    auto* source = object->AddComponent<AudioSource>();
+    source->SetClip(AudioClip::Register(content.audio.music.clip, content.audio.music.length));
+    source->SetLoop(true);
+    source->SetVolume(content.audio.music.volume);
+    auto* volume = object->AddComponent<AudioSourceVolumeController>();
+    volume->settingType = SettingType::Music;
+    // Every enabling, and every move of the slider, takes the setting in force.
+    volume->singleUpdate = false;
+    const Ref<AudioSourceVolumeController> music(volume);
+    settings.onSettingChanged.Add([music](SettingType type, float) {
+        if (type != SettingType::Music) return;
+        if (AudioSourceVolumeController* m = music.Get()) m->ApplySetting();
+    });
+    object->SetActive(true);
+}
+
+void SettingsTemplates::BuildMainSceneFeedback(const GameContent& content) {
+    SettingsPanelController* settings = BuildSettingsPanel(content);
+    BuildMusic(content, *settings);
+    GameObject::Create("GameEventCues")->AddComponent<GameEventCues>();
+}
