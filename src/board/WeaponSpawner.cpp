@@ -1,5 +1,6 @@
 #include "board/WeaponSpawner.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,9 @@ void WeaponSpawner::EmptyStand(bool freePositionsNow) {
 }
 
 void WeaponSpawner::RerollWeapons() {
+    // A reroll during the merge lesson destroys the piece that carries its handlers: the lesson
+    // ends here, or the play buttons would stay off for the rest of the scene.
+    if (mergeLessonPending_) EndMergeLesson();
     EmptyStand(true);
     SpawnWeapons();
 }
@@ -137,6 +141,7 @@ void WeaponSpawner::SpawnWeapons() {
         if (batch == 1 && i == 0) {
             // The second tutorial batch teaches the merge first: two pieces are locked, the
             // grid overlay and the play buttons wait for it.
+            mergeLessonPending_ = true;
             StartRoutine(LockTutorialPieces());
             if (engine::GameObject* grid = attachGrid.Get()) grid->SetActive(false);
             if (MenuManager* menu = MenuManager::instance()) {
@@ -271,16 +276,28 @@ engine::Routine WeaponSpawner::LockTutorialPieces() {
 }
 
 void WeaponSpawner::SetTutorialPiecesLocked(bool locked) {
-    const engine::Color tint = locked ? disableColorMaterial : engine::Color{1.f, 1.f, 1.f, 1.f};
+    // The pieces' own colours are their materials' base colours: the lock keeps them, so the
+    // unlock gives each renderer back exactly what it had.
+    if (!locked) {
+        for (const auto& [renderer, colour] : colorsBeforeLock_)
+            if (engine::Renderer* shown = renderer.Get()) shown->SetColor("_BaseColor", colour);
+        colorsBeforeLock_.clear();
+    }
     for (const engine::Ref<engine::GameObject>& place : {lv2Parent, lv3Parent}) {
         engine::GameObject* root = place.Get();
         if (!root) continue;
         std::vector<DragAndDrop3D*> drags;
         root->GetComponentsInChildren<DragAndDrop3D>(drags, true);
         for (DragAndDrop3D* drag : drags) drag->SetEnabled(!locked);
+        if (!locked) continue;
         std::vector<engine::Renderer*> renderers;
         root->GetComponentsInChildren<engine::Renderer>(renderers, true);
-        for (engine::Renderer* renderer : renderers) renderer->SetColor("_BaseColor", tint);
+        for (engine::Renderer* renderer : renderers) {
+            const bool kept = std::any_of(colorsBeforeLock_.begin(), colorsBeforeLock_.end(),
+                                          [&](const auto& entry) { return entry.first.Get() == renderer; });
+            if (!kept) colorsBeforeLock_.emplace_back(renderer, renderer->GetColor("_BaseColor"));
+            renderer->SetColor("_BaseColor", disableColorMaterial);
+        }
     }
 }
 
@@ -317,7 +334,22 @@ void WeaponSpawner::OnSecondTutorialPieceMerged(Weapon* middle, Weapon* grown) {
         AddOnce(grown->onAttached, [this](Weapon* p) { OnSecondTutorialPieceAttached(p); });
 }
 
+void WeaponSpawner::EndMergeLesson() {
+    if (WorldToUiMoveAnimate* merge = uiHandAnimMergeWeaponSequence.Get()) {
+        merge->CancelSequence();
+        merge->gameObject()->SetActive(false);
+    }
+    if (engine::GameObject* grid = attachGrid.Get()) grid->SetActive(true);
+    SetTutorialPiecesLocked(false);
+    OnSecondTutorialPieceAttached(nullptr);
+    // Play needs a weapon on the tank, as always outside the lesson.
+    const PlayerWeapons* tankWeapons = GetComponentInParent<PlayerWeapons>(true);
+    if (MenuManager* menu = MenuManager::instance())
+        menu->SetPlayButtonsActive(tankWeapons && !tankWeapons->AllWeapons().empty());
+}
+
 void WeaponSpawner::OnSecondTutorialPieceAttached(Weapon* /*piece*/) {
+    mergeLessonPending_ = false;
     if (WorldToUiMoveAnimate* attach = uiHandAnimAttachWeaponSequence.Get()) {
         attach->CancelSequence();
         attach->gameObject()->SetActive(false);

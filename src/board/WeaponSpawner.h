@@ -7,6 +7,7 @@
 //
 // Lives on the stand, a child of the tank: the tank's weapon set is found among its parents.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/WeaponPrefab.h"
@@ -16,6 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
+#include "platform/Renderer.h"
 #include "platform/Routine.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"
@@ -92,6 +94,11 @@ private:
     // `grown` is the piece the merge raised: the middle piece itself, or the one it was dropped on.
     void OnSecondTutorialPieceMerged(Weapon* middle, Weapon* grown);
     void OnSecondTutorialPieceAttached(Weapon* piece);
+    // The lesson's pieces are gone (a reroll): unlock everything it held back.
+    void EndMergeLesson();
 
     engine::Tween handPulse_;
+    bool mergeLessonPending_ = false;  // the second batch's lesson holds the play buttons
+    // Each locked renderer's base colour before it was greyed.
+    std::vector<std::pair<engine::Ref<engine::Renderer>, engine::Color>> colorsBeforeLock_;
 };
