@@ -117,8 +117,8 @@ TEST_F(SecondTutorialBatch, MergingTheMiddlePieceIntoTheTankPieceUnlocksEverythi
     EXPECT_TRUE(attachGrid->activeSelf());
     for (int i : {0, 2}) {
         EXPECT_TRUE(StandPiece(i)->GetComponent<DragAndDrop3D>()->enabled());
-        EXPECT_EQ(StandPiece(i)->GetComponent<engine::Renderer>()->GetColor("_BaseColor"),
-                  engine::Color(1.f, 1.f, 1.f, 1.f));
+        EXPECT_EQ(StandPiece(i)->GetComponent<engine::Renderer>()->GetColor("_BaseColor"), kPieceColour)
+            << "its own colour, as before the lock";
     }
     // The middle piece is gone, so the piece it grew ends the tutorial: it is on the tank.
     EXPECT_FALSE(menu->ForceDisablePlayButton);

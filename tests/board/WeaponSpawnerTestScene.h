@@ -161,8 +161,12 @@ protected:
                 });
                 auto* renderer = root.AddComponent<engine::MeshRenderer>();
                 renderer->SetMesh("cube");
+                // A piece's own colour, which a tutorial lock must give back.
+                renderer->SetColor("_BaseColor", kPieceColour);
             }});
     }
+
+    static constexpr engine::Color kPieceColour{0.2f, 0.4f, 0.6f, 1.f};
 
     WeaponPrefab PoolEntry(SoldierType type, CellCoordinates size = {1, 1}) {
         return {type, Piece(type, size)};
