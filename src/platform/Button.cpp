@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -10,11 +11,7 @@ namespace engine {
 bool Button::Click() {
     if (!IsInteractable()) return false;
     // A listener that throws must not take the frame down with it.
-    try {
-        onClick.Invoke();
-    } catch (const std::exception& e) {
-        Log::Error("Exception in onClick of '" + name() + "': " + e.what());
-    }
+    Guarded("onClick", name(), [&] { onClick.Invoke(); });
     return true;
 }
 

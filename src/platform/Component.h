@@ -63,6 +63,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroyNotified_ = false;  // OnDestroy delivered (it goes once, whatever hooks do)
     int32_t updateIndex_ = -1;
     int32_t lateUpdateIndex_ = -1;
     int32_t fixedUpdateIndex_ = -1;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/Component.h"
+#include "platform/HookGuard.h"
 
 namespace engine {
 
@@ -46,11 +47,21 @@ void DelayedCalls::RunDue(double time, int64_t) {
     std::sort(due_.begin(), due_.end(), [](const Call& a, const Call& b) {
         return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.sequence < b.sequence;
     });
+    // due_ is walked by index and each call copied first: a method may schedule (growing
+    // due_ is not possible, but calls_ grows), cancel, or register methods, which moves the
+    // table the method lives in. A copy of a small std::function does not allocate.
     for (size_t i = 0; i < due_.size(); ++i) {
         const Call c = due_[i];
         Behaviour* target = c.target.Get();
         if (!target || !c.key) continue;
-        target->invokables_[c.methodIndex].second();
+        const auto& entry = target->invokables_[static_cast<size_t>(c.methodIndex)];
+        const std::function<void()> method = entry.second;
+        try {
+            method();
+        } catch (...) {
+            LogCurrentException("the delayed call " + target->invokables_[static_cast<size_t>(c.methodIndex)].first,
+                                target->name());
+        }
     }
     due_.clear();
 }

@@ -3,6 +3,7 @@
 // (detected at AddComponent<T> time), so classes without per-frame work cost nothing per
 // frame, and hooks need not be virtual.
 #include <concepts>
+#include <type_traits>
 
 namespace engine {
 
@@ -33,8 +34,57 @@ struct HookTable {
     void (*onApplicationFocus)(Component*, bool) = nullptr;
 };
 
+namespace detail {
+// Whether a class declares a member of the name, whatever its access: the name becomes
+// ambiguous in a class that derives from both it and a fallback that declares it too.
+// Name lookup comes before access checks, so a private hook counts.
+#define ENGINE_NAME_PROBE(method)                                                 \
+    struct method##Fallback {                                                     \
+        void method();                                                            \
+    };                                                                            \
+    template <class T>                                                            \
+    struct method##Probe : T, method##Fallback {};                                \
+    template <class T>                                                            \
+    constexpr bool Declares##method() {                                           \
+        if constexpr (std::is_final_v<T>) {                                       \
+            return false; /* cannot derive: such classes are checked by review */ \
+        } else {                                                                  \
+            return !requires { &method##Probe<T>::method; };                      \
+        }                                                                         \
+    }
+ENGINE_NAME_PROBE(Awake)
+ENGINE_NAME_PROBE(OnEnable)
+ENGINE_NAME_PROBE(Start)
+ENGINE_NAME_PROBE(Update)
+ENGINE_NAME_PROBE(LateUpdate)
+ENGINE_NAME_PROBE(FixedUpdate)
+ENGINE_NAME_PROBE(OnDisable)
+ENGINE_NAME_PROBE(OnDestroy)
+ENGINE_NAME_PROBE(OnTriggerEnter)
+ENGINE_NAME_PROBE(OnTriggerExit)
+ENGINE_NAME_PROBE(OnCollisionEnter)
+ENGINE_NAME_PROBE(OnCollisionExit)
+ENGINE_NAME_PROBE(OnParticleCollision)
+ENGINE_NAME_PROBE(OnPointerDown)
+ENGINE_NAME_PROBE(OnPointerDrag)
+ENGINE_NAME_PROBE(OnPointerUp)
+ENGINE_NAME_PROBE(OnApplicationQuit)
+ENGINE_NAME_PROBE(OnApplicationPause)
+ENGINE_NAME_PROBE(OnApplicationFocus)
+#undef ENGINE_NAME_PROBE
+}  // namespace detail
+
+// True when T declares a member named after a hook that the engine cannot call (private or
+// protected, or with another signature): such a hook would silently never run, so
+// AddComponent refuses the class at compile time.
+template <class T>
+constexpr bool HasHiddenHook();
+
 template <class T>
 constexpr HookTable MakeHookTable() {
+    static_assert(!HasHiddenHook<T>(),
+                  "this component declares a hook (Awake, Update, OnDestroy, ...) that the engine cannot call: "
+                  "make it public, with the hook's signature (see Component.h)");
     HookTable h;
 #define ENGINE_HOOK0(field, method) \
     if constexpr (requires(T& t) { t.method(); }) h.field = [](Component* c) { static_cast<T*>(c)->method(); };
@@ -63,6 +113,22 @@ constexpr HookTable MakeHookTable() {
 #undef ENGINE_HOOK0
 #undef ENGINE_HOOK1
     return h;
+}
+
+template <class T>
+constexpr bool HasHiddenHook() {
+#define ENGINE_HIDDEN0(method) (detail::Declares##method<T>() && !requires(T& t) { t.method(); })
+#define ENGINE_HIDDEN1(method, Arg) (detail::Declares##method<T>() && !requires(T& t, Arg a) { t.method(a); })
+    return ENGINE_HIDDEN0(Awake) || ENGINE_HIDDEN0(OnEnable) || ENGINE_HIDDEN0(Start) || ENGINE_HIDDEN0(Update) ||
+           ENGINE_HIDDEN0(LateUpdate) || ENGINE_HIDDEN0(FixedUpdate) || ENGINE_HIDDEN0(OnDisable) ||
+           ENGINE_HIDDEN0(OnDestroy) || ENGINE_HIDDEN1(OnTriggerEnter, Collider*) ||
+           ENGINE_HIDDEN1(OnTriggerExit, Collider*) || ENGINE_HIDDEN1(OnCollisionEnter, const Collision&) ||
+           ENGINE_HIDDEN1(OnCollisionExit, const Collision&) || ENGINE_HIDDEN1(OnParticleCollision, GameObject*) ||
+           ENGINE_HIDDEN0(OnPointerDown) || ENGINE_HIDDEN0(OnPointerDrag) || ENGINE_HIDDEN0(OnPointerUp) ||
+           ENGINE_HIDDEN0(OnApplicationQuit) || ENGINE_HIDDEN1(OnApplicationPause, bool) ||
+           ENGINE_HIDDEN1(OnApplicationFocus, bool);
+#undef ENGINE_HIDDEN0
+#undef ENGINE_HIDDEN1
 }
 
 template <class T>

@@ -5,22 +5,13 @@
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Transform.h"
 
 namespace engine {
 namespace {
-
-// A throwing handler is logged and input goes on, as the frame loop does for its hooks.
-template <class F>
-void Guarded(const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + what + ": " + e.what());
-    }
-}
 
 }  // namespace
 
@@ -134,7 +125,7 @@ void Input::Press(Vector2 position) {
     target_.Reset();
     if (sink_) {
         bool taken = false;
-        Guarded("the interface's PointerDown", [&] { taken = sink_->PointerDown(position); });
+        Guarded("the interface's PointerDown", {}, [&] { taken = sink_->PointerDown(position); });
         if (taken) {
             claim_ = Claim::Interface;
             return;
@@ -142,7 +133,7 @@ void Input::Press(Vector2 position) {
     }
     if (hitTest_) {
         bool blocked = false;
-        Guarded("the interface hit test", [&] { blocked = hitTest_(position); });
+        Guarded("the interface hit test", {}, [&] { blocked = hitTest_(position); });
         if (blocked) {
             claim_ = Claim::Blocked;
             return;
@@ -177,7 +168,7 @@ void Input::Drag() {
             if (TargetAlive()) Deliver(target_.Get(), &HookTable::onPointerDrag);
             return;
         case Claim::Interface:
-            Guarded("the interface's PointerDrag", [&] { sink_->PointerDrag(position_); });
+            Guarded("the interface's PointerDrag", {}, [&] { sink_->PointerDrag(position_); });
             return;
         case Claim::None:
         case Claim::Blocked:
@@ -194,7 +185,7 @@ void Input::Release() {
                 Deliver(target, &HookTable::onPointerUp);
             break;
         case Claim::Interface:
-            Guarded("the interface's PointerUp", [&] { sink_->PointerUp(position_); });
+            Guarded("the interface's PointerUp", {}, [&] { sink_->PointerUp(position_); });
             break;
         case Claim::None:
         case Claim::Blocked:
@@ -214,11 +205,7 @@ void Input::Deliver(GameObject* target, PointerHook hook) {
         if (!component) continue;
         if (!component->gameObject()->activeInHierarchy()) break;
         if (!component->IsEnabledFlag()) continue;
-        try {
-            (component->hooks().*hook)(component);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in a pointer handler of '" + component->name() + "': " + e.what());
-        }
+        Guarded("a pointer handler", component->name(), [&] { (component->hooks().*hook)(component); });
     }
 }
 

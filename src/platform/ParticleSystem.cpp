@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -167,11 +168,7 @@ void ParticleSystem::Deliver(GameObject* target, GameObject* argument) {
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i].Get();
         if (!c || !c->awoken() || !c->IsEnabledFlag() || !c->gameObject()->activeInHierarchy()) continue;
-        try {
-            c->hooks().onParticleCollision(c, argument);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in OnParticleCollision of '" + c->name() + "': " + e.what());
-        }
+        Guarded("OnParticleCollision", c->name(), [&] { c->hooks().onParticleCollision(c, argument); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
 #include "platform/Transform.h"
@@ -43,16 +44,6 @@ uint64_t ChainHash(const Transform* t) {
 bool Dynamic(const Rigidbody* b) { return b && !b->isKinematic(); }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// A handler that throws is logged and the other handlers still run.
-template <class F>
-void Guarded(const char* hook, Component* c, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + hook + " of '" + c->name() + "': " + e.what());
-    }
-}
 
 }  // namespace
 
@@ -621,16 +612,16 @@ void Physics::Send(const Notice& n, bool sideA, Collider* self, Collider* other)
         const HookTable& h = c->hooks();
         switch (n.kind) {
             case NoticeKind::TriggerEnter:
-                Guarded("OnTriggerEnter", c, [&] { h.onTriggerEnter(c, other); });
+                Guarded("OnTriggerEnter", c->name(), [&] { h.onTriggerEnter(c, other); });
                 break;
             case NoticeKind::TriggerExit:
-                Guarded("OnTriggerExit", c, [&] { h.onTriggerExit(c, other); });
+                Guarded("OnTriggerExit", c->name(), [&] { h.onTriggerExit(c, other); });
                 break;
             case NoticeKind::CollisionEnter:
-                Guarded("OnCollisionEnter", c, [&] { h.onCollisionEnter(c, collision); });
+                Guarded("OnCollisionEnter", c->name(), [&] { h.onCollisionEnter(c, collision); });
                 break;
             case NoticeKind::CollisionExit:
-                Guarded("OnCollisionExit", c, [&] { h.onCollisionExit(c, collision); });
+                Guarded("OnCollisionExit", c->name(), [&] { h.onCollisionExit(c, collision); });
                 break;
         }
     }

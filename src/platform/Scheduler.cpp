@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -63,14 +64,9 @@ void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<p
         Scheduler::Current().ContinueCaller(h.promise().task, Routine::Handle::from_address(parent.address()));
 }
 
+// The routine ends; the rest of its frame chain is stopped when the step returns.
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Routine ended by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("Routine ended by an unknown exception");
-    }
+    LogCurrentException("a routine", World::HasCurrent() ? Scheduler::Current().TaskName(task) : std::string());
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -98,7 +94,7 @@ void Scheduler::Stop(const RoutineHandle& handle) { Current().StopHandle(handle)
 bool Scheduler::IsRunning(const RoutineHandle& handle) { return Current().IsRunningHandle(handle); }
 
 RoutineHandle Scheduler::Start(Routine routine, Behaviour* owner, RoutineTie tie, GameObject* tiedTo) {
-    if (!routine) return {};
+    if (!routine || closed_) return {};
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -148,6 +144,19 @@ void Scheduler::StopOwnedBy(const Behaviour* owner) {
 void Scheduler::StopAll() {
     for (uint32_t i = 0; i < tasks_.size(); ++i)
         if (tasks_[i].inUse) Kill(i);
+}
+
+void Scheduler::Close() {
+    closed_ = true;
+    StopAll();
+}
+
+std::string Scheduler::TaskName(uint32_t task) const {
+    if (task >= tasks_.size()) return {};
+    const Task& t = tasks_[task];
+    if (const Behaviour* owner = t.owner.Get()) return owner->name();
+    if (const GameObject* go = t.tied.Get()) return go->name();
+    return {};
 }
 
 // Destroys the frames without resuming them. A routine that is running right now (it
@@ -253,12 +262,30 @@ void Scheduler::ResumeFrameWaits(int64_t frame, double time) {
             case Wait::Frame: ready = true; break;
             // A little slack so that 30 frames of 1/60 s count as half a second.
             case Wait::Seconds: ready = time + 1e-6 >= t.wakeTime; break;
-            case Wait::While: ready = !t.condition || !t.condition(); break;
-            case Wait::Until: ready = !t.condition || t.condition(); break;
+            case Wait::While:
+            case Wait::Until: {
+                if (!t.condition) {
+                    ready = true;
+                    break;
+                }
+                // Taken out of the task for the call: the condition may start routines
+                // (moving the task list) or stop its own (clearing the task).
+                std::function<bool()> condition = std::move(t.condition);
+                const bool until = t.wait == Wait::Until;
+                bool value = false;
+                const bool returned = Guarded("a routine's wait condition", TaskName(i), [&] { value = condition(); });
+                if (!tasks_[i].inUse || tasks_[i].generation != generation) continue;
+                if (!returned) {  // a condition that throws ends its routine, as a step that throws does
+                    Kill(i);
+                    continue;
+                }
+                ready = until ? value : !value;
+                if (!ready) tasks_[i].condition = std::move(condition);
+                break;
+            }
             case Wait::Handle: ready = !IsRunningHandle(t.waitOn); break;
             default: break;
         }
-        // A condition may have stopped this routine (or moved the task list).
         if (!ready || !tasks_[i].inUse || tasks_[i].generation != generation) continue;
         tasks_[i].condition = nullptr;
         Resume(i);

@@ -4,6 +4,7 @@
 // stopped by handle, or lose the object they are tied to.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Object.h"
@@ -26,6 +27,10 @@ public:
     void StopHandle(const RoutineHandle& handle);
     void StopOwnedBy(const Behaviour* owner);
     void StopAll();
+    // The world is going away: every routine stops and none starts from now on.
+    void Close();
+    // The object a routine belongs to (owner, else tied object), for the log.
+    std::string TaskName(uint32_t task) const;
     void ResumeFrameWaits(int64_t frame, double time);  // frame and seconds waits, conditions
     void ResumeEndOfFrame(int64_t frame);
     bool IsRunningHandle(const RoutineHandle& handle) const;
@@ -71,6 +76,7 @@ private:
     std::vector<RoutineHandle> endOfFrame_;
     std::vector<RoutineHandle> endOfFrameSwap_;
     int running_ = 0;
+    bool closed_ = false;
 };
 
 // --- awaiters ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 #include "platform/Maths.h"
 #include "platform/RectTransform.h"
@@ -24,11 +25,7 @@ void Slider::Set(float value, bool notify) {
     UpdateVisuals();
     MarkDrawnChanged();
     if (!notify) return;
-    try {
-        onValueChanged.Invoke(value_);
-    } catch (const std::exception& e) {
-        Log::Error("Exception in onValueChanged of '" + name() + "': " + e.what());
-    }
+    Guarded("onValueChanged", name(), [&] { onValueChanged.Invoke(value_); });
 }
 
 void Slider::SetValue(float value) { Set(value, true); }

@@ -8,6 +8,7 @@
 
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 #include "platform/Slider.h"
 #include "platform/Transform.h"
@@ -479,12 +480,7 @@ bool TweenManager::Startup(Record& r) {
             break;
         case Kind::Float:
             if (r.getter) {
-                try {
-                    r.from.x = r.getter();
-                } catch (const std::exception& e) {
-                    Log::Error(std::string("Exception in a tween's getter: ") + e.what());
-                    return false;
-                }
+                if (!Guarded("a tween's getter", {}, [&] { r.from.x = r.getter(); })) return false;
             }
             break;
         case Kind::ImageFill:
@@ -509,13 +505,7 @@ bool TweenManager::Startup(Record& r) {
 bool TweenManager::Apply(Record& r, float progress) {
     const float e = Evaluate(r.ease, progress);
     if (r.kind == Kind::Float) {
-        try {
-            r.setter(Blend(r.from.x, r.to.x, e));
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("Exception in a tween's setter: ") + ex.what());
-            return false;
-        }
-        return true;
+        return Guarded("a tween's setter", {}, [&] { r.setter(Blend(r.from.x, r.to.x, e)); });
     }
     Transform* tr = r.kind < Kind::Float ? static_cast<Transform*>(r.target.Get()) : nullptr;
     switch (r.kind) {
@@ -560,12 +550,9 @@ bool TweenManager::Apply(Record& r, float progress) {
             break;
         case Kind::SliderValue:
             // SetValue runs the slider's listeners, which are game code.
-            try {
-                static_cast<Slider*>(r.target.Get())->SetValue(Blend(r.from.x, r.to.x, e));
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("Exception in a slider listener during a tween: ") + ex.what());
+            if (!Guarded("a slider listener during a tween", {},
+                         [&] { static_cast<Slider*>(r.target.Get())->SetValue(Blend(r.from.x, r.to.x, e)); }))
                 return false;
-            }
             break;
         case Kind::GroupAlpha:
             static_cast<CanvasGroup*>(r.target.Get())->SetAlpha(Blend(r.from.x, r.to.x, e));
@@ -636,8 +623,8 @@ bool TweenManager::CallSafely(const std::function<void()>& callback, const char*
     try {
         callback();
         return true;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in a tween's ") + what + ": " + e.what());
+    } catch (...) {
+        LogCurrentException(std::string("a tween's ") + what, {});
     }
     return false;
 }

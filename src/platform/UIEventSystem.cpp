@@ -8,6 +8,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/Screen.h"
@@ -122,11 +123,7 @@ void UIEventSystem::Deliver(GameObject* target, PointerHook hook) {
         Component* c = ref.Get();
         if (!c || !c->gameObject()->activeInHierarchy()) continue;
         if (!c->IsEnabledFlag()) continue;
-        try {
-            (c->hooks().*hook)(c);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in a pointer handler of '" + c->name() + "': " + e.what());
-        }
+        Guarded("a pointer handler", c->name(), [&] { (c->hooks().*hook)(c); });
     }
 }
 

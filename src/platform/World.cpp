@@ -6,21 +6,14 @@
 #include <exception>
 #include <string>
 
+#include "platform/HookGuard.h"
 #include "platform/Log.h"
 
 namespace engine {
 namespace {
 World* g_current = nullptr;
 
-// A hook that throws is logged and the frame goes on, as a player would want.
-template <class F>
-void Guarded(const char* hook, Component* c, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + hook + " of '" + c->name() + "': " + e.what());
-    }
-}
+Behaviour* AsBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
 }  // namespace
 
 World::World() : previous_(g_current) {
@@ -39,15 +32,23 @@ World::World() : previous_(g_current) {
 World::~World() {
     World* saved = g_current;
     g_current = this;
-    scheduler_.StopAll();
+    tearingDown_ = true;
+    scheduler_.Close();
     // Tear down without hooks: the world is going away, not the game's objects one by one.
-    for (auto& go : objects_) {
-        for (auto& c : go->components_) ObjectRegistry::Retire(*c);
-        ObjectRegistry::Retire(*go);
+    // Destructors may still make objects or start routines; those go in the next round.
+    for (int round = 0; round < 64 && !objects_.empty(); ++round) {
+        for (auto& go : objects_) {
+            for (auto& c : go->components_) ObjectRegistry::Retire(*c);
+            ObjectRegistry::Retire(*go);
+        }
+        roots_.clear();
+        staged_.clear();
+        std::vector<std::unique_ptr<GameObject>> going;
+        going.swap(objects_);
+        going.clear();
+        scheduler_.StopAll();
     }
-    objects_.clear();
-    graveyard_.clear();
-    componentGraveyard_.clear();
+    ReclaimDestroyed();
     systems_.clear();
     g_current = saved == this ? previous_ : saved;
 }
@@ -57,11 +58,13 @@ bool World::HasCurrent() { return g_current != nullptr; }
 
 // --- frame ---------------------------------------------------------------------------------
 
-void World::HookList::Run() {
+void World::HookList::Run(const char* hook) {
+    // Entries added during the pass (components re-enabled after an earlier compaction)
+    // wait for the next frame.
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
-        HookEntry e = entries[i];
-        if (e.component) Guarded("a frame hook", e.component, [&] { e.fn(e.component); });
+        const HookEntry e = entries[i];
+        if (e.enabled) Guarded(hook, e.component->name(), [&] { e.fn(e.component); });
     }
 }
 
@@ -69,8 +72,12 @@ void World::HookList::Compact(int32_t Component::*index) {
     if (!holes) return;
     size_t out = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].component) continue;
-        entries[out] = entries[i];
+        HookEntry& e = entries[i];
+        if (!e.enabled) {
+            if (e.component) e.component->*index = -1;
+            continue;
+        }
+        entries[out] = e;
         entries[out].component->*index = static_cast<int32_t>(out);
         ++out;
     }
@@ -87,42 +94,57 @@ void World::Tick(float unscaledDeltaTime) {
     t.deltaTime = std::min(unscaledDeltaTime, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
 
-    // 1. input
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
+    // 1. starts: a combatant spawned inside a range volume is initialised before the
+    //    volume first touches it.
+    RunStarts();
 
-    // 2. fixed steps
+    // 2. fixed steps, each after the starts of objects the step before made
     t.fixedAccumulator += t.deltaTime;
     while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
+        RunStarts();
         t.inFixedStep = true;
-        fixedUpdate_.Run();
+        fixedUpdate_.Run("FixedUpdate");
         fixedUpdate_.Compact(&Component::fixedUpdateIndex_);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 
-    // 3. starts, then Update
+    // 3. input
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
+
+    // 4. starts of objects made since step 1, then Update
     RunStarts();
-    update_.Run();
+    update_.Run("Update");
     update_.Compact(&Component::updateIndex_);
 
-    // 4. routines, delayed calls, tweens
+    // 5. routines, delayed calls, tweens
     scheduler_.ResumeFrameWaits(t.frameCount, t.time);
     delayedCalls_.RunDue(t.time, t.frameCount);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterUpdate();
 
-    // 5. LateUpdate
-    lateUpdate_.Run();
+    // 6. LateUpdate
+    lateUpdate_.Run("LateUpdate");
     lateUpdate_.Compact(&Component::lateUpdateIndex_);
 
-    // 6. end of frame
+    // 7. end of frame
     scheduler_.ResumeEndOfFrame(t.frameCount);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnEndOfFrame();
     ProcessDestructions();
     ProcessSceneLoad();
-    graveyard_.clear();
-    componentGraveyard_.clear();
+    ReclaimDestroyed();
+}
+
+void World::ReclaimDestroyed() {
+    // Swapped out first: a destructor that destroys something appends to the live lists,
+    // which the next round reclaims.
+    for (int round = 0; round < 64 && (!graveyard_.empty() || !componentGraveyard_.empty()); ++round) {
+        reclaiming_.swap(graveyard_);
+        reclaimingComponents_.swap(componentGraveyard_);
+        reclaimingComponents_.clear();
+        reclaiming_.clear();
+    }
 }
 
 void World::RunStarts() {
@@ -133,7 +155,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->enabledNotified_) continue;  // re-queued when enabled again
         c->started_ = true;
-        if (c->hooks_->start) Guarded("Start", c, [&] { c->hooks_->start(c); });
+        if (c->hooks_->start) Guarded("Start", c->name(), [&] { c->hooks_->start(c); });
         if (!c->IsDestroyed() && c->enabledNotified_) RegisterFrameHooks(c);
     }
     pendingStarts_.clear();
@@ -141,26 +163,30 @@ void World::RunStarts() {
 
 void World::RegisterFrameHooks(Component* c) {
     const HookTable& h = *c->hooks_;
-    if (h.update && c->updateIndex_ < 0) {
-        c->updateIndex_ = static_cast<int32_t>(update_.entries.size());
-        update_.entries.push_back({c, h.update});
-    }
-    if (h.lateUpdate && c->lateUpdateIndex_ < 0) {
-        c->lateUpdateIndex_ = static_cast<int32_t>(lateUpdate_.entries.size());
-        lateUpdate_.entries.push_back({c, h.lateUpdate});
-    }
-    if (h.fixedUpdate && c->fixedUpdateIndex_ < 0) {
-        c->fixedUpdateIndex_ = static_cast<int32_t>(fixedUpdate_.entries.size());
-        fixedUpdate_.entries.push_back({c, h.fixedUpdate});
-    }
+    auto add = [c](HookList& list, int32_t& index, void (*fn)(Component*)) {
+        if (!fn) return;
+        if (index >= 0) {  // its slot is still there: it runs in its place
+            list.entries[static_cast<size_t>(index)].enabled = true;
+            return;
+        }
+        index = static_cast<int32_t>(list.entries.size());
+        list.entries.push_back({c, fn, true});
+    };
+    add(update_, c->updateIndex_, h.update);
+    add(lateUpdate_, c->lateUpdateIndex_, h.lateUpdate);
+    add(fixedUpdate_, c->fixedUpdateIndex_, h.fixedUpdate);
 }
 
-void World::UnregisterFrameHooks(Component* c) {
-    auto drop = [](HookList& list, int32_t& index) {
+void World::UnregisterFrameHooks(Component* c, bool destroyed) {
+    auto drop = [destroyed](HookList& list, int32_t& index) {
         if (index < 0) return;
-        list.entries[index].component = nullptr;
+        HookEntry& e = list.entries[static_cast<size_t>(index)];
+        e.enabled = false;
         list.holes = true;
-        index = -1;
+        if (destroyed) {
+            e.component = nullptr;
+            index = -1;
+        }
     };
     drop(update_, c->updateIndex_);
     drop(lateUpdate_, c->lateUpdateIndex_);
@@ -179,9 +205,9 @@ void World::AddObject(GameObject* go, Transform* parent) {
         go->sceneHandle_ = parent->gameObject()->sceneHandle_;
     } else {
         roots_.push_back(go);
-        if (staging_) {
+        if (buildDepth_ > 0) {
             go->staging_ = true;
-            staging_->push_back(go);
+            staged_.push_back(go);
         }
     }
     go->activeInHierarchy_ = go->activeSelf_ && !go->staging_ && go->ParentActive();
@@ -214,20 +240,34 @@ void World::RefreshActivation(GameObject* go) {
 }
 
 // Hooks run in the order of the hierarchy, each component's Awake right before its
-// OnEnable. The walk re-reads the live state at every step, so a hook that (de)activates
-// something part-way leaves every component with the hooks its final state asks for.
+// OnEnable. The walk goes over a snapshot of the tree's components taken before the first
+// hook and compares each with its live state, so a hook that re-parents, destroys or
+// (de)activates something part-way neither makes the walk skip a sibling nor leaves any
+// component with other hooks than its final state asks for. Components that join the tree
+// meanwhile were brought to their state when they joined.
 void World::ReconcileTree(GameObject* go) {
-    for (size_t i = 0; i < go->components_.size(); ++i) Reconcile(go->components_[i].get());
-    for (size_t i = 0; i < go->transform_->children_.size(); ++i)
-        ReconcileTree(go->transform_->children_[i]->gameObject());
+    const size_t base = componentWalk_.size();
+    CollectComponents(go);
+    const size_t end = componentWalk_.size();
+    for (size_t i = base; i < end; ++i) Reconcile(componentWalk_[i]);
+    componentWalk_.resize(base);
+}
+
+void World::CollectComponents(GameObject* go) {
+    for (const auto& c : go->components_) componentWalk_.push_back(c.get());
+    for (Transform* child : go->transform_->children_) CollectComponents(child->gameObject());
 }
 
 void World::Reconcile(Component* c) {
     if (c->IsDestroyed()) return;
     GameObject* go = c->gameObject_;
+    // Deactivation stops every routine of the object's behaviours, disabled ones included:
+    // a pooled object taken again must not carry on where it was.
+    if (!go->activeInHierarchy_)
+        if (Behaviour* b = AsBehaviour(c); b && b->ownedRoutines_ > 0) scheduler_.StopOwnedBy(b);
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
-        if (c->hooks_->awake) Guarded("Awake", c, [&] { c->hooks_->awake(c); });
+        if (c->hooks_->awake) Guarded("Awake", c->name(), [&] { c->hooks_->awake(c); });
         if (c->IsDestroyed()) return;
     }
     const bool shouldBeEnabled = go->activeInHierarchy_ && c->awoken_ && c->IsEnabledFlag();
@@ -242,13 +282,11 @@ void World::Reconcile(Component* c) {
             c->startQueued_ = true;
             pendingStarts_.push_back(c);
         }
-        if (h.onEnable) Guarded("OnEnable", c, [&] { h.onEnable(c); });
+        if (h.onEnable) Guarded("OnEnable", c->name(), [&] { h.onEnable(c); });
     } else if (!shouldBeEnabled && c->enabledNotified_) {
         c->enabledNotified_ = false;
         UnregisterFrameHooks(c);
-        if (!go->activeInHierarchy_)
-            if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.StopOwnedBy(b);
-        if (c->hooks_->onDisable) Guarded("OnDisable", c, [&] { c->hooks_->onDisable(c); });
+        if (c->hooks_->onDisable) Guarded("OnDisable", c->name(), [&] { c->hooks_->onDisable(c); });
     }
 }
 
@@ -262,30 +300,44 @@ void World::MarkChanged(GameObject* go) { changed_.push_back(go); }
 
 // --- objects -------------------------------------------------------------------------------
 
-GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
-    std::vector<GameObject*> staged;
-    std::vector<GameObject*>* outer = staging_;
-    staging_ = &staged;
-    GameObject* root = CreateRoot(tmpl);
-    if (tmpl.build) tmpl.build(*root);
-    staging_ = outer;
-    if (parent) root->transform_->SetParent(parent, false);
-    Unstage(staged);
+// Builds the copy inactive (every object it makes waits in staged_), places it, then
+// activates it, so each Awake sees the complete hierarchy. A build that throws leaves
+// nothing behind: the partial copy is removed without hooks (none has run on it) and the
+// exception goes on to the caller, whose guard logs it.
+template <class Place>
+GameObject* World::BuildStaged(const Template& tmpl, Place&& place) {
+    const size_t base = staged_.size();
+    GameObject* root = nullptr;
+    ++buildDepth_;
+    try {
+        root = CreateRoot(tmpl);
+        if (tmpl.build) tmpl.build(*root);
+        --buildDepth_;
+    } catch (...) {
+        --buildDepth_;
+        for (size_t i = staged_.size(); i-- > base;)
+            if (i < staged_.size() && !staged_[i]->IsDestroyed()) DestroyNow(staged_[i]);
+        staged_.resize(std::min(staged_.size(), base));
+        throw;
+    }
+    place(root);
+    // A nested build (a template made inside another build) waits for the outer one.
+    if (buildDepth_ == 0) Unstage(base);
     return root;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
+    return BuildStaged(tmpl, [&](GameObject* root) {
+        if (parent) root->transform_->SetParent(parent, false);
+    });
 }
 
 GameObject* World::Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
-    std::vector<GameObject*> staged;
-    std::vector<GameObject*>* outer = staging_;
-    staging_ = &staged;
-    GameObject* root = CreateRoot(tmpl);
-    if (tmpl.build) tmpl.build(*root);
-    staging_ = outer;
-    if (parent) root->transform_->SetParent(parent, false);
-    root->transform_->SetPositionAndRotation(position, rotation);
-    Unstage(staged);
-    return root;
+    return BuildStaged(tmpl, [&](GameObject* root) {
+        if (parent) root->transform_->SetParent(parent, false);
+        root->transform_->SetPositionAndRotation(position, rotation);
+    });
 }
 
 GameObject* World::CreateRoot(const Template& tmpl) {
@@ -293,30 +345,30 @@ GameObject* World::CreateRoot(const Template& tmpl) {
     return tmpl.uiRoot ? CreateUIObject(std::move(name), nullptr) : GameObject::Create(std::move(name));
 }
 
-void World::Unstage(std::vector<GameObject*>& staged) {
-    // A nested build (a template made inside a scene build) waits for the outer one.
-    if (staging_) {
-        for (GameObject* go : staged)
-            if (!go->IsDestroyed()) staging_->push_back(go);
-        return;
-    }
-    // Every staged object turns active first, so each Awake can find the others.
-    for (GameObject* go : staged) {
+void World::Unstage(size_t base) {
+    // Every staged object turns active first, so each Awake can find the others. Builds
+    // started by those hooks stage above `end` and unstage their own range.
+    const size_t end = staged_.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* go = staged_[i];
         if (go->IsDestroyed()) continue;
         go->staging_ = false;
         UpdateActiveFlags(go);
     }
-    for (GameObject* go : staged)
+    for (size_t i = base; i < end; ++i) {
+        GameObject* go = staged_[i];
         if (!go->IsDestroyed() && go->activeInHierarchy_) ReconcileTree(go);
+    }
+    staged_.resize(base);
 }
 
 void World::Destroy(Object* object, float delaySeconds) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsDestroyed() || tearingDown_) return;
     pendingDestroy_.push_back({object, time_.time + (delaySeconds > 0 ? delaySeconds : 0)});
 }
 
 void World::DestroyImmediate(Object* object) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsDestroyed() || tearingDown_) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyNow(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -324,54 +376,90 @@ void World::DestroyImmediate(Object* object) {
     }
 }
 
+// First every OnDisable of the hierarchy, then every OnDestroy, then the objects are
+// released. Whatever the hooks do, each component gets one OnDestroy, and every object
+// that was in the hierarchy when it began (or joined it during the hooks) goes: one that
+// re-parents itself away from a dying parent goes too. Objects of the hierarchy are marked
+// dying first, so they stay inactive wherever a hook puts them, and destroying one of them
+// again from a hook changes nothing.
 void World::DestroyNow(GameObject* go) {
     if (go->IsDestroyed() || go->dying_) return;
-    // First every OnDisable of the hierarchy, then every OnDestroy, as the object leaves.
-    go->dying_ = true;
-    RefreshActivation(go);
-    auto onDestroy = [this](auto& self, GameObject* g) -> void {
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (!c->IsDestroyed() && c->awoken_ && c->hooks_->onDestroy)
-                Guarded("OnDestroy", c, [&] { c->hooks_->onDestroy(c); });
-        }
-        for (size_t i = 0; i < g->transform_->children_.size(); ++i)
-            self(self, g->transform_->children_[i]->gameObject());
+    const size_t base = objectWalk_.size();
+    // Appends the not-yet-dying children of every listed object from `from` on.
+    auto close = [this](size_t from) {
+        for (size_t i = from; i < objectWalk_.size(); ++i)
+            for (Transform* child : objectWalk_[i]->transform_->children_) {
+                GameObject* g = child->gameObject();
+                if (g->dying_ || g->IsDestroyed()) continue;
+                g->dying_ = true;
+                objectWalk_.push_back(g);
+            }
     };
-    onDestroy(onDestroy, go);
+    go->dying_ = true;
+    objectWalk_.push_back(go);
+    close(base);
+    RefreshActivation(go);
 
-    Transform* parent = go->transform_->parent_;
-    if (parent) {
-        std::erase(parent->children_, go->transform_);
-        go->transform_->parent_ = nullptr;
-    } else {
-        std::erase(roots_, go);
+    size_t notified = base;
+    for (int round = 0; round < 64; ++round) {
+        close(notified);
+        if (notified == objectWalk_.size()) break;
+        const size_t first = componentWalk_.size();
+        for (size_t i = notified; i < objectWalk_.size(); ++i)
+            for (const auto& c : objectWalk_[i]->components_) componentWalk_.push_back(c.get());
+        notified = objectWalk_.size();
+        for (size_t i = first; i < componentWalk_.size(); ++i) {
+            Component* c = componentWalk_[i];
+            if (c->IsDestroyed() || !c->awoken_ || c->destroyNotified_) continue;
+            c->destroyNotified_ = true;
+            if (c->hooks_->onDestroy) Guarded("OnDestroy", c->name(), [&] { c->hooks_->onDestroy(c); });
+        }
+        componentWalk_.resize(first);
     }
 
-    auto retire = [this](auto& self, GameObject* g) -> void {
-        for (Transform* child : g->transform_->children_) self(self, child->gameObject());
-        for (auto& c : g->components_) {
+    // Release, children before parents. Nothing below runs hooks, but stopping a routine
+    // runs the destructors of its locals, which may do anything: index, never hold a
+    // reference into a list.
+    const size_t end = objectWalk_.size();
+    for (size_t i = base; i < end; ++i) objectWalk_[i]->retiring_ = true;
+    for (size_t i = base; i < end; ++i) {
+        GameObject* g = objectWalk_[i];
+        Transform* parent = g->transform_->parent_;
+        if (!parent) {
+            std::erase(roots_, g);
+        } else if (!parent->gameObject()->retiring_) {
+            std::erase(parent->children_, g->transform_);
+        }
+        g->transform_->parent_ = nullptr;
+        g->transform_->children_.clear();
+    }
+    for (size_t i = end; i-- > base;) {
+        GameObject* g = objectWalk_[i];
+        if (g->IsDestroyed()) continue;
+        for (size_t k = 0; k < g->components_.size(); ++k) {
+            Component* c = g->components_[k].get();
             if (c->IsDestroyed()) continue;
+            UnregisterFrameHooks(c, true);
             c->subscriptions_.Clear();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (Behaviour* b = AsBehaviour(c)) {
                 scheduler_.StopOwnedBy(b);
                 delayedCalls_.Cancel(b, -1);
             }
-            for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnComponentDestroyed(c.get());
+            for (size_t j = 0; j < systems_.size(); ++j) systems_[j].system->OnComponentDestroyed(c);
             ObjectRegistry::Retire(*c);
         }
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnGameObjectDestroyed(g);
+        for (size_t j = 0; j < systems_.size(); ++j) systems_[j].system->OnGameObjectDestroyed(g);
         ObjectRegistry::Retire(*g);
         // Hand the memory to the graveyard; it is reclaimed after the frame.
         const int32_t index = g->objectIndex_;
-        graveyard_.push_back(std::move(objects_[index]));
+        graveyard_.push_back(std::move(objects_[static_cast<size_t>(index)]));
         if (index != static_cast<int32_t>(objects_.size()) - 1) {
-            objects_[index] = std::move(objects_.back());
-            objects_[index]->objectIndex_ = index;
+            objects_[static_cast<size_t>(index)] = std::move(objects_.back());
+            objects_[static_cast<size_t>(index)]->objectIndex_ = index;
         }
         objects_.pop_back();
-    };
-    retire(retire, go);
+    }
+    objectWalk_.resize(base);
 }
 
 void World::DestroyComponentNow(Component* c, bool) {
@@ -384,14 +472,17 @@ void World::DestroyComponentNow(Component* c, bool) {
     if (c->enabledNotified_) {
         c->enabledNotified_ = false;
         UnregisterFrameHooks(c);
-        if (c->hooks_->onDisable) Guarded("OnDisable", c, [&] { c->hooks_->onDisable(c); });
+        if (c->hooks_->onDisable) Guarded("OnDisable", c->name(), [&] { c->hooks_->onDisable(c); });
     }
     if (c->IsDestroyed()) return;
-    if (c->awoken_ && c->hooks_->onDestroy) Guarded("OnDestroy", c, [&] { c->hooks_->onDestroy(c); });
+    if (c->awoken_ && !c->destroyNotified_) {
+        c->destroyNotified_ = true;
+        if (c->hooks_->onDestroy) Guarded("OnDestroy", c->name(), [&] { c->hooks_->onDestroy(c); });
+    }
     if (c->IsDestroyed()) return;
-    UnregisterFrameHooks(c);
+    UnregisterFrameHooks(c, true);
     c->subscriptions_.Clear();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = AsBehaviour(c)) {
         scheduler_.StopOwnedBy(b);
         delayedCalls_.Cancel(b, -1);
     }
@@ -404,8 +495,16 @@ void World::DestroyComponentNow(Component* c, bool) {
 }
 
 void World::ProcessDestructions() {
-    // Destruction hooks may destroy more; those go in the same frame.
-    for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
+    // Destruction hooks may destroy more; those go in the same frame, however long the
+    // chain. Past this many rounds something destroys and makes objects without end: the
+    // rest waits for the next frame, so the game goes on.
+    constexpr int kMaxRounds = 10000;
+    for (int round = 0; !pendingDestroy_.empty(); ++round) {
+        if (round == kMaxRounds) {
+            Log::Warning("Destructions still pending after " + std::to_string(kMaxRounds) +
+                         " rounds in one frame: the rest wait for the next frame");
+            break;
+        }
         destroyBatch_.clear();
         auto due = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(), [&](const PendingDestroy& p) {
             return p.object && p.time > time_.time + 1e-6;
@@ -436,33 +535,33 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 template <class F>
 void World::ForEachComponentWithHook(F&& f) {
-    auto visit = [&](auto& self, GameObject* go) -> void {
-        if (!go->activeInHierarchy_) return;
-        for (size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (!c->IsDestroyed() && c->awoken_) f(c);
-        }
-        for (size_t i = 0; i < go->transform_->children_.size(); ++i)
-            self(self, go->transform_->children_[i]->gameObject());
-    };
-    for (size_t i = 0; i < roots_.size(); ++i) visit(visit, roots_[i]);
+    // Over a snapshot, each checked before its call: a handler may change the hierarchy.
+    const size_t base = componentWalk_.size();
+    for (GameObject* root : roots_)
+        if (root->activeInHierarchy_) CollectComponents(root);
+    const size_t end = componentWalk_.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = componentWalk_[i];
+        if (!c->IsDestroyed() && c->awoken_ && c->gameObject_->activeInHierarchy_) f(c);
+    }
+    componentWalk_.resize(base);
 }
 
 void World::SendApplicationQuit() {
     ForEachComponentWithHook([](Component* c) {
-        if (c->hooks_->onApplicationQuit) Guarded("OnApplicationQuit", c, [&] { c->hooks_->onApplicationQuit(c); });
+        if (c->hooks_->onApplicationQuit) Guarded("OnApplicationQuit", c->name(), [&] { c->hooks_->onApplicationQuit(c); });
     });
 }
 void World::SendApplicationPause(bool paused) {
     ForEachComponentWithHook([&](Component* c) {
         if (c->hooks_->onApplicationPause)
-            Guarded("OnApplicationPause", c, [&] { c->hooks_->onApplicationPause(c, paused); });
+            Guarded("OnApplicationPause", c->name(), [&] { c->hooks_->onApplicationPause(c, paused); });
     });
 }
 void World::SendApplicationFocus(bool focused) {
     ForEachComponentWithHook([&](Component* c) {
         if (c->hooks_->onApplicationFocus)
-            Guarded("OnApplicationFocus", c, [&] { c->hooks_->onApplicationFocus(c, focused); });
+            Guarded("OnApplicationFocus", c->name(), [&] { c->hooks_->onApplicationFocus(c, focused); });
     });
 }
 
@@ -527,12 +626,14 @@ void World::BuildScene(int buildIndex) {
     activeScene_.handle_ = nextSceneHandle_++;
     activeScene_.loaded_ = true;
 
-    std::vector<GameObject*> staged;
-    std::vector<GameObject*>* outer = staging_;
-    staging_ = &staged;
-    if (buildList_[buildIndex].build) buildList_[buildIndex].build();
-    staging_ = outer;
-    Unstage(staged);
+    // A build that throws keeps what it made: the scene comes up as far as it got, and
+    // the world goes on.
+    const size_t base = staged_.size();
+    ++buildDepth_;
+    if (buildList_[buildIndex].build)
+        Guarded("the scene build", activeScene_.name_, [&] { buildList_[buildIndex].build(); });
+    --buildDepth_;
+    if (buildDepth_ == 0) Unstage(base);
 }
 
 void World::KeepAcrossLoads(GameObject* go) {

@@ -3,13 +3,23 @@
 // systems. One world is current at a time (the host's); tests make their own.
 //
 // A frame, in order:
-//   1. input events of this frame (systems' OnInput);
-//   2. zero or more fixed steps: FixedUpdate, then each system's OnFixedStep (physics);
-//   3. pending Start calls, then Update;
-//   4. routines waiting on frames, seconds or conditions; delayed calls; OnAfterUpdate (tweens);
-//   5. LateUpdate;
-//   6. routines waiting for the end of the frame, OnEndOfFrame, pending destructions,
-//      scene loads, then the memory of destroyed objects is reclaimed.
+//   1. pending Start calls;
+//   2. zero or more fixed steps, each: pending Start calls (of objects made by the step
+//      before), FixedUpdate, then each system's OnFixedStep (physics and its notices);
+//   3. input events of this frame (systems' OnInput);
+//   4. pending Start calls of objects made since, then Update;
+//   5. routines waiting on frames, seconds or conditions; delayed calls; OnAfterUpdate (tweens);
+//   6. LateUpdate;
+//   7. routines waiting for the end of the frame, OnEndOfFrame, pending destructions (a chain
+//      of destructions finishes in the same frame), scene loads, then the memory of destroyed
+//      objects is reclaimed.
+// So every component has had its Start before its first physics step and its first notice.
+//
+// Hooks may create, destroy, (de)activate and re-parent anything: every walk works on a
+// snapshot and checks each entry's live state before calling it. An exception thrown by a
+// hook, a routine or a delayed call is logged (HookGuard.h) and the frame goes on; one
+// thrown by a template's build leaves Instantiate after the partial copy is removed, and
+// the caller's guard logs it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,28 +140,35 @@ private:
 
     void UpdateActiveFlags(GameObject* object);
     void ReconcileTree(GameObject* object);
+    void CollectComponents(GameObject* object);
     void Reconcile(Component* component);
     void RegisterFrameHooks(Component* component);
-    void UnregisterFrameHooks(Component* component);
+    void UnregisterFrameHooks(Component* component, bool destroyed = false);
     void RunStarts();
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component, bool objectGoing);
     void ProcessDestructions();
     void ProcessSceneLoad();
     void BuildScene(int buildIndex);
-    void Unstage(std::vector<GameObject*>& staged);
+    template <class Build>
+    GameObject* BuildStaged(const Template& tmpl, Build&& place);
+    void Unstage(size_t base);
+    void ReclaimDestroyed();
     static GameObject* CreateRoot(const Template& tmpl);
     template <class F>
     void ForEachComponentWithHook(F&& f);
 
+    // A disabled component keeps its slot until the list is compacted after its pass, so
+    // one disabled and enabled again within a pass runs once, in its place.
     struct HookEntry {
-        Component* component;
+        Component* component;  // null once destroyed
         void (*fn)(Component*);
+        bool enabled;
     };
     struct HookList {
         std::vector<HookEntry> entries;
         bool holes = false;
-        void Run();
+        void Run(const char* hook);
         void Compact(int32_t Component::*index);
     };
     struct PendingDestroy {
@@ -173,6 +190,13 @@ private:
     std::vector<GameObject*> roots_;                     // root objects in order
     std::vector<std::unique_ptr<Object>> graveyard_;     // destroyed, reclaimed after the frame
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    // Reclaiming runs destructors, which may destroy more: those land in the lists above.
+    std::vector<std::unique_ptr<Object>> reclaiming_;
+    std::vector<std::unique_ptr<Component>> reclaimingComponents_;
+    // Scratch of the tree walks, used as a stack: a walk appends its snapshot, works on
+    // its own range by index, and truncates back; walks started by its hooks go above it.
+    std::vector<GameObject*> objectWalk_;
+    std::vector<Component*> componentWalk_;
 
     HookList update_, lateUpdate_, fixedUpdate_;
     std::vector<Ref<Component>> pendingStarts_;
@@ -188,7 +212,10 @@ private:
     int pendingAsyncScene_ = -1;
     std::shared_ptr<AsyncOperation> pendingAsync_;
     int64_t pendingAsyncFrame_ = 0;
-    std::vector<GameObject*>* staging_ = nullptr;  // roots made while a build is running
+    // Roots made while a build runs wait here, inactive, until the outermost build is done.
+    std::vector<GameObject*> staged_;
+    int buildDepth_ = 0;
+    bool tearingDown_ = false;
 };
 
 // Free functions in the style the game code reads best.

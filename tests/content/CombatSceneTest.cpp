@@ -8,6 +8,7 @@
 #include "SceneTestSupport.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
+#include "combat/CacheCollidingGameObjects.h"
 #include "combat/PlayerWeapons.h"
 #include "content/GameContent.h"
 #include "content/Templates.h"
@@ -66,6 +67,7 @@ protected:
                                      SoldierType::EnemyTank};
         float z = 7.f;
         for (SoldierType kind : group) {
+            if (!SpawnsGroup()) break;
             GameObject* enemy = host.world().Instantiate(Templates::Enemy(*content.Enemy(kind)),
                                                          Vector3{(z - 9.f) * 0.8f, 0.f, z},
                                                          engine::Quat::Euler(0.f, 180.f, 0.f));
@@ -80,6 +82,7 @@ protected:
         host.Step(largest + 2);
     }
     void TearDown() override { ResetManagers(); }
+    virtual bool SpawnsGroup() const { return true; }
 
     engine::LogCapture logs_;
     engine::MemoryPrefs prefs_;
@@ -129,6 +132,63 @@ TEST_F(CombatScene, TankKillsTheGroupEachPaysOnceAndTheEnemiesHitBack) {
     host.StepSeconds(3.f);
     EXPECT_FLOAT_EQ(money->CurrentMoney() - startMoney, reward);
     EXPECT_EQ(stats->GetEnemiesKilledAmount(), static_cast<int>(enemies.size()));
+}
+
+// Enemies that appear in the middle of the run, one a frame, already inside the tank's
+// range: each is seen by the range volume (its Start has run before the physics step that
+// first touches it), so the guns turn on it and the tank stops for the fight.
+class CombatSceneMidRun : public CombatScene {
+protected:
+    bool SpawnsGroup() const override { return false; }
+};
+
+TEST_F(CombatSceneMidRun, EnemiesSpawnedOneAFrameInsideTheRangeAreAllCachedShotAndStopTheTank) {
+    const GameContent& content = GameContent::Get();
+    auto* weapons = tank->GetComponent<PlayerWeapons>();
+    CacheCollidingGameObjects* scanner = weapons->enemyScanner.Get();
+    ASSERT_NE(scanner, nullptr);
+    game->StartGame();
+    host.StepSeconds(1.f);  // under way
+    ASSERT_GT(tank->GetComponent<Move>()->MoveSpeed(), 0.5f);
+
+    const SoldierType kinds[] = {SoldierType::EnemySoldier, SoldierType::EnemyTovin, SoldierType::EnemySoldier,
+                                 SoldierType::EnemyTovinBig, SoldierType::EnemySoldier, SoldierType::EnemyTank};
+    const float spawnAhead = content.tank.range * 0.5f;
+    const float startMoney = money->CurrentMoney();
+    int spawned = 0;
+    for (SoldierType kind : kinds) {
+        const Vector3 at = tank->transform()->position() + Vector3{static_cast<float>(spawned) * 0.6f - 1.5f, 0.f,
+                                                                   spawnAhead};
+        GameObject* enemy = host.world().Instantiate(Templates::Enemy(*content.Enemy(kind)), at,
+                                                     engine::Quat::Euler(0.f, 180.f, 0.f));
+        enemies.push_back(enemy->GetComponent<EnemySoldierController>());
+        reward += content.Enemy(kind)->killEarnings;
+        ++spawned;
+        const double stepsBefore = host.world().time().fixedTime;
+        host.Step();
+        // Seen in the first physics step that touched it, with its hit points set: after a
+        // frame that ran a step (not all do at 60 frames a second), every living enemy is cached.
+        if (host.world().time().fixedTime == stepsBefore) continue;
+        int alive = 0;
+        for (auto* e : enemies) alive += e->IsAlive() ? 1 : 0;
+        EXPECT_EQ(scanner->ObjectAmountWithinRange(), alive) << "after spawn " << spawned;
+    }
+    int frames = 0;
+    bool halted = false;
+    const auto anyAlive = [&] {
+        for (auto* enemy : enemies)
+            if (enemy->IsAlive()) return true;
+        return false;
+    };
+    while (anyAlive() && frames < 60 * 90) {
+        host.Step();
+        ++frames;
+        halted = halted || tank->GetComponent<Move>()->MoveSpeed() < 0.5f;
+    }
+    for (auto* enemy : enemies) EXPECT_FALSE(enemy->IsAlive());
+    EXPECT_EQ(stats->GetEnemiesKilledAmount(), spawned);
+    EXPECT_TRUE(halted);
+    EXPECT_FLOAT_EQ(money->CurrentMoney() - startMoney, reward);
 }
 
 }  // namespace
