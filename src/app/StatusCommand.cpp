@@ -213,7 +213,32 @@ Json UpgradesReport(const Json& prefs) {
     return upgrades;
 }
 
+// The parts of the report that come from the store itself.
+void AddStoreReport(engine::IFileStore& files, Json& report, const char* folderState,
+                    const std::string& folderProblem) {
+    report["dataFile"] = DataFileReport(files, folderState, folderProblem);
+    Json prefs = Json::object();
+    Json prefsFile = Json::object();
+    if (folderProblem.empty()) {
+        AddPrefs(files, prefs, prefsFile);
+    } else {
+        prefsFile["path"] = files.PathOf(engine::JsonFilePrefs::kFileName);
+        prefsFile["state"] = "missing";
+        prefsFile["reason"] = folderProblem;
+    }
+    report["layout"] = LayoutReport(prefs);
+    report["upgrades"] = UpgradesReport(prefs);
+    report["prefs"] = std::move(prefs);
+    report["prefsFile"] = std::move(prefsFile);
+}
+
 }  // namespace
+
+std::string StatusReportJson(engine::IFileStore& files) {
+    Json report = Json::object();
+    AddStoreReport(files, report, "missing", "");
+    return report.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const engine::EnvironmentLookup& getenv) {
@@ -261,20 +286,7 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     engine::NativeFileStore files(folder.path);
     Json report = Json::object();
-    report["dataFile"] = DataFileReport(files, folderState, folderProblem);
-    Json prefs = Json::object();
-    Json prefsFile = Json::object();
-    if (folderProblem.empty()) {
-        AddPrefs(files, prefs, prefsFile);
-    } else {
-        prefsFile["path"] = files.PathOf(engine::JsonFilePrefs::kFileName);
-        prefsFile["state"] = "missing";
-        prefsFile["reason"] = folderProblem;
-    }
-    report["layout"] = LayoutReport(prefs);
-    report["upgrades"] = UpgradesReport(prefs);
-    report["prefs"] = std::move(prefs);
-    report["prefsFile"] = std::move(prefsFile);
+    AddStoreReport(files, report, folderState, folderProblem);
     report["dataFolder"] = std::move(dataFolder);
     // A path or a reason that is not UTF-8 must not stop the report.
     out << report.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";

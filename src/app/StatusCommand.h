@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "platform/DataFolder.h"
+#include "platform/IFileStore.h"
 
 // `args` are the arguments after "status".
 int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // The same with a given environment, for tests.
 int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const engine::EnvironmentLookup& getenv);
+
+// The same report for a store that is not a folder (the browser's), without "dataFolder".
+std::string StatusReportJson(engine::IFileStore& files);

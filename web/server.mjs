@@ -1,0 +1,121 @@
+// A small static server for the assembled web player. It listens on 127.0.0.1 only and
+// serves only the files inside its folder: a path that climbs out (.., encoded or not), a
+// symlink that leads out, or anything but a regular file is refused.
+//   node web/server.mjs --root <folder> [--port N]   (port 0 picks a free one)
+import { createReadStream } from 'node:fs';
+import { realpath, stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { extname, join, resolve, sep } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+export const HOST = '127.0.0.1';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json; charset=utf-8',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.css': 'text/css; charset=utf-8',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// The file a request path names inside `root` (already real), or an HTTP status to answer.
+export async function resolveRequest(root, rawUrl) {
+  let pathname;
+  try {
+    pathname = decodeURIComponent(new URL(rawUrl, 'http://localhost').pathname);
+  } catch {
+    return { status: 400 };
+  }
+  if (pathname.includes('\0') || pathname.includes('\\')) return { status: 400 };
+  const parts = pathname.split('/').filter((p) => p !== '' && p !== '.');
+  if (parts.includes('..')) return { status: 403 };
+  let file = join(root, ...parts);
+  try {
+    let info = await stat(file);
+    if (info.isDirectory()) {
+      file = join(file, 'index.html');
+      info = await stat(file);
+    }
+    if (!info.isFile()) return { status: 404 };
+    const real = await realpath(file);
+    if (real !== root && !real.startsWith(root + sep)) return { status: 403 };
+    return { status: 200, file: real, size: info.size };
+  } catch {
+    return { status: 404 };
+  }
+}
+
+export async function startServer({ root, port = 8080 }) {
+  const realRoot = await realpath(resolve(root));
+  const server = createServer(async (req, res) => {
+    res.setHeader('X-Content-Type-Options', 'nosniff');
+    // Always checked against the server, so a new build is seen at once; the service
+    // worker keeps the offline copy.
+    res.setHeader('Cache-Control', 'no-cache');
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD', 'Content-Type': 'text/plain; charset=utf-8' });
+      res.end('method not allowed\n');
+      return;
+    }
+    const found = await resolveRequest(realRoot, req.url ?? '/');
+    if (found.status !== 200) {
+      const text = { 400: 'bad request', 403: 'forbidden', 404: 'not found' }[found.status];
+      res.writeHead(found.status, { 'Content-Type': 'text/plain; charset=utf-8' });
+      res.end(`${text}\n`);
+      return;
+    }
+    res.writeHead(200, {
+      'Content-Type': TYPES[extname(found.file).toLowerCase()] ?? 'application/octet-stream',
+      'Content-Length': found.size,
+    });
+    if (req.method === 'HEAD') {
+      res.end();
+      return;
+    }
+    createReadStream(found.file).on('error', () => res.destroy()).pipe(res);
+  });
+  await new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(port, HOST, () => {
+      server.off('error', fail);
+      ok();
+    });
+  });
+  return server;
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  const value = (name, fallback) => {
+    const i = args.indexOf(name);
+    return i >= 0 ? args[i + 1] : fallback;
+  };
+  const root = value('--root');
+  const portText = value('--port', '8080');
+  if (!root || !/^\d+$/.test(portText ?? '') || Number(portText) > 65535) {
+    console.error('usage: node web/server.mjs --root <folder> [--port N] (N from 0 to 65535)');
+    process.exit(2);
+  }
+  let server;
+  try {
+    server = await startServer({ root, port: Number(portText) });
+  } catch (e) {
+    if (e.code === 'EADDRINUSE') console.error(`turretdeck: port ${portText} on ${HOST} is already in use: stop what uses it or pick another with --port N`);
+    else if (e.code === 'EACCES') console.error(`turretdeck: not allowed to listen on port ${portText}: pick one above 1023 with --port N`);
+    else console.error(`turretdeck: cannot serve ${root}: ${e.message}`);
+    process.exit(1);
+  }
+  const { port } = server.address();
+  console.log(`Turret Deck is served at http://${HOST}:${port}/ (Ctrl+C to stop)`);
+  const stop = () => server.close(() => process.exit(0));
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) main();

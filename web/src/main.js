@@ -1,0 +1,247 @@
+// The web player: loads the game module, runs its frames on requestAnimationFrame, applies
+// each frame's snapshot to the 3D world and the interface, and sends the player's pointer
+// and the page's lifecycle to the game. No game rule lives here.
+import createGame from './game.mjs';
+import { applySnapshot, Rec } from './snapshot.js';
+import { SoundPlayer } from './audio.js';
+import { UiView } from './ui.js';
+import { WorldView } from './world.js';
+
+// The interface is laid out for a screen this many engine pixels wide; the engine's screen
+// keeps the play area's proportions at that width.
+const ENGINE_WIDTH = 1080;
+// A desktop window shows the game at a tall phone's proportions.
+const PHONE_ASPECT = 9 / 19.5;
+const MAX_FRAME = 0.1;
+
+const stage = document.getElementById('stage');
+const canvas = document.getElementById('world');
+const screenLayer = document.getElementById('ui');
+const worldLayer = document.getElementById('world-ui');
+const failure = document.getElementById('failure');
+
+function fail(message) {
+  failure.textContent = message;
+  failure.hidden = false;
+}
+
+async function boot() {
+  const module = await createGame();
+  const world = new WorldView(canvas);
+  const ui = new UiView(screenLayer, worldLayer);
+  const sound = new SoundPlayer();
+  const nodes = new Map();
+  let engineWidth = ENGINE_WIDTH;
+  let engineHeight = Math.round(ENGINE_WIDTH / PHONE_ASPECT);
+
+  // --- layout ---------------------------------------------------------------------------
+  function fit() {
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
+    let w = vw, h = vh;
+    if (vw / vh > PHONE_ASPECT * 1.15) w = Math.round(vh * PHONE_ASPECT);
+    stage.style.width = `${w}px`;
+    stage.style.height = `${h}px`;
+    engineWidth = ENGINE_WIDTH;
+    engineHeight = Math.max(1, Math.round(ENGINE_WIDTH * h / w));
+    const scale = w / engineWidth;
+    screenLayer.style.width = `${engineWidth}px`;
+    screenLayer.style.height = `${engineHeight}px`;
+    screenLayer.style.transform = `scale(${scale})`;
+    ui.screenHeight = engineHeight;
+    world.resize(w, h, Math.min(window.devicePixelRatio || 1, 2));
+    return { w, h };
+  }
+  let size = fit();
+
+  const started = module._td_start(engineWidth, engineHeight, 96 * (window.devicePixelRatio || 1),
+    (Math.random() * 4294967296) >>> 0);
+  if (started !== 0) {
+    fail(`The game could not start: ${module.UTF8ToString(module._td_error())}`);
+    return;
+  }
+  window.addEventListener('resize', () => {
+    size = fit();
+    module._td_resize(engineWidth, engineHeight);
+    for (const node of nodes.values()) if (node.el && !node.attachedTo) ui.dirtyLayout.add(node);
+  });
+
+  // --- snapshot → views -------------------------------------------------------------------
+  const nodeOf = (id) => {
+    let node = nodes.get(id);
+    if (!node) {
+      node = { id, parent: 0, name: null, active: true, layer: 0, transform: null };
+      nodes.set(id, node);
+    }
+    return node;
+  };
+  const view = {
+    object(id, parent, active, name) {
+      const node = nodeOf(id);
+      const moved = node.parent !== parent;
+      node.parent = parent;
+      if (name !== null) node.name = name;
+      node.active = active;
+      world.object(node, nodes);
+      if (moved) ui.reparented(node, nodes);
+      ui.applyActive(node);
+    },
+    transform(id, parent, p, q, s) {
+      const node = nodeOf(id);
+      node.transform = { p, q, s };
+      if (!node.group) world.object(node, nodes);
+      if (node.parent !== parent) {
+        node.parent = parent;
+        world.parentTo(node, nodes);
+        ui.reparented(node, nodes);
+      }
+      world.transform(node);
+      ui.transformChanged(node);
+    },
+    rect(id, sibling, w, h, px, py) { ui.rect(nodeOf(id), nodes, sibling, w, h, px, py); },
+    canvas(id, c) { ui.canvas(nodeOf(id), nodes, c); },
+    canvasGroup(id, g) { ui.canvasGroup(nodeOf(id), nodes, g); },
+    image(id, i) { ui.image(nodeOf(id), nodes, i); },
+    text(id, t) { ui.text(nodeOf(id), nodes, t); },
+    button(id, b) { ui.button(nodeOf(id), nodes, b); },
+    slider(id, s) { ui.slider(nodeOf(id), nodes, s); },
+    renderer(id, r) { world.renderer3d(nodeOf(id), r); },
+    sprite(id, s) { world.sprite(nodeOf(id), s); },
+    outline(id, o) { world.outline(nodeOf(id), o); },
+    particles(id, p) {
+      const node = nodeOf(id);
+      // Interface particles (a tab's sparks) have no place in the 3D world.
+      if (!node.el) world.particles(node, p);
+    },
+    sound(id, s) { sound.apply(id, s); },
+    removed(id, kind) {
+      const node = nodes.get(id);
+      if (!node) return;
+      world.removed(node, kind);
+      ui.removed(node, kind);
+      if (kind === Rec.Sound) sound.stop(id);
+    },
+    destroyed(id) {
+      const node = nodes.get(id);
+      if (!node) return;
+      sound.stop(id);
+      world.destroyed(node);
+      ui.destroyed(node, nodes);
+      nodes.delete(id);
+    },
+  };
+
+  // --- input ------------------------------------------------------------------------------
+  // Pointer Events cover touch, pen and mouse; positions go to the engine in its pixels,
+  // origin bottom-left. The engine decides what the press hits, interface first.
+  const down = new Set();
+  const toEngine = (e) => {
+    const r = stage.getBoundingClientRect();
+    return [(e.clientX - r.left) * engineWidth / r.width, engineHeight - (e.clientY - r.top) * engineHeight / r.height];
+  };
+  stage.addEventListener('pointerdown', (e) => {
+    sound.unlock();
+    e.preventDefault();
+    stage.setPointerCapture?.(e.pointerId);
+    down.add(e.pointerId);
+    const [x, y] = toEngine(e);
+    module._td_pointer(0, e.pointerId, x, y);
+  });
+  stage.addEventListener('pointermove', (e) => {
+    if (!down.has(e.pointerId)) return;
+    e.preventDefault();
+    const [x, y] = toEngine(e);
+    module._td_pointer(1, e.pointerId, x, y);
+  });
+  const release = (e) => {
+    if (!down.delete(e.pointerId)) return;
+    const [x, y] = toEngine(e);
+    module._td_pointer(2, e.pointerId, x, y);
+  };
+  stage.addEventListener('pointerup', release);
+  stage.addEventListener('pointercancel', release);
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // --- lifecycle ----------------------------------------------------------------------------
+  // Hidden or left is the last moment a page is sure to run: the game saves on these notices.
+  let paused = false;
+  const setPaused = (p) => {
+    if (p === paused) return;
+    paused = p;
+    module._td_notice(1, p ? 0 : 1);
+    module._td_notice(0, p ? 1 : 0);
+    sound.suspend(p);
+    if (!p) last = performance.now();
+  };
+  document.addEventListener('visibilitychange', () => setPaused(document.visibilityState === 'hidden'));
+  window.addEventListener('pagehide', () => {
+    setPaused(true);
+    module._td_notice(2, 0);
+  });
+  window.addEventListener('pageshow', (e) => { if (e.persisted) setPaused(false); });
+
+  // --- frames -------------------------------------------------------------------------------
+  const timing = { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [] };
+  let last = performance.now();
+  function frame(now) {
+    requestAnimationFrame(frame);
+    if (paused) return;
+    const dt = Math.min(MAX_FRAME, Math.max(0, (now - last) / 1000));
+    last = now;
+    const t0 = performance.now();
+    const length = module._td_frame(dt);
+    const t1 = performance.now();
+    if (length > 0) {
+      const ptr = module._td_snapshot();
+      // The module's memory may have grown during the frame: take the view afresh.
+      applySnapshot(module.HEAPU8.subarray(ptr, ptr + length), view);
+    }
+    ui.finish(nodes);
+    const cam = module._td_camera();
+    if (cam) world.setCamera(new Float32Array(module.HEAPU8.buffer, cam, 10));
+    ui.placeWorldCanvases((node) => world.project(node));
+    const t2 = performance.now();
+    world.render(dt);
+    timing.frames++;
+    timing.tickMs += t1 - t0;
+    timing.applyMs += t2 - t1;
+    timing.worst = Math.max(timing.worst, t2 - t0);
+    if (timing.samples.length < 2000) timing.samples.push(t2 - t0);
+    if (timing.frames === 2) document.body.dataset.ready = 'true';
+  }
+  requestAnimationFrame((now) => {
+    last = now;
+    frame(now);
+  });
+
+  // A read-out for tests and benchmarks; the tests still play through the pointer alone.
+  window.turretdeck = {
+    status: () => JSON.parse(module.UTF8ToString(module._td_status())),
+    timing,
+    resetTiming() { Object.assign(timing, { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [] }); },
+    // Where drawn world objects of that name are on the page (CSS pixels), nearest first.
+    drawnAt(name) {
+      const found = [];
+      const r = stage.getBoundingClientRect();
+      for (const node of nodes.values()) {
+        if (node.name !== name || !node.group || node.el) continue;
+        let visible = true;
+        node.group.traverseAncestors((a) => { if (!a.visible) visible = false; });
+        if (!visible || !node.group.visible) continue;
+        const at = world.project(node);
+        if (at) found.push({ x: r.left + at.x, y: r.top + at.y });
+      }
+      return found;
+    },
+    objectCount: () => nodes.size,
+  };
+}
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('./sw.js').catch((e) => console.warn(`offline copy unavailable: ${e}`));
+}
+
+boot().catch((e) => {
+  console.error(e);
+  fail(`The game could not start: ${e && e.message || e}`);
+});

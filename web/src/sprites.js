@@ -1,0 +1,67 @@
+// Sprites by name, drawn as SVG. The names the game uses today have their own drawing; any
+// other name (a sprite added later) gets a badge coloured and lettered from the name itself,
+// so nothing is ever left blank.
+
+// A size of its own, so the sprite also loads as a texture image.
+const svg = (body) =>
+  `<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 64 64">${body}</svg>`;
+
+function hashHue(name) {
+  let h = 2166136261;
+  for (let i = 0; i < name.length; ++i) h = Math.imul(h ^ name.charCodeAt(i), 16777619);
+  return (h >>> 0) % 360;
+}
+
+const escapeXml = (s) => s.replace(/[<>&"']/g, (c) => `&#${c.charCodeAt(0)};`);
+
+const WEAPON_SHAPES = {
+  Catapult: '<path d="M14 46h36l-4 6H18z" fill="#7a5230"/><path d="M20 44l20-26 4 3-18 23z" fill="#a0703c"/><circle cx="44" cy="17" r="6" fill="#555"/>',
+  Arrow: '<path d="M12 52L44 20" stroke="#c8a060" stroke-width="5" stroke-linecap="round"/><path d="M40 12l12 0 0 12z" fill="#ddd"/><path d="M10 46l8 8-6 2-4-4z" fill="#c0392b"/>',
+  Rockets_4: '<g fill="#7b4fd6"><rect x="12" y="16" width="9" height="34" rx="4"/><rect x="23" y="12" width="9" height="38" rx="4"/><rect x="34" y="12" width="9" height="38" rx="4"/><rect x="45" y="16" width="9" height="34" rx="4"/></g>',
+  Rockets_3: '<g fill="#e2582b"><rect x="14" y="16" width="10" height="34" rx="5"/><rect x="27" y="10" width="10" height="40" rx="5"/><rect x="40" y="16" width="10" height="34" rx="5"/></g>',
+  Rockets_1: '<rect x="24" y="8" width="16" height="44" rx="8" fill="#4e7d3a"/><path d="M24 44l-8 10h12zM40 44l8 10H36z" fill="#2e4d22"/>',
+  Rockets_1_small: '<rect x="26" y="14" width="12" height="36" rx="6" fill="#6b8e23"/><path d="M26 44l-6 8h9zM38 44l6 8h-9z" fill="#3e5a12"/>',
+  Cannon: '<rect x="28" y="8" width="9" height="30" rx="3" fill="#505a64"/><circle cx="32" cy="42" r="14" fill="#3a424a"/>',
+  FlameThrower: '<rect x="26" y="26" width="12" height="28" rx="3" fill="#8fa33a"/><path d="M32 4c8 8 10 14 4 22h-8c-6-8-4-14 4-22z" fill="#ff7a1a"/>',
+  Railgun: '<rect x="20" y="6" width="8" height="48" fill="#8b5a2b"/><rect x="36" y="6" width="8" height="48" fill="#8b5a2b"/><rect x="28" y="14" width="8" height="36" fill="#4fc3f7"/>',
+};
+
+const FIXED = {
+  coin: svg('<circle cx="32" cy="32" r="26" fill="#f5b400"/><circle cx="32" cy="32" r="19" fill="#ffd54a" stroke="#e09a00" stroke-width="3"/><path d="M32 20v24M26 26h9a4 4 0 010 8h-6a4 4 0 000 8h9" stroke="#b07000" stroke-width="4" fill="none" stroke-linecap="round"/>'),
+  hand: svg('<path d="M26 58c-6-6-12-14-14-20-1-4 3-6 6-3l6 6V12a4 4 0 018 0v18-4a4 4 0 018 0v5-2a4 4 0 018 0v4a4 4 0 018 0v14c0 6-4 11-8 11z" fill="#fff" stroke="#333" stroke-width="3" stroke-linejoin="round"/>'),
+  star: svg('<path d="M32 5l8 17 18 2-13 12 4 19-17-9-17 9 4-19L6 24l18-2z" fill="#ffd23f" stroke="#c98f00" stroke-width="3" stroke-linejoin="round"/>'),
+  cell_fill: svg('<rect x="2" y="2" width="60" height="60" rx="10" fill="#fff"/>'),
+  cell_border: svg('<rect x="4" y="4" width="56" height="56" rx="10" fill="none" stroke="#fff" stroke-width="6"/>'),
+  tab_units: svg('<circle cx="22" cy="22" r="9" fill="#fff"/><circle cx="44" cy="22" r="9" fill="#fff"/><path d="M8 52c0-10 6-16 14-16s14 6 14 16zM30 52c0-10 6-16 14-16s14 6 14 16z" fill="#fff"/>'),
+  tab_weapons: svg('<rect x="28" y="6" width="8" height="30" rx="3" fill="#fff"/><circle cx="32" cy="42" r="14" fill="#fff"/>'),
+  tab_battle: svg('<path d="M12 10l24 24-4 4L8 14zM52 10L28 34l4 4 24-24z" fill="#fff"/><path d="M10 46l8 8 6-6-8-8zM54 46l-8 8-6-6 8-8z" fill="#fff"/>'),
+  tab_tank: svg('<rect x="8" y="34" width="48" height="16" rx="8" fill="#fff"/><rect x="18" y="22" width="24" height="14" rx="4" fill="#fff"/><rect x="40" y="26" width="18" height="5" fill="#fff"/>'),
+};
+
+function weaponSprite(name) {
+  const m = /^(.*)_(\d)$/.exec(name);
+  if (!m || !WEAPON_SHAPES[m[1]]) return null;
+  const level = Number(m[2]);
+  const frame = ['#4a5568', '#3182ce', '#d69e2e'][Math.min(2, Math.max(0, level - 1))] ?? '#4a5568';
+  return svg(`<rect x="2" y="2" width="60" height="60" rx="12" fill="${frame}"/>${WEAPON_SHAPES[m[1]]}`);
+}
+
+function fallbackSprite(name) {
+  const hue = hashHue(name);
+  const letters = escapeXml(name.replace(/[^A-Za-z0-9]+/g, ' ').trim().split(' ').map((w) => w[0]).join('').slice(0, 2).toUpperCase() || '?');
+  return svg(`<circle cx="32" cy="32" r="28" fill="hsl(${hue} 65% 50%)" stroke="hsl(${hue} 65% 30%)" stroke-width="4"/>` +
+    `<text x="32" y="41" font-family="sans-serif" font-weight="bold" font-size="24" text-anchor="middle" fill="#fff">${letters}</text>`);
+}
+
+const cache = new Map();
+
+// The sprite's SVG as a data URL for CSS and for textures.
+export function spriteUrl(name) {
+  let url = cache.get(name);
+  if (!url) {
+    const text = FIXED[name] ?? weaponSprite(name) ?? fallbackSprite(name);
+    url = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`;
+    cache.set(name, url);
+  }
+  return url;
+}
