@@ -1,0 +1,91 @@
+// The web player's static server: it serves its folder and nothing outside it, with the
+// types browsers insist on, and listens on 127.0.0.1 only.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { networkInterfaces, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { startServer } from '../../web/server.mjs';
+
+let server, port, base;
+
+before(async () => {
+  base = mkdtempSync(join(tmpdir(), 'td-server-'));
+  const root = join(base, 'site');
+  mkdirSync(join(root, 'sub'), { recursive: true });
+  writeFileSync(join(root, 'index.html'), '<!doctype html><title>page</title>');
+  writeFileSync(join(root, 'game.wasm'), Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]));
+  writeFileSync(join(root, 'game.mjs'), 'export default 1;');
+  writeFileSync(join(root, 'sub', 'index.html'), 'sub page');
+  writeFileSync(join(base, 'secret.txt'), 'SECRET');
+  symlinkSync(join(base, 'secret.txt'), join(root, 'link-out.txt'));
+  symlinkSync(base, join(root, 'dir-out'));
+  server = await startServer({ root, port: 0 });
+  port = server.address().port;
+});
+
+after(() => {
+  server?.close();
+  rmSync(base, { recursive: true, force: true });
+});
+
+// A raw request, so paths reach the server exactly as written (no client-side clean-up).
+function get(path, { host = '127.0.0.1', method = 'GET' } = {}) {
+  return new Promise((resolve, reject) => {
+    const req = request({ host, port, path, method }, (res) => {
+      let body = '';
+      res.on('data', (d) => { body += d; });
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], body }));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+test('serves the page, the module and the folder index with their types', async () => {
+  const cases = [
+    ['/', 200, 'text/html; charset=utf-8'],
+    ['/index.html?v=2', 200, 'text/html; charset=utf-8'],
+    ['/game.wasm', 200, 'application/wasm'],
+    ['/game.mjs', 200, 'text/javascript; charset=utf-8'],
+    ['/sub/', 200, 'text/html; charset=utf-8'],
+  ];
+  for (const [path, status, type] of cases) {
+    const res = await get(path);
+    assert.equal(res.status, status, path);
+    assert.equal(res.type, type, path);
+  }
+});
+
+test('nothing outside the folder is served, however the path is written', async () => {
+  const attempts = [
+    '/../secret.txt', '/sub/../../secret.txt', '/%2e%2e/secret.txt', '/%2E%2E%2Fsecret.txt',
+    '/sub/%2e%2e/%2e%2e/secret.txt', '/..%5csecret.txt', '//etc/passwd', '/%2fetc%2fpasswd',
+    '/link-out.txt', '/dir-out/secret.txt', '/index.html%00.png', '/%E0%A4%A',
+  ];
+  for (const path of attempts) {
+    const res = await get(path);
+    assert.ok([400, 403, 404].includes(res.status), `${path} answered ${res.status}`);
+    assert.ok(!res.body.includes('SECRET') && !res.body.includes('root:'), `${path} leaked a file`);
+  }
+});
+
+test('a missing file is 404 and other methods are refused', async () => {
+  assert.equal((await get('/nothing-here.js')).status, 404);
+  assert.equal((await get('/sub')).status, 200);  // a folder without the slash still has its index
+  assert.equal((await get('/', { method: 'POST' })).status, 405);
+  assert.equal((await get('/game.wasm', { method: 'HEAD' })).status, 200);
+});
+
+test('answers only on 127.0.0.1', async () => {
+  assert.equal(server.address().address, '127.0.0.1');
+  const others = Object.values(networkInterfaces()).flat()
+    .filter((a) => a && a.family === 'IPv4' && !a.address.startsWith('127.')).map((a) => a.address);
+  for (const host of others) await assert.rejects(get('/', { host }), `reachable on ${host}`);
+  await assert.rejects(get('/', { host: '::1' }));
+});
+
+test('a port in use is reported, not taken over', async () => {
+  await assert.rejects(startServer({ root: base, port }), { code: 'EADDRINUSE' });
+});
