@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/RunCommand.h"
+#include "app/SimCommand.h"
 #include "app/StatusCommand.h"
 
 namespace {
@@ -12,7 +13,9 @@ namespace {
 int Usage(std::ostream& out, int code) {
     out << "usage: turretdeck_cli <command> [options]\n"
            "  run --frames N [--data DIR] [--seed S]   run the game headless for N frames\n"
-           "  status [--data DIR]                      print the stored progress as JSON\n";
+           "  status [--data DIR]                      print the stored progress as JSON\n"
+           "  sim [--levels N] [--seed S] [--seeds K] [--bot plain|upgrader] [--data DIR] [--json]\n"
+           "                                           a bot plays the game headless\n";
     return code;
 }
 
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "status") return RunStatusCommand(args, std::cout, std::cerr);
     if (command == "run") return RunRunCommand(args, std::cout, std::cerr);
+    if (command == "sim") return RunSimCommand(args, std::cout, std::cerr);
     if (command == "help" || command == "--help" || command == "-h") return Usage(std::cout, 0);
     std::cerr << "turretdeck: unknown command '" << command << "'\n";
     return Usage(std::cerr, 2);

@@ -1,0 +1,111 @@
+#pragma once
+// A player of the simulator. It plays the level the main scene shows as a person would:
+// arranges the stand's pieces on the tank (merges equal pieces, attaches the others where
+// they fit), presses PLAY, waits out the run, and taps the end panel's button to go on. It acts
+// only through SimGame's finger, at the screen positions where things are drawn; it reads the
+// game's state to decide, never calls it to act. Each strategy is a subclass: what it does in
+// the menu besides arranging (buying, rerolling) is its own.
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/LevelRecord.h"
+#include "app/SimGame.h"
+#include "platform/Maths.h"
+
+class Weapon;
+class WeaponCell;
+class WeaponCellGroup;
+namespace engine {
+class Button;
+}
+
+// The bot found nothing it could do where a player must act (no piece it can put on an empty
+// tank, a button that never becomes tappable): the run stops with this message.
+class BotStuck : public SimError {
+public:
+    using SimError::SimError;
+};
+
+// The game stopped changing: a run state held for 10 minutes of game time, or a wait that
+// never ended.
+class SimHang : public SimError {
+public:
+    using SimError::SimError;
+};
+
+class Bot {
+public:
+    // A run state unchanged for this long is a hang (a level lasts one to two minutes).
+    static constexpr double kHangSeconds = 600.0;
+
+    explicit Bot(SimGame& game) : game_(game) {}
+    virtual ~Bot() = default;
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    virtual std::string_view Name() const = 0;
+
+    // The level number the game shows now, from 1.
+    static int CurrentLevel();
+    // Plays the level in the main scene from its menu to the next load of the main scene.
+    // Throws BotStuck or SimHang (with what it was doing) when it cannot go on.
+    LevelRecord PlayLevel();
+
+    // "plain" or "upgrader"; null for another name.
+    static std::unique_ptr<Bot> Make(std::string_view name, SimGame& game);
+    static constexpr const char* kNames = "plain|upgrader";
+
+protected:
+    // --- a strategy's turns ---------------------------------------------------------------
+    // In the menu before the first arrangement of the level.
+    virtual void Shop() {}
+    // After an arrangement: whether to reroll the stand (and arrange again).
+    virtual bool WantsReroll() { return false; }
+
+    // --- what a strategy can use --------------------------------------------------------------
+    // Merges and attaches until no move is left; returns the moves that worked.
+    int Arrange();
+    // Taps a button where it is drawn, counting it as a purchase; false when it cannot be tapped.
+    bool Buy(const engine::Button* button);
+    // Opens a tab of the menu's bottom row (0 units, 1 weapons, 2 battle, 3 tank); false when
+    // the tab is locked or not drawn.
+    bool OpenTab(int tab);
+    static bool TabUnlocked(int tab);
+    // Pieces on the stand a finger can reach, in stand order.
+    std::vector<Weapon*> StandPieces() const;
+    // Pieces on the tank, each once, in cell order.
+    std::vector<Weapon*> TankPieces() const;
+    // The weapon grids of the tank's current body.
+    std::vector<WeaponCellGroup*> Grids() const;
+    // Whether the stand holds a piece that could be merged or attached.
+    bool StandHasUsefulPiece() const;
+    // Steps until the camera holds still (it swings between placements with the game state).
+    void WaitForStillCamera();
+
+    SimGame& game_;
+    LevelRecord record_;
+
+private:
+    struct Move {
+        Weapon* piece = nullptr;
+        Weapon* mergeTarget = nullptr;  // merge onto this piece, else attach at `cell`
+        WeaponCell* cell = nullptr;
+    };
+
+    bool NextMove(Move& move) const;
+    bool Perform(const Move& move);
+    // Drags the piece until the point its probe looks at is drawn at `target` (the probe's
+    // line of sight runs from the camera through it), then lets go.
+    void DragPiece(Weapon* piece, bool slotProbe, engine::Vector2 target);
+    void PlayRun();
+    void AtCheckpoint();
+    void FinishLevel();
+    template <class Pred>
+    void WaitFor(Pred done, double seconds, const char* what);
+
+    std::set<std::pair<const void*, const void*>> failedMoves_;
+};

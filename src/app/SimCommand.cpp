@@ -1,0 +1,483 @@
+#include "app/SimCommand.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include "app/Bot.h"
+#include "app/SimGame.h"
+#include "content/AssetReader.h"
+#include "content/GameContent.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TURRETDECK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TURRETDECK_ASAN 1
+#endif
+#endif
+
+#if defined(TURRETDECK_ASAN)
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
+#endif
+
+namespace {
+
+struct SimOptions {
+    int levels = 10;
+    uint32_t seed = 1;
+    uint32_t seeds = 1;
+    std::string bot = "plain";
+    std::optional<fs::path> data;
+    bool json = false;
+};
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        const auto equals = name.find('=');
+        const bool inlineValue = equals != std::string::npos;
+        if (inlineValue) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name == "--json" && !inlineValue) {
+            options.json = true;
+            continue;
+        }
+        if (name != "--levels" && name != "--seed" && name != "--seeds" && name != "--bot" && name != "--data") {
+            err << "turretdeck sim: unknown option '" << args[i] << "'\n";
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                err << "turretdeck sim: " << name << " needs a value\n";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (name == "--levels") {
+            const auto levels = ParseNumber<int>(value);
+            if (!levels || *levels < 1) {
+                err << "turretdeck sim: --levels takes a whole number of levels, 1 or more, not '" << value << "'\n";
+                return false;
+            }
+            options.levels = *levels;
+        } else if (name == "--seed") {
+            const auto seed = ParseNumber<uint32_t>(value);
+            if (!seed) {
+                err << "turretdeck sim: --seed takes a whole number from 0 to 4294967295, not '" << value << "'\n";
+                return false;
+            }
+            options.seed = *seed;
+        } else if (name == "--seeds") {
+            const auto seeds = ParseNumber<uint32_t>(value);
+            if (!seeds || *seeds < 1) {
+                err << "turretdeck sim: --seeds takes a whole number of runs, 1 or more, not '" << value << "'\n";
+                return false;
+            }
+            options.seeds = *seeds;
+        } else if (name == "--bot") {
+            options.bot = value;
+            if (value != "plain" && value != "upgrader") {
+                err << "turretdeck sim: --bot takes " << Bot::kNames << ", not '" << value << "'\n";
+                return false;
+            }
+        } else if (name == "--data") {
+            if (value.empty()) {
+                err << "turretdeck sim: --data needs a folder\n";
+                return false;
+            }
+            options.data = fs::path(value);
+        }
+    }
+    if (options.data && options.seeds > 1) {
+        err << "turretdeck sim: --data keeps the progress of one run; leave it out to play several seeds, "
+               "each from a fresh profile\n";
+        return false;
+    }
+    if (static_cast<uint64_t>(options.seed) + options.seeds - 1 > UINT32_MAX) {
+        err << "turretdeck sim: --seed " << options.seed << " with --seeds " << options.seeds
+            << " runs past the last seed, 4294967295\n";
+        return false;
+    }
+    return true;
+}
+
+// --- what a crash leaves behind ----------------------------------------------------------------
+
+// Where the run is, kept ready as text so that a dying process can write it without
+// allocating (signal handlers and the sanitizers' death callback may only do that).
+char g_whereNow[512] = "";
+
+void WriteWhereNow() {
+    if (g_whereNow[0]) {
+        const ssize_t ignored = write(STDERR_FILENO, g_whereNow, std::strlen(g_whereNow));
+        (void)ignored;
+    }
+}
+
+extern "C" void OnFatalSignal(int signal) {
+    WriteWhereNow();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void InstallCrashReport() {
+#if defined(TURRETDECK_ASAN)
+    // The sanitizers own the fault signals and print their report; this adds where the run was.
+    __sanitizer_set_death_callback(&WriteWhereNow);
+    const int signals[] = {SIGABRT};
+#else
+    const int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#endif
+    for (int s : signals) ::signal(s, &OnFatalSignal);
+}
+
+std::string ReplayOptions(const SimOptions& options, uint32_t seed, int levelsPlayed) {
+    return "--bot " + options.bot + " --seed " + std::to_string(seed) + " --levels " + std::to_string(levelsPlayed);
+}
+
+void SetWhereNow(const SimOptions& options, uint32_t seed, int level, int levelsPlayed) {
+    std::snprintf(g_whereNow, sizeof g_whereNow,
+                  "turretdeck sim: crashed at seed %u, level %d; replay with: turretdeck sim %s\n", seed, level,
+                  ReplayOptions(options, seed, levelsPlayed).c_str());
+}
+
+// --- the game's own log ---------------------------------------------------------------------------
+
+// Warnings and errors go to standard error as they come and are counted; info lines are
+// the game talking to itself and are dropped.
+std::map<std::string, int, std::less<>>* g_logCounts = nullptr;
+
+void SimLogSink(engine::LogLevel level, std::string_view message) {
+    if (level == engine::LogLevel::Info) return;
+    if (g_logCounts) {
+        const std::string key = std::string(level == engine::LogLevel::Error ? "error: " : "warning: ") +
+                                std::string(message);
+        if (++(*g_logCounts)[key] > 5) return;  // the first few of each kind say enough
+    }
+    engine::Log::StderrSink()(level, message);
+}
+
+class ScopedSimLog {
+public:
+    ScopedSimLog() {
+        g_logCounts = &counts;
+        engine::Log::SetSink(&SimLogSink);
+    }
+    ~ScopedSimLog() {
+        engine::Log::SetSink(engine::Log::StderrSink());
+        g_logCounts = nullptr;
+    }
+    std::map<std::string, int, std::less<>> counts;
+};
+
+// --- a run ------------------------------------------------------------------------------------
+
+struct Failure {
+    uint32_t seed = 0;
+    int level = 0;
+    int levelsPlayed = 0;
+    std::string reason;
+};
+
+struct RunResult {
+    uint32_t seed = 0;
+    std::vector<LevelRecord> levels;
+    std::optional<Failure> failure;
+};
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TemporaryProfile {
+public:
+    TemporaryProfile() {
+        std::string pattern = (fs::temp_directory_path() / "turretdeck-sim-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw SimError("cannot make a temporary folder for the profile: " + pattern);
+        path_ = pattern;
+    }
+    ~TemporaryProfile() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TemporaryProfile(const TemporaryProfile&) = delete;
+    TemporaryProfile& operator=(const TemporaryProfile&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+template <class OnLevel>
+RunResult PlayRun(const SimOptions& options, uint32_t seed, OnLevel onLevel) {
+    RunResult result;
+    result.seed = seed;
+    int level = 0;
+    const auto fail = [&](const std::string& reason) {
+        result.failure = Failure{seed, level, static_cast<int>(result.levels.size()) + 1, reason};
+    };
+    try {
+        std::optional<TemporaryProfile> temporary;
+        if (!options.data) temporary.emplace();
+        const fs::path folder = options.data ? *options.data : temporary->path();
+        {
+            SetWhereNow(options, seed, Bot::CurrentLevel(), 1);
+            SimGame game(folder, seed);
+            std::unique_ptr<Bot> bot = Bot::Make(options.bot, game);
+            while (static_cast<int>(result.levels.size()) < options.levels) {
+                level = Bot::CurrentLevel();
+                SetWhereNow(options, seed, level, static_cast<int>(result.levels.size()) + 1);
+                result.levels.push_back(bot->PlayLevel());
+                onLevel(result.levels.back());
+            }
+        }
+    } catch (const SimError& e) {
+        fail(e.what());
+    } catch (const std::exception& e) {
+        fail(std::string("error: ") + e.what());
+    }
+    g_whereNow[0] = '\0';
+    return result;
+}
+
+// --- output -----------------------------------------------------------------------------------
+
+// Fixed decimals, the same on every machine and locale.
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    if (items.empty()) return "-";
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+void PrintLevelLine(std::ostream& out, const LevelRecord& r) {
+    out << "level " << r.level << "  " << (r.won ? "won " : "lost") << "  " << Fixed(r.seconds, 1) << " s  kills "
+        << r.kills << "  coins " << r.coins << "  balance " << Fixed(r.balance, 1) << "  health " << r.health
+        << "  checkpoints " << r.checkpoints << "  abilities " << Joined(r.abilities) << "  superpowers "
+        << r.superpowers << "  purchases " << r.purchases << "\n";
+}
+
+nlohmann::ordered_json LevelJson(const SimOptions& options, uint32_t seed, const LevelRecord& r) {
+    return {{"type", "level"},
+            {"bot", options.bot},
+            {"seed", seed},
+            {"level", r.level},
+            {"result", r.won ? "won" : "lost"},
+            {"seconds", Rounded(r.seconds, 2)},
+            {"kills", r.kills},
+            {"coins", r.coins},
+            {"balance", Rounded(r.balance, 2)},
+            {"health", r.health},
+            {"checkpoints", r.checkpoints},
+            {"abilities", r.abilities},
+            {"superpowers", r.superpowers},
+            {"purchases", r.purchases}};
+}
+
+std::string FailureText(const SimOptions& options, const Failure& f) {
+    return f.reason + " (seed " + std::to_string(f.seed) + ", level " + std::to_string(f.level) +
+           "; replay with: turretdeck sim " + ReplayOptions(options, f.seed, f.levelsPlayed) + ")";
+}
+
+nlohmann::ordered_json FailureJson(const SimOptions& options, const Failure& f) {
+    return {{"seed", f.seed},
+            {"level", f.level},
+            {"reason", f.reason},
+            {"replay", ReplayOptions(options, f.seed, f.levelsPlayed)}};
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+struct LevelStats {
+    int runs = 0;  // runs that played this level at least once
+    int attempts = 0;
+    int wins = 0;
+    std::vector<double> seconds;
+    std::vector<double> coins;
+};
+
+struct Totals {
+    int levels = 0;
+    int won = 0;
+    double seconds = 0;
+    long coins = 0;
+};
+
+Totals Sum(const std::vector<RunResult>& runs) {
+    Totals t;
+    for (const RunResult& run : runs)
+        for (const LevelRecord& r : run.levels) {
+            ++t.levels;
+            t.won += r.won ? 1 : 0;
+            t.seconds += r.seconds;
+            t.coins += r.coins;
+        }
+    return t;
+}
+
+void PrintSummary(std::ostream& out, const SimOptions& options, const std::vector<RunResult>& runs,
+                  const std::map<std::string, int, std::less<>>& logCounts) {
+    const Totals t = Sum(runs);
+    int failures = 0, warnings = 0;
+    for (const RunResult& run : runs) failures += run.failure ? 1 : 0;
+    for (const auto& [message, count] : logCounts) warnings += count;
+    if (options.json) {
+        nlohmann::ordered_json summary = {{"type", "summary"},
+                                          {"bot", options.bot},
+                                          {"seed", options.seed},
+                                          {"seeds", options.seeds},
+                                          {"levels", t.levels},
+                                          {"won", t.won},
+                                          {"lost", t.levels - t.won},
+                                          {"seconds", Rounded(t.seconds, 2)},
+                                          {"coins", t.coins},
+                                          {"gameWarnings", warnings},
+                                          {"failures", nlohmann::ordered_json::array()}};
+        if (runs.size() == 1 && !runs.front().levels.empty())
+            summary["balance"] = Rounded(runs.front().levels.back().balance, 2);
+        for (const RunResult& run : runs)
+            if (run.failure) summary["failures"].push_back(FailureJson(options, *run.failure));
+        out << summary.dump() << "\n";
+        return;
+    }
+    out << "summary: " << t.levels << " levels played, " << t.won << " won, " << (t.levels - t.won) << " lost; "
+        << Fixed(t.seconds, 1) << " s of game time; coins " << t.coins;
+    if (runs.size() == 1 && !runs.front().levels.empty())
+        out << "; balance " << Fixed(runs.front().levels.back().balance, 1);
+    out << "; game warnings " << warnings << "; ";
+    if (failures == 0)
+        out << (runs.size() == 1 ? "the run" : "every run") << " played all its levels\n";
+    else
+        out << failures << (failures == 1 ? " run" : " runs") << " stopped early\n";
+    for (const RunResult& run : runs)
+        if (run.failure) out << "stopped: " << FailureText(options, *run.failure) << "\n";
+}
+
+void PrintLevelTable(std::ostream& out, const SimOptions& options, const std::vector<RunResult>& runs) {
+    std::map<int, LevelStats> byLevel;
+    for (const RunResult& run : runs) {
+        std::map<int, bool> seen;
+        for (const LevelRecord& r : run.levels) {
+            LevelStats& s = byLevel[r.level];
+            if (!seen[r.level]) ++s.runs;
+            seen[r.level] = true;
+            ++s.attempts;
+            s.wins += r.won ? 1 : 0;
+            s.seconds.push_back(r.seconds);
+            s.coins.push_back(r.coins);
+        }
+    }
+    if (!options.json) out << "level  runs  attempts  wins  win rate  median s  median coins\n";
+    for (const auto& [level, s] : byLevel) {
+        const double rate = s.attempts ? static_cast<double>(s.wins) / s.attempts : 0.0;
+        if (options.json) {
+            out << nlohmann::ordered_json{{"type", "level_stats"},
+                                          {"level", level},
+                                          {"runs", s.runs},
+                                          {"attempts", s.attempts},
+                                          {"wins", s.wins},
+                                          {"winRate", Rounded(rate, 4)},
+                                          {"medianSeconds", Rounded(Median(s.seconds), 2)},
+                                          {"medianCoins", Rounded(Median(s.coins), 2)}}
+                       .dump()
+                << "\n";
+            continue;
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%5d  %4d  %8d  %4d  %7.1f%%  %8.1f  %12.1f\n", level, s.runs, s.attempts,
+                      s.wins, rate * 100.0, Median(s.seconds), Median(s.coins));
+        out << line;
+    }
+}
+
+}  // namespace
+
+int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimOptions options;
+    if (!ParseOptions(args, options, err)) return 2;
+    try {
+        GameContent::Get();
+    } catch (const ContentError& e) {
+        err << "turretdeck sim: " << e.what() << "\n";
+        return 1;
+    }
+    InstallCrashReport();
+    ScopedSimLog log;
+    const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) && options.seeds > 1;
+
+    if (!options.json) {
+        out << "turretdeck sim: bot " << options.bot << ", ";
+        if (options.seeds == 1)
+            out << "seed " << options.seed;
+        else
+            out << "seeds " << options.seed << ".." << (options.seed + options.seeds - 1);
+        out << ", " << options.levels << (options.levels == 1 ? " level" : " levels")
+            << (options.seeds > 1 ? " each" : "") << ", "
+            << (options.data ? "progress in " + options.data->string() : std::string("from a fresh profile")) << "\n";
+    }
+
+    std::vector<RunResult> runs;
+    for (uint32_t k = 0; k < options.seeds; ++k) {
+        const uint32_t seed = options.seed + k;
+        if (progress) err << "\rturretdeck sim: seed " << seed << " (" << (k + 1) << "/" << options.seeds << ")" << std::flush;
+        runs.push_back(PlayRun(options, seed, [&](const LevelRecord& r) {
+            if (options.seeds > 1) return;
+            if (options.json)
+                out << LevelJson(options, seed, r).dump() << "\n";
+            else
+                PrintLevelLine(out, r);
+            out.flush();
+        }));
+    }
+    if (progress) err << "\r\033[K" << std::flush;
+
+    if (options.seeds > 1) PrintLevelTable(out, options, runs);
+    PrintSummary(out, options, runs, log.counts);
+    for (const RunResult& run : runs)
+        if (run.failure) return 1;
+    return 0;
+}
