@@ -3,6 +3,7 @@
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "core/GameManager.h"
+#include "core/MonoSingleton.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Graphic.h"
@@ -32,6 +33,7 @@ SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed) {
     services_ = std::make_unique<engine::ScopedServices>(
         engine::ServiceSet{prefs_.get(), files_.get(), haptics_.get(), analytics_.get()});
 
+    MonoSingletonStatics::ResetAll();
     engine::Screen::ResetToDefaults();
     engine::Random::InitState(seed);
     host_ = std::make_unique<engine::HeadlessHost>(kFrameTime);
@@ -48,6 +50,8 @@ SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed) {
 SimGame::~SimGame() {
     host_->Quit();
     host_.reset();
+    // The next game in this process starts as in a fresh one.
+    MonoSingletonStatics::ResetAll();
 }
 
 void SimGame::StepOnce() {

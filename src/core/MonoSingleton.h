@@ -17,11 +17,32 @@
 // All state is static and separate for each T; it outlives scene loads on purpose, so the
 // manager of a reloaded scene inherits persistOnSceneLoad and _isInitialized.
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/World.h"
+
+// Every manager type's statics, reset together. A world torn down runs no hooks, so a host
+// that starts a fresh game in the same process (the simulator's next seed) resets them first
+// and starts from what a fresh process has.
+class MonoSingletonStatics {
+public:
+    static void ResetAll() {
+        for (void (*reset)() : Resets()) reset();
+    }
+    static bool Add(void (*reset)()) {
+        Resets().push_back(reset);
+        return true;
+    }
+
+private:
+    static std::vector<void (*)()>& Resets() {
+        static std::vector<void (*)()> resets;
+        return resets;
+    }
+};
 
 template <class T>
 class MonoSingleton : public engine::Behaviour {
@@ -29,6 +50,7 @@ public:
     // The registered T, found among the active objects of the loaded scenes when nothing
     // is registered yet; null (with a warning) when there is none.
     static T* instance() {
+        (void)registeredForReset_;
         if (T* registered = m_Instance.Get()) return registered;
         m_Instance = engine::FindObjectOfType<T>();
         T* found = m_Instance.Get();
@@ -54,6 +76,7 @@ public:
 
     // --- hooks: the shared creation and destruction steps --------------------------------
     void Awake() {
+        (void)registeredForReset_;
         T* self = static_cast<T*>(this);
         T* registered = m_Instance.Get();
         if (!registered) {
@@ -98,4 +121,5 @@ private:
     static inline engine::Ref<T> m_Instance;
     static inline bool isTemporaryInstance_ = false;
     static inline bool _isInitialized = false;
+    static inline const bool registeredForReset_ = MonoSingletonStatics::Add(&ResetStaticsForTests);
 };
