@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "abilities/EnergyGenerator.h"
 #include "economy/MoneyManager.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeView.h"
@@ -55,6 +56,10 @@ void UpgraderBot::Shop() {
                     card && card->weaponLevel < WeaponUpgradeCard::kMaxLevel && card->Price() >= 0)
                     offers.push_back({kWeaponsTab, card->Price(), static_cast<int>(i)});
         }
+        if (const auto* generator = engine::FindObjectOfType<EnergyGenerator>(); generator && generator->HasRungsLeft())
+            offers.push_back({kBattleTab,
+                              generator->energyUpgradeData[static_cast<std::size_t>(EnergyGenerator::LastUpdatedIndex())].cost,
+                              0});
         const Offer* best = nullptr;
         for (const Offer& offer : offers)
             if (static_cast<float>(offer.price) <= balance && (!best || offer.price < best->price)) best = &offer;
@@ -63,6 +68,9 @@ void UpgraderBot::Shop() {
         const engine::Button* button = nullptr;
         if (best->tab == kTankTab) {
             if (const auto* view = MenuView<TankUpgradeView>()) button = view->tankUpgradeButton.Get();
+        } else if (best->tab == kBattleTab) {
+            if (const auto* generator = engine::FindObjectOfType<EnergyGenerator>())
+                button = generator->energyUpgradeButton.Get();
         } else if (const auto* screen = MenuView<WeaponUpgradeView>()) {
             const auto& cards = screen->Cards();
             if (best->index < static_cast<int>(cards.size()) && cards[static_cast<std::size_t>(best->index)])

@@ -4,8 +4,21 @@
 
 #include <memory>
 
+#include "abilities/EnergyGenerator.h"
 #include "app/Bot.h"
 #include "app/SimGame.h"
+#include "app/UpgraderBot.h"
+#include "board/WeaponUpgradeManager.h"
+#include "core/DataManager.h"
+#include "core/GameData.h"
+#include "economy/MoneyManager.h"
+#include "economy/TankUpgrade.h"
+#include "economy/WeaponUpgradeCard.h"
+#include "economy/WeaponUpgradeView.h"
+#include "platform/NativeFileStore.h"
+#include "platform/World.h"
+#include "ui/MenuManager.h"
+#include "units/SoldierType.h"
 #include "board/Weapon.h"
 #include "combat/BaseWeaponModel.h"
 #include "core/GameManager.h"
@@ -24,6 +37,13 @@ public:
     std::string_view Name() const override { return "test"; }
 };
 
+class TestUpgrader : public UpgraderBot {
+public:
+    using UpgraderBot::Shop;
+    using UpgraderBot::UpgraderBot;
+    int Purchases() const { return record_.purchases; }
+};
+
 class BotOnTheShippedGame : public ::testing::Test {
 protected:
     void Launch() {
@@ -31,6 +51,17 @@ protected:
         game_ = std::make_unique<SimGame>(temp_.Path(), 3);
         game_->Step(60);
         bot_ = std::make_unique<TestBot>(*game_);
+    }
+
+    // A player past the tutorial (the menu's tabs open) with money in the data file.
+    void StoreProgress(float money) {
+        engine::NativeFileStore files(temp_.Path());
+        GameData data;
+        data.money = money;
+        files.WriteAll(DataManager::DataFileName(), data.Serialize());
+        const std::string prefs = R"({"weaponSpawnAmount": {"type": "int", "value": 5},
+                                   "key_firstLaunch": {"type": "int", "value": 1}})";
+        files.WriteAll("prefs.json", std::vector<uint8_t>(prefs.begin(), prefs.end()));
     }
 
     engine::LogCapture logs_;
@@ -63,6 +94,29 @@ TEST_F(BotOnTheShippedGame, ArrangesTheTutorialBatchesAndThenRandomOnes) {
     Launch();
     EXPECT_GE(bot_->Arrange(), 1);
     EXPECT_GE(bot_->TankPieces().size(), 3u);
+}
+
+TEST_F(BotOnTheShippedGame, TheUpgraderBuysTheCheapestOffersThroughTheMenuUntilNoneIsLeft) {
+    StoreProgress(400.f);
+    Launch();
+    TestUpgrader upgrader(*game_);
+    upgrader.Shop();
+    const float left = engine::FindObjectOfType<MoneyManager>()->CurrentMoney();
+    EXPECT_LT(left, 400.f);
+    EXPECT_GT(upgrader.Purchases(), 3);
+    // The cheap tank sub-upgrades and weapon levels were bought; what is left buys nothing more.
+    const auto* tank = engine::FindObjectOfType<TankUpgrade>();
+    EXPECT_GT(tank->TankLevel() * 100 + tank->CurrentSubUpgrade(), 0);
+    EXPECT_EQ(engine::FindObjectOfType<WeaponUpgradeManager>()->GetLatestUpgradeOfWeapon(SoldierType::Arrow), 2);
+    EXPECT_LT(left, static_cast<float>(tank->UpgradeCost()));
+    const auto* generator = engine::FindObjectOfType<EnergyGenerator>();
+    EXPECT_LT(left, static_cast<float>(generator->energyUpgradeData[EnergyGenerator::LastUpdatedIndex()].cost));
+    for (const auto& card : engine::FindObjectOfType<MenuManager>()
+                                ->menuPanel->GetComponentInChildren<WeaponUpgradeView>(true)
+                                ->Cards())
+        if (card->weaponLevel < WeaponUpgradeCard::kMaxLevel) EXPECT_LT(left, static_cast<float>(card->Price()));
+    // Back on the battle tab, where PLAY is.
+    EXPECT_TRUE(engine::FindObjectOfType<MenuManager>()->startGameBtn->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
