@@ -263,6 +263,7 @@ GameContent GameContent::Load() {
     LoadUpgrades(content);
     content.abilities = AbilityContent::Load();
     content.audio = AudioContent::Read(LoadAsset("audio.json"));
+    content.onboarding = OnboardingContent::Read(LoadAsset("onboarding.json"));
     return content;
 }
 

@@ -9,6 +9,7 @@
 #include "board/WeaponData.h"
 #include "content/AbilityContent.h"
 #include "content/AudioContent.h"
+#include "content/OnboardingContent.h"
 #include "platform/Maths.h"
 #include "units/SoldierType.h"
 
@@ -116,6 +117,7 @@ struct GameContent {
     TankContent tank;
     AbilityContent abilities;
     AudioContent audio;
+    OnboardingContent onboarding;
 
     // Null when the kind has no entry (Load guarantees every kind the game names has one).
     const WeaponContent* Weapon(SoldierType type) const;

@@ -10,6 +10,7 @@
 #include "combat/AmmunitionManager.h"
 #include "content/AbilityTemplates.h"
 #include "content/GameContent.h"
+#include "content/OnboardingTemplates.h"
 #include "content/SettingsTemplates.h"
 #include "content/Templates.h"
 #include "core/DataManager.h"
@@ -274,7 +275,7 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
     return battleView;
 }
 
-void BuildMenu(const GameContent& content, MoneyManager* money, GameObject* tank) {
+MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObject* tank) {
     GameObject* canvasObject = CreateUIObject("Canvas", nullptr);
     canvasObject->AddComponent<Canvas>();
     Transform* canvas = canvasObject->transform();
@@ -351,6 +352,7 @@ void BuildMenu(const GameContent& content, MoneyManager* money, GameObject* tank
     spawner->uiHandAnimMergeWeaponSequence = hand("HandMerge");
     spawner->handAttachWeapon = spawner->uiHandAnimAttachWeaponSequence->transform();
     spawner->playButtonTransform = menu->startGameBtn->transform();
+    return menu;
 }
 
 }  // namespace
@@ -429,9 +431,10 @@ void GameScenes::BuildMain(const GameContent& content) {
     game->player = tank;
     game->mainSceneId = kMainScene;
 
-    BuildMenu(content, money, tank);
+    MenuManager* menu = BuildMenu(content, money, tank);
     AbilityTemplates::BuildAbilities(content, tank);
     SettingsTemplates::BuildMainSceneFeedback(content);
+    OnboardingTemplates::BuildOnboarding(content, *menu);
     // Last: the stand's first batch needs the menu, the camera and the managers above.
     tank->GetComponentInChildren<WeaponSpawner>(true)->gameObject()->SetActive(true);
 }

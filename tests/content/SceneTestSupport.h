@@ -13,6 +13,8 @@
 #include "economy/MoneyManager.h"
 #include "fx/EffectsManager.h"
 #include "fx/HapticsManager.h"
+#include "onboarding/MainMenuOnboards.h"
+#include "onboarding/OnboardingManager.h"
 #include "level/CameraController.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingsPanelController.h"
@@ -35,4 +37,6 @@ inline void ResetManagers() {
     EnergyGenerator::ResetStaticsForTests();
     HapticsManager::ResetStaticsForTests();
     SettingsPanelController::ResetStaticsForTests();
+    OnboardingManager::ResetStaticsForTests();
+    MainMenuOnboards::ResetStaticsForTests();
 }

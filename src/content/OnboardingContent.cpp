@@ -1,0 +1,37 @@
+#include "content/OnboardingContent.h"
+
+#include "content/AssetReader.h"
+
+namespace {
+
+OnboardingTarget ReadTarget(const AssetNode& node) {
+    return static_cast<OnboardingTarget>(node.OneOf(
+        {"PlayButton", "RerollButton", "BattleTab", "WeaponsTab", "TankTab", "TankUpgradeButton", "WeaponCards"}));
+}
+
+}  // namespace
+
+OnboardingContent OnboardingContent::Read(const AssetNode& root) {
+    OnboardingContent content;
+    content.tapToPosOffset = root["tapToPosOffset"].Vector3();
+    const AssetNode size = root["tapMaskSize"];
+    if (size.Size() != 2) size.Fail("must be [width, height]");
+    content.tapMaskSize = {size.At(0).Float(40.f, 1080.f), size.At(1).Float(40.f, 1920.f)};
+    content.blockOutsideMask = root["blockOutsideMask"].Bool();
+    const AssetNode sequences = root["sequences"];
+    for (std::size_t i = 0; i < sequences.Size(); ++i) {
+        const AssetNode node = sequences.At(i);
+        OnboardingSequenceContent sequence;
+        sequence.start = static_cast<OnboardingStart>(node["start"].OneOf({"weaponTabsUnlocked"}));
+        const AssetNode steps = node["steps"];
+        for (std::size_t s = 0; s < steps.Size(); ++s) {
+            OnboardingStepContent step;
+            step.target = ReadTarget(steps.At(s)["target"]);
+            step.message = steps.At(s)["message"].String();
+            sequence.steps.push_back(step);
+        }
+        sequence.parentOfWeapons = ReadTarget(node["parentOfWeapons"]);
+        content.sequences.push_back(std::move(sequence));
+    }
+    return content;
+}

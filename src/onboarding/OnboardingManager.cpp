@@ -1,0 +1,215 @@
+#include "onboarding/OnboardingManager.h"
+
+#include <cstdio>
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/World.h"
+#include "platform/Scheduler.h"
+
+namespace {
+
+std::string VectorText(const engine::Vector3& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return text;
+}
+
+}  // namespace
+
+// --- lifetime ---------------------------------------------------------------------------------
+
+void OnboardingManager::Awake() {
+    if (OnboardingManager* live = instance.Get(); live && live != this) {
+        engine::DestroyImmediate(this);
+        return;
+    }
+    instance = this;
+}
+
+void OnboardingManager::Start() { mainCam = engine::Camera::main(); }
+
+void OnboardingManager::OnDestroy() {
+    if (instance == this) instance.Reset();
+}
+
+engine::Camera* OnboardingManager::Cam() {
+    if (!mainCam) mainCam = engine::Camera::main();
+    return mainCam.Get();
+}
+
+// --- requests ---------------------------------------------------------------------------------
+
+void OnboardingManager::SetCanvasActive(bool active) {
+    if (engine::RectTransform* canvas = mainCanvasRect.Get()) canvas->gameObject()->SetActive(active);
+}
+
+engine::RoutineHandle OnboardingManager::Begin(OnboardingFocusPoint focus, bool activateCanvas) {
+    if (activateCanvas) SetCanvasActive(true);
+    isOnboardingActive = true;
+    doneBeforeShown_ = false;
+    return engine::Scheduler::Run(FirstOnboarding(std::move(focus)), engine::RoutineTie::Destroyed, gameObject());
+}
+
+void OnboardingManager::ToggleOnboarding(engine::Vector3 worldPos, const std::string& _message) {
+    SetCanvasActive(true);
+    if (isOnboardingActive) return;
+    currentOnboardingCor = Begin({false, worldPos, {}, _message}, false);
+}
+
+void OnboardingManager::ToggleOnboarding(engine::Vector2 uiItemPos, const std::string& _message) {
+    SetCanvasActive(true);
+    if (isOnboardingActive) return;
+    currentOnboardingCor = Begin({true, {uiItemPos.x, uiItemPos.y, 0.f}, {}, _message}, false);
+}
+
+void OnboardingManager::ToggleOnboarding(engine::Transform* uiItemTr, const std::string& _message) {
+    ToggleOnboarding(uiItemTr, _message, false);
+}
+
+void OnboardingManager::ToggleOnboarding(engine::Transform* uiItemTr, const std::string& _message,
+                                         bool overrideCurrentStep) {
+    SetCanvasActive(true);
+    if (!uiItemTr) {
+        engine::Log::Info(kNullItemLog + _message);
+        return;
+    }
+    if (isOnboardingActive) {
+        if (!overrideCurrentStep) return;
+        currentOnboardingCor.Stop();
+    }
+    currentOnboardingCor = Begin({true, {0.f, 0.f, 0.f}, uiItemTr, _message}, false);
+}
+
+void OnboardingManager::SetReturnToLandscaping(engine::Transform* uiItemPos, const std::string& _message) {
+    if (!uiItemPos) {
+        engine::Log::Info(kNullItemLog + _message);
+        return;
+    }
+    if (isOnboardingActive) return;
+    Begin({true, {0.f, 0.f, 0.f}, uiItemPos, _message}, false);
+}
+
+void OnboardingManager::SetTutorialSteps(const std::vector<OnboardingFocusPoint>& tutorialSteps) {
+    if (isOnboardingActive) return;
+    isOnboardingActive = true;
+    doneBeforeShown_ = false;
+    engine::Scheduler::Run(HandleTutorialSteps(tutorialSteps), engine::RoutineTie::Destroyed, gameObject());
+}
+
+void OnboardingManager::DidPerformStep() {
+    SetCanvasActive(false);
+    // Done before the focus was even in place (a press within the element's 0.3 s): the
+    // step must not wait afterwards for a report that has already come.
+    if (isOnboardingActive && !isWaitingForNextStep) doneBeforeShown_ = true;
+    isWaitingForNextStep = false;
+}
+
+// --- routines ---------------------------------------------------------------------------------
+
+engine::Routine OnboardingManager::FirstOnboarding(OnboardingFocusPoint focus) {
+    const engine::Ref<OnboardingManager> self(this);
+    SetCanvasActive(true);
+    co_await engine::NextFrame{};
+    ToggleOnboardingPanel(true);
+    // An element may still be sliding into place as its screen opens.
+    if (focus.isOnUIElement && focus.focusTr) co_await engine::WaitForSeconds{kElementFocusDelay};
+    ShowFocus(focus);
+    while (self && self->isWaitingForNextStep) co_await engine::NextFrame{};
+    EndFocus();
+    ToggleOnboardingPanel(false);
+    isOnboardingActive = false;
+}
+
+// Each step awaits unconditionally except the element delay; no nested routines, so a stop
+// at any point destroys one frame.
+engine::Routine OnboardingManager::HandleTutorialSteps(std::vector<OnboardingFocusPoint> steps) {
+    const engine::Ref<OnboardingManager> self(this);
+    SetCanvasActive(true);
+    co_await engine::NextFrame{};
+    ToggleOnboardingPanel(true);
+    for (const OnboardingFocusPoint& focus : steps) {
+        SetOnboardingStep(1);
+        if (focus.isOnUIElement && focus.focusTr) co_await engine::WaitForSeconds{kElementFocusDelay};
+        ShowFocus(focus);
+        while (self && self->isWaitingForNextStep) co_await engine::NextFrame{};
+        EndFocus();
+        co_await engine::WaitForSeconds{kDelayBetweenListSteps};
+    }
+    ToggleOnboardingPanel(false);
+    isOnboardingActive = false;
+}
+
+void OnboardingManager::ShowFocus(const OnboardingFocusPoint& focus) {
+    if (engine::Transform* hand = tapToHandTutorialTr.Get()) {
+        engine::Vector3 at = focus.focusPoint + tapToPosOffset;
+        if (focus.isOnUIElement) {
+            if (engine::Transform* element = focus.focusTr.Get()) at = element->position() + tapToPosOffset;
+        } else if (engine::Camera* cam = Cam()) {
+            // The offset is added in the world, before the conversion.
+            const engine::Vector3 screen = cam->WorldToScreenPoint(focus.focusPoint + tapToPosOffset);
+            at = {screen.x, screen.y, 0.f};
+        }
+        hand->SetPosition(at);
+        hand->gameObject()->SetActive(true);
+    }
+    FocusTapMask(focus);
+    isWaitingForNextStep = !doneBeforeShown_;
+    doneBeforeShown_ = false;
+}
+
+void OnboardingManager::EndFocus() {
+    if (engine::Transform* hand = tapToHandTutorialTr.Get()) hand->gameObject()->SetActive(false);
+    SetOnboardingStep(0);
+}
+
+// --- placement --------------------------------------------------------------------------------
+
+void OnboardingManager::ToggleOnboardingPanel(bool v) {
+    if (engine::GameObject* panel = onboardingPanel.Get()) panel->SetActive(v);
+    if (engine::GameObject* background = onboardingPurchaseBG.Get()) background->SetActive(v);
+}
+
+void OnboardingManager::FocusTapMask(const OnboardingFocusPoint& onboardingFocusPoint) {
+    engine::RectTransform* mask = tapMaskRectTr.Get();
+    if (mask) {
+        mask->gameObject()->SetActive(true);
+        if (onboardingFocusPoint.isOnUIElement) {
+            engine::Log::Info("Focus Point: " + VectorText(onboardingFocusPoint.focusPoint) +
+                              " ; Rect Pos: " + VectorText(mask->position()));
+            engine::Vector3 target = onboardingFocusPoint.focusPoint;
+            if (engine::Transform* element = onboardingFocusPoint.focusTr.Get()) target = element->position();
+            engine::Transform* parent = mask->parent();
+            const engine::Vector3 local = parent ? parent->InverseTransformPoint(target) : target;
+            const engine::Vector3 localNow = mask->localPosition();
+            const engine::Vector2 anchored = mask->anchoredPosition();
+            mask->SetAnchoredPosition(
+                {local.x - (localNow.x - anchored.x), local.y - (localNow.y - anchored.y)});
+        } else {
+            engine::Camera* cam = Cam();
+            engine::RectTransform* canvas = mainCanvasRect.Get();
+            if (cam && canvas) {
+                const engine::Vector3 viewport = cam->WorldToViewportPoint(onboardingFocusPoint.focusPoint);
+                const engine::Vector2 size = canvas->size();
+                mask->SetAnchoredPosition(
+                    {viewport.x * size.x - size.x * 0.5f, viewport.y * size.y - size.y * 0.5f});
+            }
+        }
+    }
+    if (engine::Text* text = onboardingGuidanceTMP.Get()) text->SetText(onboardingFocusPoint.message);
+}
+
+void OnboardingManager::SwitchOnboardingToMerge() {
+    if (engine::GameObject* background = onboardingPurchaseBG.Get()) background->SetActive(false);
+    if (engine::RectTransform* mask = tapMaskRectTr.Get()) mask->gameObject()->SetActive(false);
+    if (engine::Text* text = onboardingGuidanceTMP.Get()) text->SetText(kMergeMessage);
+}
+
+void OnboardingManager::SetOnboardingStep(int step) {
+    if (!onboardingPanelAnimator) {
+        if (engine::GameObject* panel = onboardingPanel.Get())
+            onboardingPanelAnimator = panel->GetComponent<engine::Animator>();
+    }
+    if (engine::Animator* animator = onboardingPanelAnimator.Get()) animator->SetInteger("OnboardingStep", step);
+}

@@ -1,0 +1,230 @@
+// The tutorial overlay's placement of its mask and hand for each kind of focus, and a
+// multi-step sequence driven by button presses to its closing "upgrade weapon" step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "onboarding/MainMenuOnboards.h"
+#include "onboarding/MultiStepOnboard.h"
+#include "onboarding/OnboardingManager.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/HeadlessHost.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+
+using namespace engine;
+
+namespace {
+
+class OnboardingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OnboardingManager::ResetStaticsForTests();
+        MainMenuOnboards::ResetStaticsForTests();
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag(Camera::kMainCameraTag);
+        cam->transform()->SetPosition({0.f, 10.f, -10.f});
+        cam->transform()->SetRotation(Quat::Euler(45.f, 0.f, 0.f));
+        cam->AddComponent<Camera>();
+
+        GameObject* ui = CreateUIObject("UI", nullptr);
+        ui->AddComponent<Canvas>();
+        button_ = Element("Button", ui->transform(), {0.5f, 0.2f})->AddComponent<Button>();
+
+        GameObject* canvas = CreateUIObject("OnboardingCanvas", nullptr);
+        canvas->AddComponent<Canvas>()->SetSortingOrder(20);
+        GameObject* panel = Element("Panel", canvas->transform(), {0.5f, 0.9f});
+        text_ = Element("Text", panel->transform(), {0.5f, 0.5f})->AddComponent<Text>();
+        GameObject* background = Element("BG", canvas->transform(), {0.5f, 0.5f});
+        GameObject* mask = Element("TapMask", canvas->transform(), {0.5f, 0.5f});
+        GameObject* hand = Element("Hand", canvas->transform(), {0.5f, 0.5f});
+        manager_ = GameObject::Create("OnboardingManager")->AddComponent<OnboardingManager>();
+        manager_->mainCanvasRect = canvas->GetComponent<RectTransform>();
+        manager_->onboardingPanel = panel;
+        manager_->onboardingPurchaseBG = background;
+        manager_->tapMaskRectTr = mask->GetComponent<RectTransform>();
+        manager_->onboardingGuidanceTMP = text_;
+        manager_->tapToHandTutorialTr = hand->transform();
+        manager_->tapToPosOffset = {30.f, -40.f, 0.f};
+        for (GameObject* o : {panel, background, mask, hand}) o->SetActive(false);
+        canvas->SetActive(false);
+        host_.Step();
+    }
+    void TearDown() override {
+        OnboardingManager::ResetStaticsForTests();
+        MainMenuOnboards::ResetStaticsForTests();
+    }
+    static GameObject* Element(const char* name, Transform* parent, Vector2 anchor) {
+        GameObject* o = CreateUIObject(name, parent);
+        auto* rect = o->GetComponent<RectTransform>();
+        rect->SetAnchors(anchor, anchor);
+        rect->SetSizeDelta({200.f, 100.f});
+        o->AddComponent<Image>();
+        return o;
+    }
+    static Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
+    Vector2 Mask() const { return XY(manager_->tapMaskRectTr->position()); }
+    Vector2 Hand() const { return XY(manager_->tapToHandTutorialTr->position()); }
+    bool HandShown() const { return manager_->tapToHandTutorialTr->gameObject()->activeSelf(); }
+    bool CanvasShown() const { return manager_->mainCanvasRect->gameObject()->activeSelf(); }
+
+    HeadlessHost host_;
+    OnboardingManager* manager_ = nullptr;
+    Button* button_ = nullptr;
+    Text* text_ = nullptr;
+};
+
+void ExpectNear(Vector2 a, Vector2 b) {
+    EXPECT_NEAR(a.x, b.x, 0.01f);
+    EXPECT_NEAR(a.y, b.y, 0.01f);
+}
+
+TEST_F(OnboardingTest, AnElementFocusPutsTheMaskOnItAndTheHandBesideItAfterAThirdOfASecond) {
+    LogCapture logs;
+    manager_->ToggleOnboarding(button_->transform(), "Press it");
+    manager_->ToggleOnboarding(Vector2{10.f, 10.f}, "ignored: busy");
+    EXPECT_TRUE(CanvasShown());
+    host_.Step(2);
+    EXPECT_FALSE(HandShown());
+    host_.StepSeconds(0.3f);
+    ASSERT_TRUE(HandShown());
+    const Vector2 at = XY(button_->transform()->position());
+    ExpectNear(Mask(), at);
+    ExpectNear(Hand(), at + Vector2{30.f, -40.f});
+    EXPECT_EQ(text_->text(), "Press it");
+    EXPECT_TRUE(manager_->isWaitingForNextStep);
+    EXPECT_EQ(logs.Count(LogLevel::Info, "Focus Point: (0.00, 0.00, 0.00) ; Rect Pos: (540.00, 960.00, 0.00)"), 1)
+        << (logs.Entries().empty() ? "" : logs.Entries().back().message);
+
+    manager_->DidPerformStep();
+    EXPECT_FALSE(CanvasShown()) << "at once";
+    host_.Step();
+    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(manager_->IsOnboardingActive());
+}
+
+TEST_F(OnboardingTest, APointOnTheUiAndAPointInTheWorldArePlacedThroughTheirSpaces) {
+    manager_->ToggleOnboarding(Vector2{300.f, 500.f}, "here");
+    EXPECT_FALSE(HandShown());
+    host_.Step();
+    ASSERT_TRUE(HandShown()) << "one frame after the canvas";
+    ExpectNear(Mask(), {300.f, 500.f});
+    ExpectNear(Hand(), {330.f, 460.f});
+    manager_->DidPerformStep();
+    host_.Step(2);
+
+    const Vector3 world{2.f, 0.f, 5.f};
+    manager_->ToggleOnboarding(world, "drag");
+    host_.Step(2);
+    ASSERT_TRUE(HandShown());
+    Camera* cam = Camera::main();
+    ExpectNear(Mask(), XY(cam->WorldToScreenPoint(world)));
+    ExpectNear(Hand(), XY(cam->WorldToScreenPoint(world + Vector3{30.f, -40.f, 0.f})));
+}
+
+TEST_F(OnboardingTest, AnOverrideReplacesTheStepAndANullElementIsLoggedAndDropped) {
+    LogCapture logs;
+    manager_->ToggleOnboarding(nullptr, "lost");
+    EXPECT_TRUE(logs.Contains(LogLevel::Info, "==== Onboarding UI ITEM WAS NULL: lost"));
+    EXPECT_FALSE(manager_->IsOnboardingActive());
+    manager_->ToggleOnboarding(Vector2{100.f, 100.f}, "first");
+    host_.Step(2);
+    manager_->ToggleOnboarding(button_->transform(), "second", true);
+    host_.StepSeconds(0.4f);
+    EXPECT_EQ(text_->text(), "second");
+    ExpectNear(Mask(), XY(button_->transform()->position()));
+    // Done before the hand is in place: the step still ends instead of waiting for ever.
+    manager_->DidPerformStep();
+    manager_->ToggleOnboarding(button_->transform(), "quick", true);
+    manager_->DidPerformStep();
+    host_.StepSeconds(0.5f);
+    EXPECT_FALSE(manager_->IsOnboardingActive());
+}
+
+TEST_F(OnboardingTest, ASequenceFollowsItsButtonsToTheUpgradeWeaponStepAndEnds) {
+    GameObject* ui = button_->transform()->parent()->gameObject();
+    Button* second = Element("Second", ui->transform(), {0.2f, 0.2f})->AddComponent<Button>();
+    GameObject* weapons = Element("Weapons", ui->transform(), {0.5f, 0.6f});
+    GameObject* hidden = Element("Hidden", weapons->transform(), {0.2f, 0.5f});
+    hidden->AddComponent<Button>();
+    hidden->SetActive(false);
+    Button* upgrade = Element("Upgrade", weapons->transform(), {0.8f, 0.5f})->AddComponent<Button>();
+
+    GameObject* holder = GameObject::Create("Onboards");
+    holder->SetActive(false);
+    auto* onboards = holder->AddComponent<MainMenuOnboards>();
+    auto* onboard = GameObject::Create("Menu", holder->transform())->AddComponent<MultiStepOnboard>();
+    onboard->SetEnabled(false);  // started by index
+    for (auto [message, b] : {std::pair<const char*, Button*>{"one", button_}, {"two", second}}) {
+        auto step = std::make_shared<OnboardingStep>();
+        step->Message = message;
+        step->Transform = b->transform();
+        step->stepDoneButton = b;
+        onboard->allSteps.push_back(step);
+    }
+    onboard->parentOfWeapons = weapons;
+    onboards->onboards.emplace_back(onboard);
+    holder->SetActive(true);
+
+    MainMenuOnboards::instance()->StartOnboard(5);  // outside: nothing
+    EXPECT_FALSE(onboard->IsRunning());
+    MainMenuOnboards::instance()->StartOnboard(0);
+    host_.StepSeconds(0.5f);
+    EXPECT_EQ(text_->text(), "one");
+    second->Click();  // not this step's button
+    host_.StepSeconds(0.5f);
+    EXPECT_EQ(text_->text(), "one");
+    button_->Click();
+    host_.Step();
+    EXPECT_FALSE(CanvasShown()) << "the step is over at the sequence's next frame";
+    host_.StepSeconds(0.5f);
+    EXPECT_EQ(text_->text(), "two");
+    // Completing from code is the button's press; a second call does nothing.
+    onboard->CompleteCurrentStep();
+    onboard->CompleteCurrentStep();
+    host_.StepSeconds(0.5f);
+    EXPECT_EQ(text_->text(), "upgrade weapon");
+    ExpectNear(Mask(), XY(upgrade->transform()->position()));
+    ASSERT_EQ(onboard->allSteps.size(), 1u);
+    EXPECT_EQ(onboard->allSteps[0]->stepDoneButton.Get(), upgrade) << "the first active button";
+    EXPECT_TRUE(onboard->IsRunning());
+    upgrade->Click();
+    host_.Step(3);
+    EXPECT_FALSE(onboard->IsRunning());
+    EXPECT_FALSE(manager_->IsOnboardingActive());
+    EXPECT_EQ(button_->onClick.Count(), 0) << "the listeners went with their steps";
+    EXPECT_EQ(upgrade->onClick.Count(), 0);
+}
+
+TEST_F(OnboardingTest, AStepWhoseButtonIsInactiveIsSkippedAndNoActiveButtonEndsWithoutTheClosingStep) {
+    LogCapture logs;
+    button_->gameObject()->SetActive(false);
+    auto* onboard = GameObject::Create("Seq")->AddComponent<MultiStepOnboard>();
+    auto step = std::make_shared<OnboardingStep>();
+    step->Message = "gone";
+    step->Transform = button_->transform();
+    step->stepDoneButton = button_;
+    onboard->allSteps.push_back(step);
+    host_.Step(6);
+    EXPECT_FALSE(onboard->IsRunning());
+    EXPECT_TRUE(logs.Contains(LogLevel::Info, "==== Onboarding step skipped, its button is not active: gone"));
+    EXPECT_TRUE(logs.Contains(LogLevel::Info,
+                              "MultiStepOnboard on 'Seq': no active button under '(none)' for the \"upgrade "
+                              "weapon\" step; the sequence ends without it"));
+    // With a container that has no active button it is a warning.
+    onboard->parentOfWeapons = button_->transform()->parent()->gameObject();
+    button_->transform()->parent()->gameObject()->SetActive(false);
+    onboard->StartOnboarding();
+    host_.Step(6);
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning,
+                              "MultiStepOnboard on 'Seq': no active button under 'UI' for the \"upgrade "
+                              "weapon\" step; the sequence ends without it"));
+}
+
+}  // namespace
