@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the data-file reader. Beyond not crashing, it checks two promises:
 // a rejected stream always says why, and an accepted one writes back to a stream that reads
 // back the same.
-// sources: src/platform/Nrbf.cpp
+// sources: src/platform/Nrbf.cpp src/platform/Utf8.cpp
 #include <cstddef>
 #include <cstdint>
 #include <span>

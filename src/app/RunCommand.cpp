@@ -3,16 +3,19 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "content/AssetReader.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "economy/MoneyManager.h"
 #include "economy/NumberFormat.h"
 #include "platform/DataFolder.h"
+#include "platform/DataFolderLock.h"
 #include "platform/HeadlessHost.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/JsonLinesAnalytics.h"
@@ -124,6 +127,15 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 1;
     }
 
+    // Held until the run ends: a second copy on the same folder stops here.
+    std::string lockError;
+    const std::unique_ptr<engine::DataFolderLock> lock = engine::DataFolderLock::Acquire(folder.path, lockError);
+    if (!lock) {
+        err << "turretdeck run: " << lockError << "; stopped, so that the two do not overwrite each other's "
+            << "progress\n";
+        return 1;
+    }
+
     engine::NativeFileStore files(folder.path);
     engine::JsonFilePrefs prefs(files);
     engine::JsonLinesAnalytics analytics(folder.path);
@@ -154,12 +166,24 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     for (int64_t i = 0; i < options.frames; ++i) step();
     host.Quit();
+    // The store would save on closing too, but then nobody could tell the player if it failed.
+    const bool prefsSaved = prefs.Save();
 
     const GameManager* game = GameManager::instance();
     MoneyManager* money = MoneyManager::instance();
+    const DataManager* data = DataManager::instance();
+    const bool dataSaved = data && !data->lastSaveFailed() && data->readFault().empty();
     out << "booted in " << bootFrames << " frames, ran " << options.frames
         << " frames in the main scene; state " << (game ? GameStateName(game->gameState()) : "none")
         << ", balance " << (money ? MoneyManager::FormatMoney(money->CurrentMoney()) : "none") << ", data in "
         << folder.path.string() << "\n";
+    if (!dataSaved || !prefsSaved) {
+        err << "turretdeck run: the progress of this run was not saved: "
+            << (!dataSaved && !prefsSaved ? "neither the game data nor the preferences"
+                : !dataSaved             ? "the game data (the preferences were)"
+                                         : "the preferences (the game data was)")
+            << " could be written; the warnings above say why\n";
+        return 1;
+    }
     return 0;
 }

@@ -38,9 +38,9 @@ public:
 protected:
     bool DoExists(const std::string& name) const override { return inner_.Exists(name); }
     int64_t DoLength(const std::string& name) const override { return inner_.Length(name); }
-    std::optional<std::vector<uint8_t>> DoReadAll(const std::string& name,
+    std::optional<std::vector<uint8_t>> DoReadAll(const std::string& name, std::size_t maxBytes,
                                                   std::string& error) const override {
-        return inner_.ReadAll(name, &error);
+        return inner_.ReadAll(name, &error, maxBytes);
     }
     bool DoWriteAll(const std::string&, std::span<const uint8_t>, std::string& error) override {
         return Refuse(error);
@@ -85,15 +85,27 @@ Json DataFileReport(const engine::IFileStore& files, const char* folderState,
     };
     if (!folderProblem.empty()) return fail(folderState, folderProblem);
     try {
+        std::error_code ec;
+        const fs::file_status status = fs::status(fs::path(files.Folder()) / name, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return fail("not a file", "something other than a file (a folder?) is in the data file's place; "
+                                      "the game cannot save until it is removed");
         if (!files.Exists(name))
             return fail("missing", "there is no data file; the game starts as on a first launch");
         if (files.Length(name) <= 0)
             return fail("empty", "the data file is empty; the game reads a balance of 0");
+        if (files.Length(name) > DataManager::kMaxDataFileBytes)
+            return fail("unreadable", "the file is " + std::to_string(files.Length(name)) +
+                                          " bytes; the game never writes more than " +
+                                          std::to_string(DataManager::kMaxDataFileBytes) +
+                                          "; the game will move it aside");
         std::string error;
-        const auto bytes = files.ReadAll(name, &error);
-        if (!bytes) return fail("unreadable", error);
+        const auto bytes = files.ReadAll(name, &error, DataManager::kMaxDataFileBytes);
+        if (!bytes)
+            return fail("inaccessible", error + "; the game leaves it where it is and saves nothing until it can "
+                                                "be read");
         const auto data = GameData::Deserialize(*bytes, &error);
-        if (!data) return fail("unreadable", error);
+        if (!data) return fail("unreadable", error + "; the game will move it aside");
         report["state"] = "ok";
         report["money"] = FloatJson(data->money);
         report["moneyMultiplier"] = FloatJson(data->moneyMultiplier);
@@ -213,6 +225,30 @@ Json UpgradesReport(const Json& prefs) {
     return upgrades;
 }
 
+// The files the game moved aside because it could not use them ("<name>.bad-N"), oldest
+// name first. The game never reads them again; renaming one back (with the game closed)
+// tries it once more.
+Json SetAsideReport(const fs::path& folder, bool folderUsable) {
+    Json aside = Json::array();
+    if (!folderUsable) return aside;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto at = name.rfind(".bad-");
+        if (at == std::string::npos || at == 0) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        Json file = Json::object();
+        file["name"] = name;
+        file["of"] = name.substr(0, name.rfind(".bad-"));
+        aside.push_back(std::move(file));
+    }
+    return aside;
+}
+
 // The parts of the report that come from the store itself.
 void AddStoreReport(engine::IFileStore& files, Json& report, const char* folderState,
                     const std::string& folderProblem) {
@@ -226,6 +262,7 @@ void AddStoreReport(engine::IFileStore& files, Json& report, const char* folderS
         prefsFile["state"] = "missing";
         prefsFile["reason"] = folderProblem;
     }
+    report["setAside"] = SetAsideReport(fs::path(files.Folder()), folderProblem.empty());
     report["layout"] = LayoutReport(prefs);
     report["upgrades"] = UpgradesReport(prefs);
     report["prefs"] = std::move(prefs);

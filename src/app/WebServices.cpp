@@ -120,12 +120,16 @@ bool LocalStorageFileStore::DoExists(const std::string& name) const { return js_
 
 int64_t LocalStorageFileStore::DoLength(const std::string& name) const { return js_storage_length(Key(name).c_str()); }
 
-std::optional<std::vector<uint8_t>> LocalStorageFileStore::DoReadAll(const std::string& name,
+std::optional<std::vector<uint8_t>> LocalStorageFileStore::DoReadAll(const std::string& name, std::size_t maxBytes,
                                                                      std::string& error) const {
     const std::string key = Key(name);
     const int length = js_storage_length(key.c_str());
     if (length < 0) {
         error = "no file '" + name + "' in the browser's storage";
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(length) > maxBytes) {
+        error = "'" + name + "' in the browser's storage is larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -155,7 +159,7 @@ bool LocalStorageFileStore::DoMove(const std::string& from, const std::string& t
         error = "'" + to + "' already exists";
         return false;
     }
-    auto bytes = DoReadAll(from, error);
+    auto bytes = DoReadAll(from, kNoLimit, error);
     if (!bytes) return false;
     // Written under the new name before the old one goes: a failure in between keeps both.
     if (!DoWriteAll(to, *bytes, error)) return false;

@@ -1,7 +1,11 @@
 #pragma once
 // One piece of the saved tank layout: what sits where on the tank's deck. A record is
 // identified by weapon type, group position and anchor coordinates together.
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "units/SoldierType.h"
 
@@ -21,4 +25,24 @@ struct AttachedWeaponData {
         return weaponType == other.weaponType && cellGroupSiblingIndex == other.cellGroupSiblingIndex &&
                cellCoordinates == other.cellCoordinates;
     }
+
+    // "Cannon level 1 at (0, 1) of cell group 0", for log lines.
+    std::string Describe() const;
 };
+
+// The stored form, a compact JSON array (see SaveAndLoadTankAttachedWeapons): parsing and its
+// limits live here, the rules for placing the records on the tank with the layout's owner.
+struct StoredAttachedWeapon {
+    std::size_t index;  // position in the stored array, for the warnings
+    AttachedWeaponData record;
+};
+
+// Every element of the stored text that has the record's shape (whole numbers in the int
+// range), in order. A text that is not a JSON array, or nests deeper or is longer than any
+// layout the game writes, is ignored as a whole; an element of another shape is skipped on
+// its own; each is logged. Never throws for any text.
+std::vector<StoredAttachedWeapon> AttachedWeaponsFromJson(const std::string& text);
+// The compact JSON text of a layout, as it is stored.
+std::string AttachedWeaponsToJson(const std::vector<AttachedWeaponData>& records);
+// "Saved tank layout: skipped AttachedWeapons[i]: what".
+void WarnSkippedAttachedWeapon(std::size_t index, const std::string& what);

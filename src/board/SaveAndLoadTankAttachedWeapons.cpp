@@ -1,8 +1,6 @@
 #include "board/SaveAndLoadTankAttachedWeapons.h"
 
 #include <algorithm>
-#include <climits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
@@ -19,8 +17,6 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr int kMaxPieceLevel = 2;
 
 // A stand piece has not been initialised by the tank yet, so its type comes from its data.
@@ -33,102 +29,21 @@ BaseWeaponModel* ModelOf(const Weapon& piece) {
     return piece.GetComponentInChildren<BaseWeaponModel>(true);
 }
 
-std::string Describe(const AttachedWeaponData& record) {
-    return std::string(SoldierTypeName(record.weaponType)) + " level " + std::to_string(record.weaponLevel) +
-           " at (" + std::to_string(record.cellCoordinates.first) + ", " +
-           std::to_string(record.cellCoordinates.second) + ") of cell group " +
-           std::to_string(record.cellGroupSiblingIndex);
-}
+using StoredRecord = StoredAttachedWeapon;
 
-void WarnSkipped(std::size_t index, const std::string& what) {
-    engine::Log::Warning("Saved tank layout: skipped AttachedWeapons[" + std::to_string(index) +
-                         "]: " + what);
-}
+std::string Describe(const AttachedWeaponData& record) { return record.Describe(); }
 
-std::optional<int> IntMember(const Json& object, const char* name) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-    if (found->is_number_unsigned()) {
-        const auto value = found->get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(INT_MAX)) return std::nullopt;
-        return static_cast<int>(value);
-    }
-    const auto value = found->get<std::int64_t>();
-    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
-    return static_cast<int>(value);
-}
+void WarnSkipped(std::size_t index, const std::string& what) { WarnSkippedAttachedWeapon(index, what); }
 
-// One array element as a record; the reason it is not one otherwise.
-std::optional<AttachedWeaponData> RecordFromJson(const Json& element, std::string& why) {
-    if (!element.is_object()) {
-        why = "not a JSON object";
-        return std::nullopt;
-    }
-    AttachedWeaponData record;
-    const auto type = IntMember(element, "weaponType");
-    if (!type) {
-        why = "\"weaponType\" is missing or not an integer";
-        return std::nullopt;
-    }
-    record.weaponType = static_cast<SoldierType>(*type);
-    const auto coordinates = element.find("cellCoordinates");
-    const auto x = coordinates != element.end() && coordinates->is_object() ? IntMember(*coordinates, "Item1")
-                                                                            : std::nullopt;
-    const auto y = coordinates != element.end() && coordinates->is_object() ? IntMember(*coordinates, "Item2")
-                                                                            : std::nullopt;
-    if (!x || !y) {
-        why = "\"cellCoordinates\" is missing or not an object of two integers \"Item1\" and \"Item2\"";
-        return std::nullopt;
-    }
-    record.cellCoordinates = {*x, *y};
-    const auto group = IntMember(element, "cellGroupSiblingIndex");
-    if (!group) {
-        why = "\"cellGroupSiblingIndex\" is missing or not an integer";
-        return std::nullopt;
-    }
-    record.cellGroupSiblingIndex = *group;
-    const auto level = IntMember(element, "weaponLevel");
-    if (!level) {
-        why = "\"weaponLevel\" is missing or not an integer";
-        return std::nullopt;
-    }
-    record.weaponLevel = *level;
-    if (record.weaponLevel < 0 || record.weaponLevel > kMaxPieceLevel) {
-        why = Describe(record) + ": a piece level is 0 to " + std::to_string(kMaxPieceLevel);
-        return std::nullopt;
-    }
-    return record;
-}
-
-struct StoredRecord {
-    std::size_t index;  // position in the stored array, for the warnings
-    AttachedWeaponData record;
-};
-
-// The stored text as records. Text that is not a JSON array is ignored as a whole; a bad
-// element is skipped on its own. Each skip is logged with what was skipped.
+// The stored text as records, with the placement rules applied: a bad element is skipped on
+// its own, and each skip is logged with what was skipped.
 std::vector<StoredRecord> ParseLayout(const std::string& text) {
     std::vector<StoredRecord> records;
-    if (text.empty()) return records;
-    Json parsed;
-    try {
-        parsed = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        engine::Log::Warning(std::string("Saved tank layout ignored: the text under \"") +
-                             SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS + "\" is not valid JSON (" +
-                             error.what() + ")");
-        return records;
-    }
-    if (!parsed.is_array()) {
-        engine::Log::Warning(std::string("Saved tank layout ignored: the text under \"") +
-                             SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS + "\" is not a JSON array");
-        return records;
-    }
-    for (std::size_t i = 0; i < parsed.size(); ++i) {
-        std::string why;
-        std::optional<AttachedWeaponData> record = RecordFromJson(parsed[i], why);
-        if (!record) {
-            WarnSkipped(i, why);
+    for (const StoredRecord& entry : AttachedWeaponsFromJson(text)) {
+        const std::size_t i = entry.index;
+        const AttachedWeaponData* record = &entry.record;
+        if (record->weaponLevel < 0 || record->weaponLevel > kMaxPieceLevel) {
+            WarnSkipped(i, Describe(*record) + ": a piece level is 0 to " + std::to_string(kMaxPieceLevel));
             continue;
         }
         // Two pieces cannot share an anchor: the second would merge into or displace the first.
@@ -174,19 +89,7 @@ WeaponCell* CellOfRecord(engine::Transform* cells, const AttachedWeaponData& rec
 void SaveAndLoadTankAttachedWeapons::Init() { persistOnSceneLoad = false; }
 
 std::string SaveAndLoadTankAttachedWeapons::ToJson(const std::vector<AttachedWeaponData>& records) {
-    Json array = Json::array();
-    for (const AttachedWeaponData& record : records) {
-        Json coordinates = Json::object();
-        coordinates["Item1"] = record.cellCoordinates.first;
-        coordinates["Item2"] = record.cellCoordinates.second;
-        Json object = Json::object();
-        object["weaponType"] = static_cast<int>(record.weaponType);
-        object["cellCoordinates"] = std::move(coordinates);
-        object["cellGroupSiblingIndex"] = record.cellGroupSiblingIndex;
-        object["weaponLevel"] = record.weaponLevel;
-        array.push_back(std::move(object));
-    }
-    return array.dump();
+    return AttachedWeaponsToJson(records);
 }
 
 // --- hooks ------------------------------------------------------------------------------------

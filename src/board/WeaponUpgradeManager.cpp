@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DataManager.h"
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -48,5 +49,6 @@ void WeaponUpgradeManager::IncreaseLevelOfWeapon(SoldierType type) {
     if (!money) return;
     if (!money->RemoveMoney(static_cast<float>(settings->UpgradableData(level - 1).cost))) return;
     engine::Services::Prefs().SetInt(WeaponUpgradeLevelKey(type), level + 1);
+    DataManager::StorePurchase();
     OnWeaponUpgraded.Raise(type, level + 1);
 }

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <exception>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/AtomicFile.h"
+#include "platform/JsonLimits.h"
 
 #ifndef TURRETDECK_DEFAULT_ASSETS_DIR
 #define TURRETDECK_DEFAULT_ASSETS_DIR "assets"
@@ -55,6 +57,10 @@ std::string NumberText(double value) {
     return buffer;
 }
 
+// The tuning files are a few kilobytes and a handful of levels deep; a file far past that is
+// not one of them, and its nesting would overflow the stack when the values are copied.
+constexpr engine::JsonLimits kAssetLimits{4u << 20, 32};
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -101,6 +107,9 @@ std::vector<std::string> AssetNode::Keys() const {
 int AssetNode::Int(int min, int max) const {
     if (!value_->is_number_integer())
         Fail(std::string("must be an integer, got ") + KindOf(*value_) + " " + Shown(*value_));
+    // Above the long long range the value would wrap to a negative one.
+    if (value_->is_number_unsigned() && value_->get<unsigned long long>() > static_cast<unsigned long long>(max))
+        Fail("must be at most " + std::to_string(max) + ", got " + Shown(*value_));
     const long long v = value_->get<long long>();
     if (v < min) Fail("must be at least " + std::to_string(min) + ", got " + std::to_string(v));
     if (v > max) Fail("must be at most " + std::to_string(max) + ", got " + std::to_string(v));
@@ -179,15 +188,14 @@ std::string AssetsFolder() {
 
 AssetNode ParseAsset(const std::string& name, const std::string& text) {
     const std::string file = "assets/" + name;
-    auto root = std::make_shared<Json>(Json::parse(text, nullptr, /*allow_exceptions=*/false));
-    if (root->is_discarded()) {
-        // Parse again for the position of the fault; the first pass keeps the common case cheap.
-        try {
-            (void)Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            throw ContentError(file, "", std::string("is not valid JSON: ") + e.what());
-        }
-        throw ContentError(file, "", "is not valid JSON");
+    if (std::string limit = engine::CheckJsonLimits(text, kAssetLimits, "the file"); !limit.empty())
+        throw ContentError(file, "", "is not a tuning file: " + limit);
+    auto root = std::make_shared<Json>();
+    try {
+        *root = Json::parse(text);
+    } catch (const std::exception& e) {
+        // Syntax errors and numbers out of range (1e999) alike.
+        throw ContentError(file, "", std::string("is not valid JSON: ") + e.what());
     }
     const Json* top = root.get();
     return AssetNode(std::move(root), top, file, "");
@@ -195,9 +203,8 @@ AssetNode ParseAsset(const std::string& name, const std::string& text) {
 
 AssetNode LoadAsset(const std::string& name) {
     const std::string path = AssetsFolder() + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError("assets/" + name, "", "cannot be opened (looked for " + path + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAsset(name, text.str());
+    std::string error;
+    const auto bytes = engine::AtomicFile::Read(path, &error, kAssetLimits.maxBytes);
+    if (!bytes) throw ContentError("assets/" + name, "", "cannot be opened (" + error + ")");
+    return ParseAsset(name, std::string(bytes->begin(), bytes->end()));
 }

@@ -1,10 +1,14 @@
 #include "core/DataManager.h"
 
+#include <exception>
+#include <optional>
+
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "economy/MoneyManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
 #include "platform/Services.h"
 #include "units/SoldierController.h"
 
@@ -48,28 +52,69 @@ void DataManager::Start() {
 }
 
 float DataManager::LoadDataAndGetCurrentMoney() {
+    try {
+        return LoadOrSetUp();
+    } catch (const std::exception& e) {
+        // Whatever went wrong, the file stays as it is and nothing is saved over it.
+        readFault_ = e.what();
+        engine::Log::Warning("Game data file '" + engine::Services::Files().PathOf(DataFileName()) +
+                             "' could not be loaded (" + readFault_ +
+                             "); it stays where it is, the balance starts at 0 and nothing is saved this session");
+        return 0.f;
+    }
+}
+
+float DataManager::LoadOrSetUp() {
     engine::IFileStore& files = engine::Services::Files();
+    engine::IPrefs& prefs = engine::Services::Prefs();
     const std::string name = DataFileName();
-    if (!firstLaunch && files.Exists(name)) {
-        if (files.Length(name) <= 0) return 0.f;
+    const std::string path = files.PathOf(name);
+    const int64_t length = files.Exists(name) ? files.Length(name) : -1;
+    if (length == 0 && !firstLaunch) return 0.f;
+    if (length > 0) {
         std::string error;
         std::optional<GameData> data;
-        if (const auto bytes = files.ReadAll(name, &error)) data = GameData::Deserialize(*bytes, &error);
+        bool contentFault = true;
+        if (length > kMaxDataFileBytes) {
+            error = "the file is " + std::to_string(length) + " bytes; the game never writes more than " +
+                    std::to_string(kMaxDataFileBytes);
+        } else if (const auto bytes = files.ReadAll(name, &error, kMaxDataFileBytes)) {
+            data = GameData::Deserialize(*bytes, &error);
+        } else {
+            contentFault = false;
+        }
         if (data) {
+            // The file is the player's progress whatever became of the preferences: a lost or
+            // unreadable preferences file, or a first launch cut short before they were saved,
+            // must not cost the balance.
+            if (firstLaunch) {
+                engine::Log::Info("The preferences mark no earlier launch, but '" + path +
+                                  "' holds game data: carrying on with it");
+                firstLaunch = false;
+                prefs.SetInt(KEY_FIRST_LAUNCH, 1);
+            }
             unreadableFileReason_.clear();
             currentMoneyMultiplier_ = data->moneyMultiplier;
             currentGameExperience_ = data->currentGameExperience;
             loaded = true;
-            return data->money;
+            return FinishInterruptedPurchase(data->money);
+        }
+        if (!contentFault) {
+            // Permissions or an I/O error: the content may be fine. Leave it, and never
+            // write this session's balance over it.
+            readFault_ = error;
+            engine::Log::Warning("Game data file '" + path + "' cannot be read (" + error +
+                                 "); it stays where it is, the balance starts at 0 and nothing is saved "
+                                 "this session");
+            return 0.f;
         }
         // Nothing is lost: the file is kept under another name, and the game goes on as if
         // there had been none.
         MoveUnreadableFileAside(error);
-    } else if (firstLaunch && files.Exists(name)) {
-        KeepEarlierDataAside();
     }
     firstLaunch = false;
-    engine::Services::Prefs().SetInt(KEY_FIRST_LAUNCH, 1);
+    prefs.SetInt(KEY_FIRST_LAUNCH, 1);
+    prefs.DeleteKey(KEY_PURCHASE_BALANCE);
     currentMoneyMultiplier_ = 1.f;
     currentGameExperience_ = 0.f;
     // The first file holds the balance being handed out. Reading MoneyManager's balance here
@@ -77,6 +122,32 @@ float DataManager::LoadDataAndGetCurrentMoney() {
     if (unreadableFileReason_.empty()) Write(initialMoneyAmount);
     loaded = true;
     return initialMoneyAmount;
+}
+
+float DataManager::FinishInterruptedPurchase(float storedMoney) {
+    engine::IPrefs& prefs = engine::Services::Prefs();
+    if (!prefs.HasKey(KEY_PURCHASE_BALANCE)) return storedMoney;
+    // The preferences hold what a purchase bought and the balance after it; the data file
+    // was not rewritten after it (or the marker would be gone), so that balance is the newer.
+    const float balance = prefs.GetFloat(KEY_PURCHASE_BALANCE, storedMoney);
+    if (balance != storedMoney)
+        engine::Log::Info("Completed a purchase that the last session stored only in part: the balance is " +
+                          std::to_string(balance) + ", not " + std::to_string(storedMoney));
+    Write(balance);
+    return balance;
+}
+
+void DataManager::StorePurchase() {
+    DataManager* self = engine::FindObjectOfType<DataManager>();
+    MoneyManager* money = engine::FindObjectOfType<MoneyManager>();
+    if (!self || !money || self->isBusy || !self->loaded) return;
+    const float balance = money->CurrentMoney();
+    engine::IPrefs& prefs = engine::Services::Prefs();
+    // First what was bought together with the balance it left, in one write of the
+    // preferences; then the data file. A crash between the two is finished by the next load.
+    prefs.SetFloat(KEY_PURCHASE_BALANCE, balance);
+    if (!prefs.Save()) return;  // logged; the quit save tries again
+    self->Write(balance);
 }
 
 void DataManager::Save() {
@@ -102,15 +173,38 @@ bool DataManager::Write(float money) {
     BusyScope busy(isBusy);
     engine::IFileStore& files = engine::Services::Files();
     const std::string name = DataFileName();
-    if (!unreadableFileReason_.empty() && files.Exists(name) &&
-        !MoveUnreadableFileAside(unreadableFileReason_))
+    if (!readFault_.empty()) {
+        lastSaveFailed_ = true;
+        engine::Log::Warning("Game data not saved: '" + files.PathOf(name) + "' could not be read (" +
+                             readFault_ + ") and saving would replace it");
         return false;
+    }
+    if (!unreadableFileReason_.empty() && files.Exists(name) && !MoveUnreadableFileAside(unreadableFileReason_)) {
+        lastSaveFailed_ = true;
+        return false;
+    }
     unreadableFileReason_.clear();
+    // A purchase not yet durable in the preferences must not reach the data file alone: its
+    // price would be paid and what it bought lost.
+    engine::IPrefs& prefs = engine::Services::Prefs();
+    if (prefs.HasKey(KEY_PURCHASE_BALANCE) && !prefs.Save()) {
+        lastSaveFailed_ = true;
+        engine::Log::Warning("Game data not saved: the preferences holding the last purchase could not be saved");
+        return false;
+    }
     const GameData data{money, currentMoneyMultiplier_, currentGameExperience_};
     std::string error;
     if (!files.WriteAll(name, data.Serialize(), &error)) {
+        lastSaveFailed_ = true;
         engine::Log::Warning("Could not save the game data to '" + files.PathOf(name) + "': " + error);
         return false;
+    }
+    lastSaveFailed_ = false;
+    ++saves_;
+    // The data file now holds the newest balance: a purchase marker would only hold an older one.
+    if (prefs.HasKey(KEY_PURCHASE_BALANCE)) {
+        prefs.DeleteKey(KEY_PURCHASE_BALANCE);
+        prefs.Save();
     }
     return true;
 }
@@ -142,22 +236,6 @@ bool DataManager::MoveUnreadableFileAside(const std::string& reason) {
                          "); started as on a first launch and will not save over it");
     unreadableFileReason_ = reason;
     return false;
-}
-
-void DataManager::KeepEarlierDataAside() {
-    engine::IFileStore& files = engine::Services::Files();
-    const std::string path = files.PathOf(DataFileName());
-    std::string aside, error;
-    if (MoveFileAside(".old-", aside, error)) {
-        engine::Log::Warning("A first launch found earlier game data in '" + path + "'; kept it as '" +
-                             files.PathOf(aside) + "' and started afresh");
-        return;
-    }
-    // Saving over it later first tries to move it aside again, as for an unreadable file.
-    unreadableFileReason_ = "earlier game data that a first launch could not move aside: " + error;
-    engine::Log::Warning("A first launch found earlier game data in '" + path +
-                         "' and could not move it aside (" + error +
-                         "); started afresh and will not save over it");
 }
 
 float DataManager::AddGameExperience(float exp) {

@@ -6,6 +6,7 @@
 //
 // It has its own creation step, so it is registered by its first instance() lookup and comes
 // anew with every load of the main scene.
+#include <cstdint>
 #include <string>
 
 #include "core/MonoSingleton.h"
@@ -17,6 +18,11 @@ public:
 
     // Owned here: 1 once the first launch has been set up.
     static constexpr const char* KEY_FIRST_LAUNCH = "key_firstLaunch";
+    // Owned here: the balance a purchase left, stored with what it bought until the data file
+    // holds that balance too (see StorePurchase).
+    static constexpr const char* KEY_PURCHASE_BALANCE = "key_purchaseBalance";
+    // The file the game writes is under 200 bytes; anything this large is not one of ours.
+    static constexpr int64_t kMaxDataFileBytes = 64 * 1024;
 
     // --- fields, in declared order ------------------------------------------------------
     static constexpr const char* fileName = "loc_gd_v2";
@@ -46,10 +52,23 @@ public:
     bool isLoaded() const { return loaded; }
 
     // Reads the file, or sets up a first launch (also when the file is missing, or holds no
-    // readable GameData: that file is moved aside first), and returns the stored balance.
+    // readable GameData: that file is moved aside first), and returns the stored balance. A
+    // readable file is used even when the preferences mark no earlier launch. A file that
+    // exists but cannot be read (permissions, I/O) stays as it is: the balance is 0 and no
+    // save of this session writes over it. Never throws.
     float LoadDataAndGetCurrentMoney();
     // Writes the file with MoneyManager's balance; dropped while another save runs.
     void Save();
+    // Called right after a purchase has paid and recorded what it bought in the preferences:
+    // stores both, so that no crash keeps the one without the other. The preferences are
+    // written first, with the balance the purchase left; the next load finishes a purchase
+    // whose data file write never happened. Does nothing without a loaded DataManager.
+    static void StorePurchase();
+    // Whether the last attempt to write the file failed, and how many writes succeeded.
+    bool lastSaveFailed() const { return lastSaveFailed_; }
+    int saves() const { return saves_; }
+    // Why the file on disk is kept from being saved over this session; empty when it is not.
+    const std::string& readFault() const { return readFault_; }
 
     float GetCurrentExperience() const { return currentGameExperience_; }
     float AddGameExperience(float exp);
@@ -65,19 +84,23 @@ public:
     void OnApplicationFocus(bool focused);
 
 private:
+    float LoadOrSetUp();
+    // The balance to start with when the preferences hold a purchase newer than the file.
+    float FinishInterruptedPurchase(float storedMoney);
     // Writes one GameData with these values unless a save is running or the file on disk is
-    // an unreadable one still waiting to be moved aside. False when nothing was written.
+    // one that must not be written over. False when nothing was written.
     bool Write(float money);
-    // Renames an unreadable data file to a free "<name>.bad-N" next to it.
     // Moves the data file to the first free "<name><suffix>N"; false with `error` when it can't.
     static bool MoveFileAside(const std::string& suffix, std::string& aside, std::string& error);
+    // Renames an unreadable data file to a free "<name>.bad-N" next to it.
     bool MoveUnreadableFileAside(const std::string& reason);
-    // A first launch (the preferences that mark earlier launches were lost or wiped) that
-    // finds a data file keeps it under another name: starting afresh must not destroy it.
-    void KeepEarlierDataAside();
 
     engine::Subscription tankHpChanged_;
     // Why the file on disk is unreadable, while it could not be moved aside: until it has
     // been, it is never saved over.
     std::string unreadableFileReason_;
+    // Why the file could not be read at all; while set, nothing is saved over it.
+    std::string readFault_;
+    bool lastSaveFailed_ = false;
+    int saves_ = 0;
 };

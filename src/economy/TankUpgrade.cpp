@@ -6,6 +6,7 @@
 #include "board/Weapon.h"
 #include "board/WeaponCell.h"
 #include "board/WeaponCellGroup.h"
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "economy/MoneyManager.h"
 #include "fx/EffectsManager.h"
@@ -84,12 +85,14 @@ bool TankUpgrade::UpgradeTank() {
         SetCurrentSubUpgrade(CurrentSubUpgrade() + 1);
     }
 
-    if (TankLevel() != levelBefore) {
+    const bool levelChanged = TankLevel() != levelBefore;
+    if (levelChanged) {
         // The new body has another grid: the stored layout no longer fits it.
         if (SaveAndLoadTankAttachedWeapons* layout = SaveAndLoadTankAttachedWeapons::instance())
             layout->ClearSaveData();
-        EnableCurrentLevelTankMesh();
     }
+    DataManager::StorePurchase();
+    if (levelChanged) EnableCurrentLevelTankMesh();
     return true;
 }
 

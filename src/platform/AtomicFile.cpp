@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include "platform/Log.h"
 
 namespace engine {
 namespace {
@@ -67,9 +70,18 @@ bool SyncFolder(const fs::path& folder, std::string* error) {
 }  // namespace
 
 fs::path AtomicFile::TempPathFor(const fs::path& target) {
+    // One name per process: two copies of the game writing the same file must never rename
+    // each other's half-written temporary over it. Writes within a process come one at a time.
     fs::path temp = target;
-    temp += ".tmp";
+    temp += std::string(kTempMarker) + std::to_string(::getpid());
     return temp;
+}
+
+bool AtomicFile::IsTemporaryName(std::string_view name) {
+    const auto at = name.rfind(kTempMarker);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view digits = name.substr(at + kTempMarker.size());
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, std::string* error) {
@@ -98,10 +110,16 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
         ::unlink(temp.c_str());
         return Fail(error, "cannot replace", target, err);
     }
-    return SyncFolder(target.parent_path(), error);
+    // The new content is in place whatever happens now; only its durability is in doubt.
+    std::string syncError;
+    if (!SyncFolder(target.parent_path(), &syncError))
+        Log::Warning("Saved '" + target.string() + "', but " + syncError +
+                     ": a power cut could still undo the change");
+    return true;
 }
 
-std::optional<std::vector<uint8_t>> AtomicFile::Read(const fs::path& path, std::string* error) {
+std::optional<std::vector<uint8_t>> AtomicFile::Read(const fs::path& path, std::string* error,
+                                                    std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Fail(error, "cannot open", path, errno);
@@ -119,12 +137,25 @@ std::optional<std::vector<uint8_t>> AtomicFile::Read(const fs::path& path, std::
         if (error) *error = "not a regular file '" + path.string() + "'";
         return std::nullopt;
     }
+    // The size is only a hint (a sparse or growing file may claim anything): the limit is
+    // checked on what is actually read, and no more than the limit is ever reserved.
+    const auto claimed = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+    if (claimed > maxBytes) {
+        ::close(fd);
+        if (error) *error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
     std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(std::min<std::size_t>(claimed, 1u << 20));
     uint8_t chunk[16384];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0) break;
+        if (n > 0 && bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            if (error) *error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
+            return std::nullopt;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;

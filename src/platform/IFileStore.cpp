@@ -40,9 +40,10 @@ bool IFileStore::Exists(std::string_view name) const { return DoExists(Checked(n
 
 int64_t IFileStore::Length(std::string_view name) const { return DoLength(Checked(name)); }
 
-std::optional<std::vector<uint8_t>> IFileStore::ReadAll(std::string_view name, std::string* error) const {
+std::optional<std::vector<uint8_t>> IFileStore::ReadAll(std::string_view name, std::string* error,
+                                                        std::size_t maxBytes) const {
     std::string local;
-    return DoReadAll(Checked(name), Sink(error, local));
+    return DoReadAll(Checked(name), maxBytes, Sink(error, local));
 }
 
 bool IFileStore::WriteAll(std::string_view name, std::span<const uint8_t> bytes, std::string* error) {

@@ -20,7 +20,11 @@ public:
     bool Exists(std::string_view name) const;
     // Size in bytes; -1 when there is no such file.
     int64_t Length(std::string_view name) const;
-    std::optional<std::vector<uint8_t>> ReadAll(std::string_view name, std::string* error = nullptr) const;
+    // At most `maxBytes`: a longer file fails with a reason, and nothing larger is ever
+    // allocated, whatever size the file claims.
+    std::optional<std::vector<uint8_t>> ReadAll(std::string_view name, std::string* error = nullptr,
+                                                std::size_t maxBytes = kNoLimit) const;
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
     // Replaces the whole file at once: after a crash it holds the old content or the new.
     bool WriteAll(std::string_view name, std::span<const uint8_t> bytes, std::string* error = nullptr);
     // True when the file is gone afterwards, also when there was none.
@@ -39,7 +43,8 @@ protected:
     // Called with checked names only; `error` is always writable.
     virtual bool DoExists(const std::string& name) const = 0;
     virtual int64_t DoLength(const std::string& name) const = 0;
-    virtual std::optional<std::vector<uint8_t>> DoReadAll(const std::string& name, std::string& error) const = 0;
+    virtual std::optional<std::vector<uint8_t>> DoReadAll(const std::string& name, std::size_t maxBytes,
+                                                          std::string& error) const = 0;
     virtual bool DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) = 0;
     virtual bool DoDelete(const std::string& name, std::string& error) = 0;
     virtual bool DoMove(const std::string& from, const std::string& to, std::string& error) = 0;

@@ -1,48 +1,14 @@
 #include "platform/IPrefs.h"
 
-#include <cstdint>
 #include <stdexcept>
+
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        std::size_t extra;
-        uint32_t code;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= extra) return false;  // truncated sequence
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 void CheckText(std::string_view what, std::string_view text) {
-    if (!IsUtf8(text)) throw std::invalid_argument("preference " + std::string(what) + " is not valid UTF-8");
+    if (!IsValidUtf8(text)) throw std::invalid_argument("preference " + std::string(what) + " is not valid UTF-8");
 }
 
 template <class T>

@@ -9,12 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// The sorted json, not the ordered one: that finds a key by a linear search, which made
+// loading and saving quadratic in the number of keys. The file lists the keys sorted.
+using Json = nlohmann::json;
 using Values = std::map<std::string, PrefValue, std::less<>>;
 
 // JSON has no NaN or infinities; they are stored as these strings so no value is lost.
@@ -73,13 +76,24 @@ std::string Describe(const nlohmann::json::exception& e) {
     return text;
 }
 
+// The game writes a few dozen keys, the longest value being the tank layout, each key an
+// object of a type and a value: far below these.
+constexpr JsonLimits kFileLimits{4u << 20, 2};
+
 // The values of a prefs file, or the reason it is not one.
 std::optional<Values> Parse(const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    error = CheckJsonLimits(text, kFileLimits, "the file");
+    if (!error.empty()) return std::nullopt;
     Json root;
     try {
-        root = Json::parse(bytes.begin(), bytes.end());
-    } catch (const nlohmann::json::parse_error& e) {
+        root = Json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers out of range (1e999) alike.
         error = "not valid JSON: " + Describe(e);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        error = std::string("cannot be parsed: ") + e.what();
         return std::nullopt;
     }
     if (!root.is_object()) {
@@ -164,11 +178,21 @@ JsonFilePrefs::~JsonFilePrefs() {
 void JsonFilePrefs::Load() {
     if (!files_.Exists(fileName_)) return;
     std::string error;
-    if (const auto bytes = files_.ReadAll(fileName_, &error)) {
+    if (static_cast<uint64_t>(files_.Length(fileName_)) > kFileLimits.maxBytes) {
+        error = "the file is " + std::to_string(files_.Length(fileName_)) +
+                " bytes; the game never writes more than " + std::to_string(kFileLimits.maxBytes);
+    } else if (const auto bytes = files_.ReadAll(fileName_, &error, kFileLimits.maxBytes)) {
         if (auto values = Parse(*bytes, error)) {
             values_ = std::move(*values);
             return;
         }
+    } else {
+        // Reading failed (permissions, an I/O error): the content may be fine, so the file
+        // stays where it is, and is never replaced by the empty preferences of this session.
+        readFault_ = error;
+        Log::Warning("Preferences file '" + files_.PathOf(fileName_) + "' cannot be read (" + error +
+                     "); started with empty preferences and will not save over it");
+        return;
     }
     badFileReason_ = error;
     MoveBadFileAside(error);
@@ -217,6 +241,11 @@ void JsonFilePrefs::EraseAll() {
 
 bool JsonFilePrefs::Flush() {
     if (!dirty_) return true;
+    if (!readFault_.empty()) {
+        Log::Warning("Could not save preferences: '" + files_.PathOf(fileName_) + "' could not be read (" +
+                     readFault_ + ") and saving would replace it");
+        return false;
+    }
     // The unusable file may be the player's only copy of their progress: it is kept until it
     // has been moved out of the way.
     if (!badFileReason_.empty() && files_.Exists(fileName_) && !MoveBadFileAside(badFileReason_)) return false;

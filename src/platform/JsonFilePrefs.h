@@ -4,7 +4,9 @@
 // The file is read once, at construction; changes live in memory until Save() (or the
 // store's destruction) writes the whole file atomically. A file that cannot be read or holds
 // anything else is moved aside under a new name, never deleted, with a warning, and the
-// store starts empty; until it has been moved aside it is never overwritten.
+// store starts empty; until it has been moved aside it is never overwritten. A file that
+// exists but cannot be read at all (permissions, an I/O error) stays where it is and is never
+// written over in that session.
 #include <map>
 
 #include "platform/IFileStore.h"
@@ -44,6 +46,8 @@ private:
     bool dirty_ = false;
     // Why the file on disk is unusable, while it still sits under our name.
     std::string badFileReason_;
+    // Why the file on disk could not be read; set, nothing is ever saved over it.
+    std::string readFault_;
 };
 
 }  // namespace engine

@@ -9,10 +9,15 @@ int64_t MemoryFileStore::DoLength(const std::string& name) const {
     return it == files_.end() ? -1 : static_cast<int64_t>(it->second.size());
 }
 
-std::optional<std::vector<uint8_t>> MemoryFileStore::DoReadAll(const std::string& name, std::string& error) const {
+std::optional<std::vector<uint8_t>> MemoryFileStore::DoReadAll(const std::string& name, std::size_t maxBytes,
+                                                               std::string& error) const {
     const auto it = files_.find(name);
     if (it == files_.end()) {
         error = "cannot open '" + PathOf(name) + "': no such file";
+        return std::nullopt;
+    }
+    if (it->second.size() > maxBytes) {
+        error = "cannot read '" + PathOf(name) + "': larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
     return it->second;

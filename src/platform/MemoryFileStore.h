@@ -32,7 +32,8 @@ public:
 protected:
     bool DoExists(const std::string& name) const override;
     int64_t DoLength(const std::string& name) const override;
-    std::optional<std::vector<uint8_t>> DoReadAll(const std::string& name, std::string& error) const override;
+    std::optional<std::vector<uint8_t>> DoReadAll(const std::string& name, std::size_t maxBytes,
+                                                  std::string& error) const override;
     bool DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) override;
     bool DoDelete(const std::string& name, std::string& error) override;
     bool DoMove(const std::string& from, const std::string& to, std::string& error) override;

@@ -24,8 +24,9 @@ int64_t NativeFileStore::DoLength(const std::string& name) const {
     return ec ? -1 : static_cast<int64_t>(size);
 }
 
-std::optional<std::vector<uint8_t>> NativeFileStore::DoReadAll(const std::string& name, std::string& error) const {
-    return AtomicFile::Read(folder_ / name, &error);
+std::optional<std::vector<uint8_t>> NativeFileStore::DoReadAll(const std::string& name, std::size_t maxBytes,
+                                                               std::string& error) const {
+    return AtomicFile::Read(folder_ / name, &error, maxBytes);
 }
 
 bool NativeFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {

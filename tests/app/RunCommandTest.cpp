@@ -6,9 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 #include "app/RunCommand.h"
 #include "app/StatusCommand.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "support/TempFolder.h"
 
@@ -60,6 +62,33 @@ TEST_F(RunCommand, BootsIntoTheMainSceneRunsTheFramesAndKeepsProgress) {
     // A second launch finds what the first left.
     ASSERT_EQ(Run({"--data=" + folder_.string(), "--frames=0"}), 0) << err_.str();
     EXPECT_EQ(Status()["dataFile"]["money"], 7.5);
+}
+
+// A second copy on the same folder would undo the first one's saves; it stops and says why.
+TEST_F(RunCommand, ASecondCopyOnTheSameDataFolderStops) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser runs one copy per storage; there is no lock to take";
+#endif
+    std::string error;
+    const auto held = engine::DataFolderLock::Acquire(folder_, error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_EQ(Run({"--frames", "0", "--data", folder_.string()}), 1);
+    EXPECT_EQ(err_.str(), "turretdeck run: another copy of the game (process " + std::to_string(::getpid()) +
+                              ") is using the data folder '" + folder_.string() +
+                              "'; stopped, so that the two do not overwrite each other's progress\n");
+    EXPECT_FALSE(fs::exists(folder_ / "loc_gd_v2.dat"));
+}
+
+// Nothing could be written (here a folder sits where the data file goes): the run says so
+// and fails, instead of reporting success.
+TEST_F(RunCommand, ARunWhoseSavesAllFailedExitsNonZero) {
+    fs::create_directories(folder_ / "loc_gd_v2.dat");
+    EXPECT_EQ(Run({"--frames", "0", "--data", folder_.string()}), 1);
+    EXPECT_NE(err_.str().find("turretdeck run: the progress of this run was not saved: the game data (the "
+                              "preferences were) could be written; the warnings above say why"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Status()["dataFile"]["state"], "not a file");
 }
 
 TEST_F(RunCommand, NumbersFollowTheGivenFormatForTheRunOnly) {

@@ -5,7 +5,7 @@
 namespace {
 
 struct BadValue {
-    const char* text;
+    std::string text;
     const char* expected;
 };
 
@@ -43,10 +43,18 @@ TEST(AssetReader, BadValuesNameTheFileTheFieldAndTheProblem) {
         {R"({"weapons": [{"levels": [], "kind": "Arrow", "colour": "#12345"}]})",
          "assets/t.json: weapons[0].colour: must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"#12345\""},
         {R"({"weapons": [)", "assets/t.json: is not valid JSON"},
+        // These two used to crash the game at start instead of naming the file.
+        {R"({"weapons": [{"levels": [{"damage": 1e999, "interval": 1}]}]})",
+         "assets/t.json: is not valid JSON: [json.exception.out_of_range.406] number overflow"},
+        {"{\"weapons\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
+         "assets/t.json: is not a tuning file: the file nests 40001 levels deep; the game never writes more "
+         "than 32"},
+        {R"({"weapons": [{"levels": [{"damage": 18446744073709551615, "interval": 1}]}]})",
+         "assets/t.json: weapons[0].levels[0].damage: must be at most 2147483647, got 18446744073709551615"},
     };
     for (const BadValue& c : cases) {
         const std::string message = MessageOf(c.text, readWeapon);
-        EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.text << "\n  gave: " << message;
+        EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.text.substr(0, 80) << "\n  gave: " << message;
     }
 }
 

@@ -79,22 +79,45 @@ TEST_F(DataManagerTest, SecondLaunchTakesTheFileWithoutFirstLaunchSetup) {
     EXPECT_TRUE(game.prefs.Changes().empty()) << "the first-launch key is not written again";
 }
 
-TEST_F(DataManagerTest, FirstLaunchWithLostPreferencesKeepsTheEarlierFileAside) {
+// Preferences wiped, lost or moved aside as unreadable, or a first launch killed before they
+// were saved: a data file that reads is the player's progress, and stays in use.
+TEST_F(DataManagerTest, ReadableDataFileIsKeptWhenThePreferencesMarkNoEarlierLaunch) {
     game.Launch();
-    game.Store({42.25f, 1.5f, 3.f});
+    game.Store({4321.f, 1.5f, 3.f});
     game.Close();
-    game.prefs.DeleteAll();  // a wiped or lost preferences file marks a first launch again
+    game.prefs.DeleteAll();
+    game.files.ClearChanges();
 
     game.Launch();
 
+    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 4321.f);
+    EXPECT_FLOAT_EQ(game.data->currentMoneyMultiplier(), 1.5f);
+    EXPECT_EQ(game.prefs.GetInt(DataManager::KEY_FIRST_LAUNCH), 1);
+    EXPECT_EQ(WritesOfDataFile(), 0);
+    EXPECT_EQ(game.files.Contents().size(), 1u) << "nothing is set aside";
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "The preferences mark no earlier launch, but '" +
+                                                 game.files.PathOf(kFile) +
+                                                 "' holds game data: carrying on with it"));
+}
+
+// A file far larger than any the game writes is set aside like any unreadable one, and is
+// never read into memory; the quit save writes a fresh file, not a balance of 0 over it.
+TEST_F(DataManagerTest, OversizedDataFileIsSetAsideNotSavedOver) {
+    game.Launch();
+    Bytes huge = GameData{99.f, 1.f, 0.f}.Serialize();
+    huge.resize(DataManager::kMaxDataFileBytes + 1, 0);
+    game.files.WriteAll(kFile, huge);
+    game.Close();
+
+    game.Launch();
     EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 7.5f);
+    EXPECT_EQ(game.files.Contents().at(kFile + ".bad-1"), huge);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Game data file 'memory:/loc_gd_v2.dat' holds no readable game data (the file is "
+                             "65537 bytes; the game never writes more than 65536); moved it to "
+                             "'memory:/loc_gd_v2.dat.bad-1' and started as on a first launch"));
+    game.host().Quit();
     EXPECT_EQ(*game.Stored(), (GameData{7.5f, 1.f, 0.f}));
-    const auto kept = game.files.Contents().find(kFile + ".old-1");
-    ASSERT_NE(kept, game.files.Contents().end());
-    EXPECT_EQ(GameData::Deserialize(kept->second), (GameData{42.25f, 1.5f, 3.f}));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "A first launch found earlier game data in '" +
-                                                    game.files.PathOf(kFile) + "'; kept it as '" +
-                                                    game.files.PathOf(kFile + ".old-1") + "' and started afresh"));
 }
 
 TEST_F(DataManagerTest, QuitRightAfterEarningKeepsTheNewBalanceForTheNextLaunch) {

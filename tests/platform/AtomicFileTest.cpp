@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
+#include "platform/DataFolderLock.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -85,6 +86,36 @@ TEST_F(AtomicFileTest, ReadSaysWhyThereIsNothingToRead) {
 
     EXPECT_FALSE(AtomicFile::Read(folder_, &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Taking the folder's lock clears the temporaries of writes that crashed, and only those.
+TEST(DataFolderLock, IsExclusiveAndClearsLeftoverTemporaries) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser runs one copy per storage; there is no lock to take";
+#endif
+    TempFolder temp{"td-lock"};
+    const fs::path folder = temp.Path() / "data";
+    fs::create_directories(folder);
+    std::ofstream(folder / "prefs.json.tmp-99999") << "torn";
+    std::ofstream(folder / "prefs.json") << "kept";
+    std::ofstream(folder / "notes.tmp-draft") << "kept";
+    std::string error;
+    {
+        const auto lock = DataFolderLock::Acquire(folder, error);
+        ASSERT_TRUE(lock) << error;
+        EXPECT_EQ(lock->removedTemporaries(), 1);
+        EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp-99999"));
+        EXPECT_TRUE(fs::exists(folder / "prefs.json"));
+        EXPECT_TRUE(fs::exists(folder / "notes.tmp-draft"));
+
+        EXPECT_FALSE(DataFolderLock::Acquire(folder, error));
+        EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(DataFolderLock::Acquire(folder, error)) << "released with its holder: " << error;
 }
 
 }  // namespace

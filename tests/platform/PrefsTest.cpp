@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
+#include "platform/FaultyFileStore.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/Log.h"
 #include "platform/MemoryFileStore.h"
@@ -170,7 +171,7 @@ TEST(Prefs, ATornTemporaryFromACrashNeverReplacesTheGoodFile) {
 }
 
 struct BadFile {
-    const char* content;
+    std::string content;
     const char* reason;  // part of the warning
 };
 
@@ -190,9 +191,16 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
         {R"({"k": {"type": "float", "value": "nan"}})", "key \"k\": a float value must be a number"},
         {R"({"k": {"type": "string", "value": 3}})", "key \"k\": a string value must be a JSON string"},
         {R"({"k": {"type": "bool", "value": true}})", "key \"k\": unknown type \"bool\""},
+        // Each used to crash the game at every start.
+        {R"({"k": {"type": "int", "value": 1e999}})", "not valid JSON: number overflow"},
+        {R"({"k": {"type": "float", "value": -1e999}})", "not valid JSON: number overflow"},
+        {R"({"k": {"type": "string", "value": )" + std::string(50000, '[') + std::string(50000, ']') + "}}",
+         "the file nests 50002 levels deep; the game never writes more than 2"},
+        {R"({"k": {"type": "string", "value": ")" + std::string(4u << 20, 'x') + "\"}}",
+         "the file is 4194342 bytes; the game never writes more than 4194304"},
     };
     for (const BadFile& bad : cases) {
-        SCOPED_TRACE(bad.content);
+        SCOPED_TRACE(bad.content.substr(0, 80));
         MemoryFileStore files;
         ASSERT_TRUE(files.WriteAll("prefs.json", Bytes(bad.content)));
         LogCapture log;
@@ -251,6 +259,27 @@ TEST(Prefs, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
     EXPECT_TRUE(prefs.Save());
     EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), "precious but unreadable");
     EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 3);
+}
+
+// Permissions or an I/O error say nothing about the content: the file is left in place and
+// this session's preferences never replace it.
+TEST(Prefs, AFileThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
+    MemoryFileStore disk;
+    ASSERT_TRUE(disk.WriteAll("prefs.json", Bytes(R"({"CurrentLevel": {"type": "int", "value": 7}})")));
+    FaultyFileStore files(disk);
+    files.FailAt(1, FaultyFileStore::Mode::Once, EACCES);
+    LogCapture log;
+    {
+        JsonFilePrefs prefs(files);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 "Preferences file 'memory:/prefs.json' cannot be read (cannot read "
+                                 "'memory:/prefs.json': Permission denied); started with empty preferences and "
+                                 "will not save over it"));
+        prefs.SetInt("CurrentLevel", 1);
+        EXPECT_FALSE(prefs.Save());
+    }
+    EXPECT_EQ(JsonFilePrefs(disk).GetInt("CurrentLevel"), 7);
+    EXPECT_FALSE(disk.Exists("prefs.json.bad-1"));
 }
 
 TEST(Prefs, AFailedSaveIsReportedAndRetried) {
