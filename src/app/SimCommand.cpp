@@ -397,7 +397,7 @@ void PrintSummary(std::ostream& out, const SimOptions& options, const std::vecto
         if (run.failure) out << "stopped: " << FailureText(options, *run.failure) << "\n";
 }
 
-void PrintLevelTable(std::ostream& out, const SimOptions& options, const std::vector<RunResult>& runs) {
+std::map<int, LevelStats> ByLevel(const std::vector<RunResult>& runs) {
     std::map<int, LevelStats> byLevel;
     for (const RunResult& run : runs) {
         std::map<int, bool> seen;
@@ -411,6 +411,11 @@ void PrintLevelTable(std::ostream& out, const SimOptions& options, const std::ve
             s.coins.push_back(r.coins);
         }
     }
+    return byLevel;
+}
+
+void PrintLevelTable(std::ostream& out, const SimOptions& options, const std::vector<RunResult>& runs) {
+    const std::map<int, LevelStats> byLevel = ByLevel(runs);
     if (!options.json) out << "level  runs  attempts  wins  win rate  median s  median coins\n";
     for (const auto& [level, s] : byLevel) {
         const double rate = s.attempts ? static_cast<double>(s.wins) / s.attempts : 0.0;
@@ -481,3 +486,158 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (run.failure) return 1;
     return 0;
 }
+
+// --- the balance table --------------------------------------------------------------------------
+
+namespace {
+
+struct BalanceOptions {
+    uint32_t seed = 1;
+    uint32_t seeds = 200;
+    int levels = 20;
+};
+
+bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceOptions& options, std::ostream& err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        const auto equals = name.find('=');
+        const bool inlineValue = equals != std::string::npos;
+        if (inlineValue) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name != "--seed" && name != "--seeds" && name != "--levels") {
+            err << "turretdeck balance: unknown option '" << args[i] << "'\n";
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                err << "turretdeck balance: " << name << " needs a value\n";
+                return false;
+            }
+            value = args[++i];
+        }
+        const auto number = ParseNumber<uint32_t>(value);
+        const bool seed = name == "--seed";
+        if (!number || (!seed && *number < 1) || (name == "--levels" && *number > 1000000)) {
+            err << "turretdeck balance: " << name << " takes a whole number" << (seed ? "" : ", 1 or more")
+                << ", not '" << value << "'\n";
+            return false;
+        }
+        if (seed) options.seed = *number;
+        if (name == "--seeds") options.seeds = *number;
+        if (name == "--levels") options.levels = static_cast<int>(*number);
+    }
+    if (static_cast<uint64_t>(options.seed) + options.seeds - 1 > UINT32_MAX) {
+        err << "turretdeck balance: the seeds run past the last seed, 4294967295\n";
+        return false;
+    }
+    return true;
+}
+
+std::string Percent(int part, int whole) { return whole ? Fixed(100.0 * part / whole, 1) + " %" : "-"; }
+
+}  // namespace
+
+int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    BalanceOptions balance;
+    if (!ParseBalanceOptions(args, balance, err)) return 2;
+    try {
+        GameContent::Get();
+    } catch (const ContentError& e) {
+        err << "turretdeck balance: " << e.what() << "\n";
+        return 1;
+    }
+    InstallCrashReport();
+    ScopedSimLog log;
+    const bool progress = &err == &std::cerr && isatty(STDERR_FILENO);
+
+    const char* bots[] = {"plain", "upgrader"};
+    std::vector<RunResult> runs[2];
+    for (int b = 0; b < 2; ++b) {
+        SimOptions options;
+        options.bot = bots[b];
+        options.levels = balance.levels;
+        for (uint32_t k = 0; k < balance.seeds; ++k) {
+            if (progress)
+                err << "\rturretdeck balance: " << bots[b] << ", seed " << (balance.seed + k) << " (" << (k + 1) << "/"
+                    << balance.seeds << ")" << std::flush;
+            runs[b].push_back(PlayRun(options, balance.seed + k, [](const LevelRecord&) {}));
+        }
+    }
+    if (progress) err << "\r\033[K" << std::flush;
+
+    const std::map<int, LevelStats> stats[2] = {ByLevel(runs[0]), ByLevel(runs[1])};
+    out << "Measured with `./turretdeck balance --seeds " << balance.seeds << " --levels " << balance.levels
+        << "`: each bot plays " << balance.seeds << " runs (seeds " << balance.seed << " to "
+        << (balance.seed + balance.seeds - 1) << ") of " << balance.levels
+        << (balance.levels == 1 ? " level" : " levels") << " from a fresh profile; a lost level is replayed. Win rates are per attempt (attempts in "
+           "brackets); seconds are game time from PLAY to the end of the run, median of the attempts.\n\n";
+    out << "| Level | plain: wins | plain: median s | upgrader: wins | upgrader: median s |\n";
+    out << "|---:|---:|---:|---:|---:|\n";
+    int lastLevel = 0;
+    for (const auto& byLevel : stats)
+        if (!byLevel.empty()) lastLevel = std::max(lastLevel, byLevel.rbegin()->first);
+    for (int level = 1; level <= std::min(lastLevel, 10); ++level) {
+        out << "| " << level;
+        for (const auto& byLevel : stats) {
+            const auto it = byLevel.find(level);
+            if (it == byLevel.end()) {
+                out << " | - | -";
+                continue;
+            }
+            out << " | " << Percent(it->second.wins, it->second.attempts) << " (" << it->second.attempts << ") | "
+                << Fixed(Median(it->second.seconds), 1);
+        }
+        out << " |\n";
+    }
+
+    // The goals, measured.
+    int firstTries = 0, firstWins = 0;
+    for (const RunResult& run : runs[0])
+        if (!run.levels.empty() && run.levels.front().level == 1) {
+            ++firstTries;
+            firstWins += run.levels.front().won ? 1 : 0;
+        }
+    const auto rateAt = [&](int b, int level, int& wins, int& attempts) {
+        const auto it = stats[b].find(level);
+        wins = it == stats[b].end() ? 0 : it->second.wins;
+        attempts = it == stats[b].end() ? 0 : it->second.attempts;
+    };
+    int plainWins10, plainTries10, upWins10, upTries10;
+    rateAt(0, 10, plainWins10, plainTries10);
+    rateAt(1, 10, upWins10, upTries10);
+    double shortest = 1e9, longest = 0;
+    for (const auto& byLevel : stats)
+        for (const auto& [level, s] : byLevel)
+            if (level <= 10 && !s.seconds.empty()) {
+                shortest = std::min(shortest, Median(s.seconds));
+                longest = std::max(longest, Median(s.seconds));
+            }
+    const auto holds = [](bool measured, bool ok) { return measured ? (ok ? "yes" : "no") : "not measured"; };
+    out << "\n| Goal | Measured | Holds |\n|---|---:|:---:|\n";
+    out << "| `plain` wins level 1 at the first try in at least 95 % of the seeds | " << Percent(firstWins, firstTries)
+        << " | " << holds(firstTries > 0, firstWins >= 0.95 * firstTries) << " |\n";
+    out << "| `plain` wins less than half of its attempts at level 10 | " << Percent(plainWins10, plainTries10) << " | "
+        << holds(plainTries10 > 0, 2 * plainWins10 < plainTries10) << " |\n";
+    out << "| `upgrader` wins at least 80 % of its attempts at level 10 | " << Percent(upWins10, upTries10) << " | "
+        << holds(upTries10 > 0, upWins10 >= 0.8 * upTries10) << " |\n";
+    out << "| a level lasts 60 to 120 s (median per level, levels 1 to 10, both bots) | "
+        << (longest > 0 ? Fixed(shortest, 1) + " to " + Fixed(longest, 1) + " s" : std::string("-")) << " | "
+        << holds(longest > 0, shortest >= 60.0 && longest <= 120.0) << " |\n";
+
+    int stopped = 0;
+    std::string firstStop;
+    for (int b = 0; b < 2; ++b) {
+        SimOptions options;
+        options.bot = bots[b];
+        for (const RunResult& run : runs[b])
+            if (run.failure) {
+                if (!stopped) firstStop = FailureText(options, *run.failure);
+                ++stopped;
+            }
+    }
+    if (stopped) out << "\n" << stopped << " of " << 2 * balance.seeds << " runs stopped early; the first: " << firstStop << "\n";
+    return stopped ? 1 : 0;
+}
+

@@ -15,7 +15,8 @@ int Usage(std::ostream& out, int code) {
            "  run --frames N [--data DIR] [--seed S]   run the game headless for N frames\n"
            "  status [--data DIR]                      print the stored progress as JSON\n"
            "  sim [--levels N] [--seed S] [--seeds K] [--bot plain|upgrader] [--data DIR] [--json]\n"
-           "                                           a bot plays the game headless\n";
+           "                                           a bot plays the game headless\n"
+           "  balance [--seeds K] [--levels N] [--seed S]  the balance table, as Markdown\n";
     return code;
 }
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     if (command == "status") return RunStatusCommand(args, std::cout, std::cerr);
     if (command == "run") return RunRunCommand(args, std::cout, std::cerr);
     if (command == "sim") return RunSimCommand(args, std::cout, std::cerr);
+    if (command == "balance") return RunBalanceCommand(args, std::cout, std::cerr);
     if (command == "help" || command == "--help" || command == "-h") return Usage(std::cout, 0);
     std::cerr << "turretdeck: unknown command '" << command << "'\n";
     return Usage(std::cerr, 2);

@@ -15,17 +15,21 @@ struct Result {
     std::string out, err;
 };
 
-Result Sim(const std::vector<std::string>& args) {
+using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+Result RunCommandLine(Command command, const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int code = RunSimCommand(args, out, err);
+    const int code = command(args, out, err);
     return {code, out.str(), err.str()};
 }
+Result Sim(const std::vector<std::string>& args) { return RunCommandLine(&RunSimCommand, args); }
 
 TEST(SimCommand, BadOptionsAreRefusedWithTheReason) {
     engine::LogCapture logs;
     struct Case {
         std::vector<std::string> args;
         const char* message;
+        Command command = &RunSimCommand;
     };
     const Case cases[] = {
         {{"--levels", "0"}, "--levels takes a whole number of levels, 1 or more, not '0'"},
@@ -36,9 +40,12 @@ TEST(SimCommand, BadOptionsAreRefusedWithTheReason) {
         {{"--data", "/tmp/x", "--seeds", "2"}, "--data keeps the progress of one run"},
         {{"--seed", "4294967295", "--seeds", "2"}, "runs past the last seed"},
         {{"--fast"}, "unknown option '--fast'"},
+        {{"--seeds", "0"}, "balance: --seeds takes a whole number, 1 or more, not '0'", &RunBalanceCommand},
+        {{"--levels=-2"}, "balance: --levels takes a whole number, 1 or more, not '-2'", &RunBalanceCommand},
+        {{"--json"}, "balance: unknown option '--json'", &RunBalanceCommand},
     };
     for (const Case& c : cases) {
-        const Result r = Sim(c.args);
+        const Result r = RunCommandLine(c.command, c.args);
         EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
