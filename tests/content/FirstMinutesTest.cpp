@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "SceneTestSupport.h"
@@ -27,6 +29,11 @@
 #include "economy/WeaponUpgradeCard.h"
 #include "economy/WeaponUpgradeView.h"
 #include "fx/EffectsManager.h"
+#include "fx/HapticsManager.h"
+#include "onboarding/OnboardingManager.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/Text.h"
 #include "level/CameraController.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
@@ -158,6 +165,21 @@ protected:
     WeaponCell* CellAt(int x, int y) { return Grid()->GetWeaponCellAtCoordinates({x, y}); }
     const BaseWeaponModelList& TankWeapons() { return Tank()->GetComponent<PlayerWeapons>()->AllWeapons(); }
     MenuManager* Menu() { return MenuManager::instance(); }
+    // The clips sounding now.
+    static std::set<std::string> Sounding() {
+        std::set<std::string> clips;
+        if (HapticsManager* haptics = HapticsManager::instance())
+            for (const auto& source : haptics->audioSource)
+                if (source && source->gameObject()->activeSelf() && source->clip())
+                    clips.insert(source->clip()->name());
+        return clips;
+    }
+    static OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
+    static std::string Guidance() { return Overlay()->onboardingGuidanceTMP->text(); }
+    static Vector2 MaskAt() {
+        const Vector3 p = Overlay()->tapMaskRectTr->position();
+        return {p.x, p.y};
+    }
     float Balance() { return MoneyManager::instance()->CurrentMoney(); }
 
     engine::LogCapture logs_;
@@ -209,6 +231,7 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     // The tank's piece onto its equal on the stand: they merge there, one level up.
     Drag(GripOf(onTank), GripOf(middle));
     EXPECT_EQ(middle->Model()->CurrentLevel(), 1);
+    EXPECT_TRUE(Sounding().count("merge")) << "a merge is heard";
     EXPECT_TRUE(TankWeapons().empty());
     // Then the merged piece onto the tank brings the play buttons back.
     DragPieceToCell(middle, CellAt(0, 1));
@@ -229,8 +252,13 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
         host_->world().Instantiate(Templates::Enemy(*content.Enemy(SoldierType::EnemyTank)),
                                    Vector3{0.f, 0.f, 25.f + 15.f * static_cast<float>(i)},
                                    engine::Quat::Euler(0.f, 180.f, 0.f));
-    for (int i = 0; i < 60 * 90 && MatchStats::instance()->GetEnemiesKilledAmount() < 6; ++i) Step();
+    std::set<std::string> heard;
+    for (int i = 0; i < 60 * 90 && MatchStats::instance()->GetEnemiesKilledAmount() < 6; ++i) {
+        Step();
+        heard.merge(Sounding());
+    }
     EXPECT_EQ(MatchStats::instance()->GetEnemiesKilledAmount(), 6);
+    for (const char* clip : {"shot_cannon", "hit", "coins"}) EXPECT_TRUE(heard.count(clip)) << clip;
     EXPECT_GT(Tank()->GetComponent<SoldierController>()->CurrentHP(), 0);
     EXPECT_FLOAT_EQ(Balance() - before, 6 * content.Enemy(SoldierType::EnemyTank)->killEarnings);
     const float earned = Balance();
@@ -252,12 +280,19 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
         for (Weapon* old : batch) EXPECT_NE(PieceAt(place), old);
     }
 
-    // The third batch opened the weapon tab; its cards sell the next upgrade level.
+    // The third batch opened the weapon tab, and the tutorial points at it.
     Step(90);
     auto* tabs = Menu()->menuPanel->GetComponentInChildren<BottomMenuController>(true);
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(tabs->menuTabModels[1].isUnlocked);
-    Tap(WidgetCentre(tabs->menuTabModels[1].tabButton.Get()));
+    ASSERT_NE(Overlay(), nullptr);
+    ASSERT_TRUE(Overlay()->IsOnboardingActive());
+    EXPECT_EQ(Guidance(), content.onboarding.sequences[0].steps[0].message);
+    const Vector2 tab = WidgetCentre(tabs->menuTabModels[1].tabButton.Get());
+    EXPECT_NEAR(MaskAt().x, tab.x, 0.5f);
+    EXPECT_NEAR(MaskAt().y, tab.y, 0.5f);
+    Tap(tab);
+    EXPECT_FALSE(Overlay()->mainCanvasRect->gameObject()->activeSelf()) << "the step is done";
     Step(2);
     auto* screen = Menu()->menuPanel->GetComponentInChildren<WeaponUpgradeView>();
     ASSERT_NE(screen, nullptr);
@@ -267,9 +302,18 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     const float price = static_cast<float>(arrow->Price());
     const float beforeUpgrade = Balance();
     ASSERT_GE(beforeUpgrade, price);
-    Tap(WidgetCentre(arrow->upgradeButton.Get()));
+    // Its cards sell the next upgrade level; the closing step points at the first one.
+    Step(45);
+    EXPECT_EQ(Guidance(), "upgrade weapon");
+    const Vector2 buy = WidgetCentre(arrow->upgradeButton.Get());
+    EXPECT_NEAR(MaskAt().x, buy.x, 0.5f);
+    EXPECT_NEAR(MaskAt().y, buy.y, 0.5f);
+    Tap(buy);
     EXPECT_EQ(WeaponUpgradeManager::instance()->GetLatestUpgradeOfWeapon(SoldierType::Arrow), 2);
     EXPECT_FLOAT_EQ(Balance(), beforeUpgrade - price);
+    EXPECT_TRUE(Sounding().count("upgrade"));
+    Step(3);
+    EXPECT_FALSE(Overlay()->IsOnboardingActive()) << "the lesson is over";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "onboarding/MainMenuOnboards.h"
 #include "onboarding/MultiStepOnboard.h"
 #include "onboarding/OnboardingManager.h"
+#include "onboarding/TapMaskCutout.h"
+#include "platform/Input.h"
+#include "platform/UIEventSystem.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -52,6 +55,8 @@ protected:
         manager_->onboardingGuidanceTMP = text_;
         manager_->tapToHandTutorialTr = hand->transform();
         manager_->tapToPosOffset = {30.f, -40.f, 0.f};
+        // The mask and the hand only show: presses go through them.
+        for (GameObject* o : {mask, hand}) o->GetComponent<Image>()->SetRaycastTarget(false);
         for (GameObject* o : {panel, background, mask, hand}) o->SetActive(false);
         canvas->SetActive(false);
         host_.Step();
@@ -225,6 +230,32 @@ TEST_F(OnboardingTest, AStepWhoseButtonIsInactiveIsSkippedAndNoActiveButtonEndsW
     EXPECT_TRUE(logs.Contains(LogLevel::Warning,
                               "MultiStepOnboard on 'Seq': no active button under 'UI' for the \"upgrade "
                               "weapon\" step; the sequence ends without it"));
+}
+
+TEST_F(OnboardingTest, ABlockingBackdropKeepsEveryPressButTheOneInsideTheMask) {
+    GameObject* background = manager_->onboardingPurchaseBG.Get();
+    auto* cutout = background->AddComponent<TapMaskCutout>();
+    cutout->tapMask = manager_->tapMaskRectTr;
+    for (auto& blocker : cutout->blockers)
+        blocker = Element("Blocker", background->transform(), {0.f, 0.f})->GetComponent<RectTransform>();
+    int clicks = 0;
+    button_->onClick.Add([&clicks] { ++clicks; });
+    Button* elsewhere = Element("Elsewhere", button_->transform()->parent(), {0.5f, 0.6f})->AddComponent<Button>();
+    elsewhere->onClick.Add([&clicks] { clicks += 100; });
+
+    manager_->ToggleOnboarding(button_->transform(), "Press it");
+    host_.StepSeconds(0.4f);
+    const auto tap = [&](Vector3 at) {
+        Input::PushPointerDown(0, {at.x, at.y});
+        host_.Step();
+        Input::PushPointerUp(0, {at.x, at.y});
+        host_.Step();
+    };
+    tap(elsewhere->transform()->position());
+    EXPECT_EQ(clicks, 0) << "kept by the backdrop";
+    EXPECT_NE(UIEventSystem::Current().Raycast({5.f, 5.f}), nullptr);
+    tap(button_->transform()->position());
+    EXPECT_EQ(clicks, 1) << "through the mask";
 }
 
 }  // namespace
