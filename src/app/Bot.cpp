@@ -284,9 +284,9 @@ void Bot::WaitForStillCamera() {
 
 template <class Pred>
 void Bot::WaitFor(Pred done, double seconds, const char* what) {
-    const double until = game_.GameTime() + seconds;
+    const double until = game_.Seconds() + seconds;
     while (!done()) {
-        if (game_.GameTime() > until) throw SimHang(std::string("hang: ") + what);
+        if (game_.Seconds() > until) throw SimHang(std::string("hang: ") + what);
         game_.Step();
     }
 }
@@ -326,21 +326,22 @@ LevelRecord Bot::PlayLevel() {
 
 void Bot::PlayRun() {
     GameState last = GameState::Started;
-    double since = game_.GameTime();
+    double since = game_.Seconds();
     for (;;) {
         const GameState state = StateNow();
         if (state != last) {
             if (state == GameState::Paused) ++record_.checkpoints;
             last = state;
-            since = game_.GameTime();
+            since = game_.Seconds();
         }
         if (state == GameState::GameOver || state == GameState::GameFinished) return;
         if (state == GameState::Paused) {
             AtCheckpoint();
             continue;
         }
-        if (game_.GameTime() - since > kHangSeconds)
-            throw SimHang("hang: the run went on for 10 minutes of game time without a change of state");
+        if (game_.Seconds() - since > hangSeconds_)
+            throw SimHang("hang: the run's state did not change for " + std::to_string(static_cast<int>(hangSeconds_)) +
+                          " s of game time");
         game_.Step();
         record_.seconds += SimGame::kFrameTime;
     }

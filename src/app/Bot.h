@@ -42,7 +42,8 @@ public:
     // A run state unchanged for this long is a hang (a level lasts one to two minutes).
     static constexpr double kHangSeconds = 600.0;
 
-    explicit Bot(SimGame& game) : game_(game) {}
+    // `hangSeconds`: how long a run state may hold before it counts as a hang.
+    explicit Bot(SimGame& game, double hangSeconds = kHangSeconds) : game_(game), hangSeconds_(hangSeconds) {}
     virtual ~Bot() = default;
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
@@ -107,5 +108,6 @@ private:
     template <class Pred>
     void WaitFor(Pred done, double seconds, const char* what);
 
+    double hangSeconds_;
     std::set<std::pair<const void*, const void*>> failedMoves_;
 };

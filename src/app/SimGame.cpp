@@ -57,6 +57,7 @@ SimGame::~SimGame() {
 void SimGame::StepOnce() {
     engine::Services::Analytics().Poll();
     host_->Step();
+    ++frames_;
     // A new GameManager comes with every load of the main scene.
     if (host_->world().activeScene().buildIndex() == GameScenes::kMainScene) {
         const int handle = host_->world().activeScene().handle();
@@ -74,8 +75,6 @@ void SimGame::Step(int frames) {
 void SimGame::StepSeconds(float seconds) {
     for (float elapsed = 0.f; elapsed + 1e-4f < seconds; elapsed += kFrameTime) StepOnce();
 }
-
-double SimGame::GameTime() const { return host_->world().time().time; }
 
 // --- the finger -------------------------------------------------------------------------------
 

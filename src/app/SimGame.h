@@ -47,8 +47,9 @@ public:
     // --- time -------------------------------------------------------------------------------
     void Step(int frames = 1);
     void StepSeconds(float seconds);
-    // Game time since the boot, in seconds.
-    double GameTime() const;
+    // Time since the boot, in seconds of frames played: the game's time at a time scale of 1,
+    // and still counting when the game stops its clock.
+    double Seconds() const { return static_cast<double>(frames_) * kFrameTime; }
     // Main scene loads seen so far (the first one included).
     int MainSceneLoads() const { return mainSceneLoads_; }
 
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<engine::NullHaptics> haptics_;
     std::unique_ptr<engine::ScopedServices> services_;
     std::unique_ptr<engine::HeadlessHost> host_;
+    int64_t frames_ = 0;
     int mainSceneLoads_ = 0;
     int lastSceneHandle_ = -1;
 };

@@ -15,7 +15,11 @@
 #include "economy/TankUpgrade.h"
 #include "economy/WeaponUpgradeCard.h"
 #include "economy/WeaponUpgradeView.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
 #include "platform/NativeFileStore.h"
+#include "platform/RectTransform.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 #include "ui/MenuManager.h"
 #include "units/SoldierType.h"
@@ -46,11 +50,12 @@ public:
 
 class BotOnTheShippedGame : public ::testing::Test {
 protected:
-    void Launch() {
+    void Launch(double hangSeconds = Bot::kHangSeconds) {
+        bot_.reset();
         game_.reset();
         game_ = std::make_unique<SimGame>(temp_.Path(), 3);
         game_->Step(60);
-        bot_ = std::make_unique<TestBot>(*game_);
+        bot_ = std::make_unique<TestBot>(*game_, hangSeconds);
     }
 
     // A player past the tutorial (the menu's tabs open) with money in the data file.
@@ -94,6 +99,37 @@ TEST_F(BotOnTheShippedGame, ArrangesTheTutorialBatchesAndThenRandomOnes) {
     Launch();
     EXPECT_GE(bot_->Arrange(), 1);
     EXPECT_GE(bot_->TankPieces().size(), 3u);
+}
+
+TEST_F(BotOnTheShippedGame, SaysWhyItStopsInsteadOfHanging) {
+    // A panel over the whole screen: the one piece of the first batch cannot be reached, and the
+    // tank is empty.
+    Launch();
+    engine::GameObject* cover = engine::CreateUIObject("Cover", nullptr);
+    cover->AddComponent<engine::Canvas>()->SetSortingOrder(100);
+    engine::GameObject* panel = engine::CreateUIObject("Panel", cover->transform());
+    auto* panelRect = panel->GetComponent<engine::RectTransform>();
+    panelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    panelRect->SetSizeDelta({0.f, 0.f});
+    panel->AddComponent<engine::Image>();
+    try {
+        bot_->PlayLevel();
+        ADD_FAILURE() << "the bot went on";
+    } catch (const BotStuck& e) {
+        EXPECT_STREQ(e.what(), "stuck: no piece on the stand can be put on the tank, and the tank has none");
+    }
+    engine::Destroy(cover);
+
+    // A game whose clock stops once the run is on: nothing changes any more.
+    Launch(/*hangSeconds=*/5.0);
+    engine::Time::SetTimeScale(0.f);
+    try {
+        bot_->PlayLevel();
+        ADD_FAILURE() << "the bot went on";
+    } catch (const SimHang& e) {
+        EXPECT_STREQ(e.what(), "hang: the run's state did not change for 5 s of game time");
+    }
+    engine::Time::SetTimeScale(1.f);
 }
 
 TEST_F(BotOnTheShippedGame, TheUpgraderBuysTheCheapestOffersThroughTheMenuUntilNoneIsLeft) {
