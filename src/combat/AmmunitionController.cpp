@@ -60,7 +60,12 @@ void AmmunitionController::FireAmmunition(BaseSoldierModel* target, BaseSoldierM
                                      engine::RoutineTie::DestroyedOrInactive, gameObject());
 }
 
-void AmmunitionController::OnDisable() { isFired = false; }
+void AmmunitionController::OnDisable() {
+    isFired = false;
+    // Freed in flight (its target gone, or stopped from outside): the trail and the flash
+    // must be ready to show again on the next launch.
+    currentAmmunitionParticle.ResetParticle();
+}
 
 void AmmunitionController::CleanUp() { engine::Scheduler::Stop(fireCor); }
 

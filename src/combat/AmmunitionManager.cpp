@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/AmmunitionController.h"
+#include "core/GameManager.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 #include "platform/World.h"
@@ -10,6 +11,9 @@
 void AmmunitionManager::Init() { persistOnSceneLoad = false; }
 
 void AmmunitionManager::Start() {
+    Own(GameManager::OnGameStateChanged.Subscribe([this](GameState state) {
+        if (state == GameState::Started) reportedMissing_.reset();
+    }));
     currentAmmunitionModels.clear();
     for (const AmmunitionModel& entry : ammunitionModels) AddAmmunitionType(entry.ammunitionWeaponType);
 }
@@ -71,7 +75,11 @@ AmmunitionModel* AmmunitionManager::GetAmmunitionModel(SoldierType type) {
             if (object && !object->activeSelf()) return &record;
         }
     }
-    engine::Log::Info(std::string("no ammo model found for ") + SoldierTypeName(type));
+    const auto index = static_cast<std::size_t>(type);
+    if (index < reportedMissing_.size() && !reportedMissing_.test(index)) {
+        reportedMissing_.set(index);
+        engine::Log::Info(std::string("no ammo model found for ") + SoldierTypeName(type));
+    }
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // one projectile per frame per kind, and never grow: a request finds the first projectile
 // whose object is inactive, or none, and the shot is skipped. A kind can be drawn only once
 // its pool is complete.
+#include <bitset>
 #include <map>
 #include <set>
 #include <vector>
@@ -20,8 +21,9 @@ public:
 
     // Starts filling the pool of a kind unless it exists or is being filled.
     void AddAmmunitionType(SoldierType type);
-    // The first free projectile of the kind, in pool order; null (logged) when the kind has
-    // no complete pool or every projectile of it is in use. Valid while the manager lives.
+    // The first free projectile of the kind, in pool order; null when the kind has no
+    // complete pool or every projectile of it is in use, logged once per kind per run (a dry
+    // enemy pool is asked on every shot). Valid while the manager lives.
     AmmunitionModel* GetAmmunitionModel(SoldierType type);
     // Damage of one hit of the kind; 0 when it has no pool.
     int DamageForWeapon(SoldierType type) const;
@@ -47,6 +49,8 @@ private:
     std::map<SoldierType, std::vector<AmmunitionModel>> currentAmmunitionModels;
     int ammunitionID = 0;
     std::set<SoldierType> addingAmmunitionTypes;
+    // Kinds whose missing projectile has been logged since the run started.
+    std::bitset<kSoldierTypeCount> reportedMissing_;
 
     engine::Routine FillPool(SoldierType type);
 };

@@ -106,8 +106,22 @@ void BaseWeaponModel::DeactivateFiringFX() {
     if (engine::GameObject* fx = firingFX.Get()) fx->SetActive(false);
 }
 
+engine::Transform* BaseWeaponModel::ShownModel() const {
+    engine::Transform* own = transform();
+    return currentLevel_ >= 0 && currentLevel_ < own->childCount() ? own->GetChild(currentLevel_) : own;
+}
+
 void BaseWeaponModel::LookAtTarget(BaseSoldierModel* target) {
-    if (target) transform()->LookAt(target->transform()->position());
+    if (!target) return;
+    // The shown level model turns, never the weapon's own object: on a piece that object is
+    // the footprint, the pointer collider and the probes, which must stay square on the
+    // cells. It turns about its upright only, like a turret.
+    engine::Transform* model = ShownModel();
+    const engine::Vector3 up = model->parent() ? model->parent()->up() : engine::Vector3(0.f, 1.f, 0.f);
+    engine::Vector3 towards = target->transform()->position() - model->position();
+    towards -= up * glm::dot(towards, up);
+    if (glm::length(towards) < 1e-4f) return;
+    model->LookAt(model->position() + towards, up);
 }
 
 int BaseWeaponModel::ChooseLevelSet(const std::vector<engine::Ref<engine::Transform>>& lv1,

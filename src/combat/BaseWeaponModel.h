@@ -94,8 +94,10 @@ protected:
 
     // The level change; -1 means the next level.
     void SetWeaponLevel(int level = -1);
-    // Turns the weapon's object to look at the target.
+    // Turns the shown level model towards the target, about its upright.
     void LookAtTarget(BaseSoldierModel* target);
+    // The level model of CurrentLevel (the child at that index); the own object without one.
+    engine::Transform* ShownModel() const;
     // The spawn-point set of the level model that is showing: level 1 when its first point
     // is active in the hierarchy, else level 2, else level 3, else level 1. Returns 0, 1 or 2.
     static int ChooseLevelSet(const std::vector<engine::Ref<engine::Transform>>& lv1,

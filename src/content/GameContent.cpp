@@ -1,5 +1,7 @@
 #include "content/GameContent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "content/AssetReader.h"
@@ -83,7 +85,7 @@ void LoadAmmunition(GameContent& content) {
         const AssetNode node = list.At(i);
         AmmunitionContent ammo;
         ammo.kind = ReadKind(node["kind"], 0, kSoldierTypeCount - 1);
-        ammo.initialSpawnAmount = node["initialSpawnAmount"].Int(1, 200);
+        ammo.initialSpawnAmount = node["initialSpawnAmount"].Int(1, 2000);
         ammo.fireSpeed = node["fireSpeed"].Float(0.1f, 50.f);
         ammo.damage = node["damage"].Int(0, 100000);
         ammo.isAoD = node.BoolOr("isAoD", false);
@@ -95,6 +97,17 @@ void LoadAmmunition(GameContent& content) {
     }
     // Every kind fires: the nine weapons and the enemy units.
     RequireEachKindOnce(list, content.ammunition, 0, kSoldierTypeCount - 1);
+    // A shot that finds no free projectile is skipped: a weapon pool that small caps the damage.
+    for (std::size_t i = 0; i < content.ammunition.size(); ++i) {
+        const AmmunitionContent& ammo = content.ammunition[i];
+        if (static_cast<int>(ammo.kind) > 8) continue;
+        const int needed = content.ProjectilesNeeded(ammo.kind);
+        if (ammo.initialSpawnAmount < needed)
+            list.At(i)["initialSpawnAmount"].Fail(
+                std::string(SoldierTypeName(ammo.kind)) + " needs at least " + std::to_string(needed) +
+                " projectiles (the largest tank body full of it at the top piece level, boosted), got " +
+                std::to_string(ammo.initialSpawnAmount));
+    }
 }
 
 void LoadEnemies(GameContent& content) {
@@ -252,14 +265,39 @@ const EnemyContent* GameContent::Enemy(SoldierType kind) const {
     return nullptr;
 }
 
+int GameContent::ProjectilesNeeded(SoldierType weaponType) const {
+    const WeaponContent* weapon = Weapon(weaponType);
+    const AmmunitionContent* ammo = Ammunition(weaponType);
+    if (!weapon || !ammo || weapon->data.upgradableData.size() < 3) return 0;
+    const auto [width, height] = board.PieceCells(weaponType);
+    int pieces = 0;
+    for (const TankBodyContent& body : board.tankBodies) {
+        int fit = 0;
+        for (const CellGroupContent& group : body.groups) fit += (group.columns / width) * (group.rows / height);
+        pieces = std::max(pieces, fit);
+    }
+    // At the top piece level, with the fire-rate boost halving the delay.
+    const float delay = weapon->data.upgradableData[2].delayBetweenShots * 0.5f;
+    const bool multishot = weapon->controller == WeaponControllerKind::Multishot;
+    const int perShot = multishot ? weapon->data.shotAmount : 1;
+    // A projectile is taken for its flight, the frame of the hit and the 2 s after it (three
+    // frames to spare at 60 per second); a burst's last shot leaves after the others.
+    float held = 1.f / ammo->fireSpeed + 2.f + 0.05f;
+    if (multishot) held += static_cast<float>(perShot - 1) * weapon->data.delayBetweenMultiShots;
+    // Shots come at least `delay` apart, so a piece has at most this many volleys in the air.
+    const int volleys = static_cast<int>(std::floor(held / delay)) + 1;
+    return pieces * perShot * volleys;
+}
+
 GameContent GameContent::Load() {
     GameContent content;
     LoadWeapons(content);
+    // The ammunition check sizes the weapon pools from the board.
+    LoadBoard(content);
     LoadAmmunition(content);
     LoadEnemies(content);
     LoadTank(content);
     LoadEconomy(content);
-    LoadBoard(content);
     LoadUpgrades(content);
     content.abilities = AbilityContent::Load();
     content.audio = AudioContent::Read(LoadAsset("audio.json"));

@@ -123,6 +123,9 @@ struct GameContent {
     const WeaponContent* Weapon(SoldierType type) const;
     const AmmunitionContent* Ammunition(SoldierType kind) const;
     const EnemyContent* Enemy(SoldierType kind) const;
+    // The projectiles a weapon kind's pool needs so that no shot is skipped: the largest tank
+    // body filled with pieces of the kind at the top piece level, fire-rate boost on.
+    int ProjectilesNeeded(SoldierType weaponType) const;
 
     // Reads and validates every file; throws ContentError.
     static GameContent Load();

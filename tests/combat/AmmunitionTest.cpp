@@ -31,15 +31,27 @@ protected:
     }
 };
 
-TEST_F(AmmunitionTest, AnExhaustedPoolHandsOutNothingAndSaysSo) {
-    MakeAmmunition({Kind(SoldierType::Arrow, 3, 1.f, 1)});
+TEST_F(AmmunitionTest, AnExhaustedPoolHandsOutNothingAndSaysSoOncePerKindPerRun) {
+    MakeAmmunition({Kind(SoldierType::Arrow, 3, 1.f, 1), Kind(SoldierType::EnemyTank, 1, 1.f, 1)});
     FillPools();
+    StartGame();
     EnemySoldierController* enemy = MakeEnemy(Vector3(0.f, 0.f, 10.f), 100);
     for (int i = 0; i < 3; ++i) EXPECT_NE(Launch(SoldierType::Arrow, enemy, nullptr, 1), nullptr);
+    EXPECT_NE(Launch(SoldierType::EnemyTank, enemy, nullptr, 1), nullptr);
     logs.Clear();
-    EXPECT_EQ(ammunition->GetAmmunitionModel(SoldierType::Arrow), nullptr);
-    EXPECT_TRUE(logs.Contains(LogLevel::Info, "no ammo model found for Arrow"));
+    // A dry pool is asked on every shot: it says so once per kind.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ammunition->GetAmmunitionModel(SoldierType::Arrow), nullptr);
+        EXPECT_EQ(ammunition->GetAmmunitionModel(SoldierType::EnemyTank), nullptr);
+    }
+    EXPECT_EQ(logs.Count(LogLevel::Info, "no ammo model found for Arrow"), 1);
+    EXPECT_EQ(logs.Count(LogLevel::Info, "no ammo model found for EnemyTank"), 1);
     EXPECT_EQ(ProjectilesInUse(SoldierType::Arrow), 3);
+    // The next run says it again.
+    game->GameOver();
+    StartGame();
+    EXPECT_EQ(ammunition->GetAmmunitionModel(SoldierType::Arrow), nullptr);
+    EXPECT_EQ(logs.Count(LogLevel::Info, "no ammo model found for Arrow"), 2);
 
     // Flights of one second plus the two-second impact wait free them again.
     host.StepSeconds(3.1f);

@@ -94,9 +94,19 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         {"weapons.json", R"("delayBetweenShots": 1.8,)", R"("delayBetweenShots": -1,)",
          "assets/weapons.json: weapons[1].upgradableData[0].delayBetweenShots: must be at least 0.05, got "
          "-1"},
-        {"ammunition.json", R"("kind": "Cannon", "initialSpawnAmount": 6)",
+        {"ammunition.json", R"("kind": "Cannon", "initialSpawnAmount": 24)",
          R"("kind": "Cannon", "initialSpawnAmount": 0)",
          "assets/ammunition.json: ammunition[1].initialSpawnAmount: must be at least 1, got 0"},
+        // 16 Arrows on the largest body, a shot every 0.16 s boosted, each projectile held 1/3 s
+        // in flight and 2.05 s after it: 15 volleys of 16 in the air.
+        {"ammunition.json", R"("kind": "Arrow", "initialSpawnAmount": 240)",
+         R"("kind": "Arrow", "initialSpawnAmount": 239)",
+         "assets/ammunition.json: ammunition[0].initialSpawnAmount: Arrow needs at least 240 projectiles (the "
+         "largest tank body full of it at the top piece level, boosted), got 239"},
+        // Each shot of a multishot burst takes a projectile: 8 pieces, 5 shots, 7 bursts.
+        {"ammunition.json", R"("kind": "FlameThrower", "initialSpawnAmount": 280)",
+         R"("kind": "FlameThrower", "initialSpawnAmount": 279)",
+         "assets/ammunition.json: ammunition[3].initialSpawnAmount: FlameThrower needs at least 280"},
         {"enemies.json", R"("kind": "EnemyBossTank")", R"("kind": "Boss")",
          "assets/enemies.json: enemies[5].kind: must be one of EnemySoldier"},
         {"tank.json", R"("baseHealth": 120,)", "", "assets/tank.json: tank.baseHealth: is missing"},
