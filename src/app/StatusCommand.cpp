@@ -14,6 +14,7 @@
 #include "core/DataManager.h"
 #include "core/GameData.h"
 #include "core/PrefKeys.h"
+#include "core/TextResources.h"
 #include "units/SoldierType.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/Log.h"
@@ -249,6 +250,22 @@ Json SetAsideReport(const fs::path& folder, bool folderUsable) {
     return aside;
 }
 
+// The level run: the stored level number (0-based, as the game stores it, and as the level
+// text shows it) and the two checkpoint counters of the level under way.
+Json LevelReport(const Json& prefs) {
+    const auto intPref = [&prefs](const std::string& key) {
+        const auto found = prefs.find(key);
+        return found != prefs.end() && found->is_number_integer() ? found->get<int>() : 0;
+    };
+    Json level = Json::object();
+    const int current = intPref(PrefKeys::KEY_CURRENT_LEVEL);
+    level["currentLevel"] = current;
+    level["levelText"] = "Level " + std::to_string(static_cast<long long>(current) + 1);
+    level["tryCount"] = intPref(TextResources::KEY_LEVEL_TRY_COUNT);
+    level["checkpointsFinished"] = intPref(TextResources::KEY_LEVEL_SECTION_FINISHED);
+    return level;
+}
+
 // The parts of the report that come from the store itself.
 void AddStoreReport(engine::IFileStore& files, Json& report, const char* folderState,
                     const std::string& folderProblem) {
@@ -265,6 +282,7 @@ void AddStoreReport(engine::IFileStore& files, Json& report, const char* folderS
     report["setAside"] = SetAsideReport(fs::path(files.Folder()), folderProblem.empty());
     report["layout"] = LayoutReport(prefs);
     report["upgrades"] = UpgradesReport(prefs);
+    report["level"] = LevelReport(prefs);
     report["prefs"] = std::move(prefs);
     report["prefsFile"] = std::move(prefsFile);
 }

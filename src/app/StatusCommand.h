@@ -6,6 +6,8 @@
 //    "layout": {"state": "empty" | "ok" | "partly unreadable" | "unreadable", "weapons": [
 //               {"weaponType": "Cannon", "cell": [x, y], "cellGroup": g, "weaponLevel": l}, …]},
 //    "upgrades": {"tankLevel": …, "currentSubUpgrade": …, "weapons": {"Catapult": 1, …}},
+//    "level": {"currentLevel": n (0-based), "levelText": "Level n+1", "tryCount": …,
+//              "checkpointsFinished": …},
 //    "prefs": {every key that is set: its value},
 //    "prefsFile": {"state": "ok" | "missing" | "unreadable", "path": …, "reason": …},
 //    "dataFolder": {"path": …, "source": …, "state": "ok" | "missing" | "not a folder"}}

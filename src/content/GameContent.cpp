@@ -302,6 +302,7 @@ GameContent GameContent::Load() {
     content.abilities = AbilityContent::Load();
     content.audio = AudioContent::Read(LoadAsset("audio.json"));
     content.onboarding = OnboardingContent::Read(LoadAsset("onboarding.json"));
+    content.level = LevelContent::Read(LoadAsset("level.json"));
     return content;
 }
 

@@ -9,6 +9,7 @@
 #include "board/WeaponData.h"
 #include "content/AbilityContent.h"
 #include "content/AudioContent.h"
+#include "content/LevelContent.h"
 #include "content/OnboardingContent.h"
 #include "platform/Maths.h"
 #include "units/SoldierType.h"
@@ -118,6 +119,7 @@ struct GameContent {
     AbilityContent abilities;
     AudioContent audio;
     OnboardingContent onboarding;
+    LevelContent level;
 
     // Null when the kind has no entry (Load guarantees every kind the game names has one).
     const WeaponContent* Weapon(SoldierType type) const;

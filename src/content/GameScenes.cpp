@@ -10,6 +10,7 @@
 #include "combat/AmmunitionManager.h"
 #include "content/AbilityTemplates.h"
 #include "content/GameContent.h"
+#include "content/LevelTemplates.h"
 #include "content/OnboardingTemplates.h"
 #include "content/SettingsTemplates.h"
 #include "content/Templates.h"
@@ -435,6 +436,7 @@ void GameScenes::BuildMain(const GameContent& content) {
     AbilityTemplates::BuildAbilities(content, tank);
     SettingsTemplates::BuildMainSceneFeedback(content);
     OnboardingTemplates::BuildOnboarding(content, *menu);
+    LevelTemplates::BuildLevel(content, *tank, *menu->transform());
     // Last: the stand's first batch needs the menu, the camera and the managers above.
     tank->GetComponentInChildren<WeaponSpawner>(true)->gameObject()->SetActive(true);
 }

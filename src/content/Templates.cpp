@@ -33,6 +33,7 @@
 #include "units/Player.h"
 #include "units/SoldierController.h"
 #include "units/TankExplodeOnDie.h"
+#include "util/DeactivateWhenParticlesEnd.h"
 
 using namespace engine;
 
@@ -357,6 +358,15 @@ Template FloatingText(const char* name, const Color& colour, float height) {
                     }};
 }
 
+// A burst of the effect pool: its copy hides itself when the burst is over, so it is free again.
+Template PooledBurst(const char* name, const Color& colour, float size, int count) {
+    const auto burst = Burst(name, colour, size, count);
+    return Template{name, [burst](GameObject& root) {
+                        burst->build(root);
+                        root.AddComponent<DeactivateWhenParticlesEnd>();
+                    }};
+}
+
 }  // namespace
 
 void Templates::RegisterEffects(EffectsManager& manager) {
@@ -364,9 +374,9 @@ void Templates::RegisterEffects(EffectsManager& manager) {
                            FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 0.6f));
     manager.RegisterEffect(EffectType::CoinsEarnedText,
                            FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 0.7f));
-    manager.RegisterEffect(EffectType::Hit, *Burst("Hit", Color{1.f, 0.8f, 0.4f, 1.f}, 0.4f, 8));
+    manager.RegisterEffect(EffectType::Hit, PooledBurst("Hit", Color{1.f, 0.8f, 0.4f, 1.f}, 0.4f, 8));
     manager.RegisterEffect(EffectType::MergeEffect,
-                           *Burst("MergeEffect", Color{1.f, 0.9f, 0.3f, 1.f}, 0.5f, 24));
+                           PooledBurst("MergeEffect", Color{1.f, 0.9f, 0.3f, 1.f}, 0.5f, 24));
     manager.RegisterEffect(EffectType::MachineUpgraded,
-                           *Burst("MachineUpgraded", Color{0.4f, 0.9f, 1.f, 1.f}, 0.7f, 40));
+                           PooledBurst("MachineUpgraded", Color{0.4f, 0.9f, 1.f, 1.f}, 0.7f, 40));
 }

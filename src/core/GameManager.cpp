@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/DataManager.h"
 #include "core/PrefKeys.h"
 #include "core/SessionManager.h"
 #include "core/TextResources.h"
@@ -65,7 +66,12 @@ void GameManager::GameFinished() {
     OnGameStateChanged.Raise(GameState::GameFinished);
 }
 
-void GameManager::PlayNextLevel() { engine::SceneManager::LoadScene(mainSceneId); }
+void GameManager::PlayNextLevel() {
+    // The run's earnings are only in memory until the data file is written: a won level that
+    // opened no chest would otherwise start the next one with the balance of the last save.
+    if (DataManager* data = DataManager::instance()) data->Save();
+    engine::SceneManager::LoadScene(mainSceneId);
+}
 
 void GameManager::PauseState() { GamePause(); }
 

@@ -121,6 +121,8 @@ TEST_F(StatusCommandTest, ReportsWhatTheGameStored) {
     EXPECT_EQ(prefs,
               (Json{{"AttachedWeapons", "[]"}, {"CurrentLevel", 3}, {"SFX", 0.25}, {"key_firstLaunch", 1}}));
     EXPECT_TRUE(prefs["key_firstLaunch"].is_number_integer());
+    EXPECT_EQ(r.json["level"], (Json{{"currentLevel", 3}, {"levelText", "Level 4"}, {"tryCount", 0},
+                                     {"checkpointsFinished", 0}}));
     EXPECT_TRUE(prefs["SFX"].is_number_float()) << "a float keeps its type";
     EXPECT_EQ(r.json["prefsFile"]["state"], "ok");
     EXPECT_EQ(r.json["dataFolder"]["state"], "ok");

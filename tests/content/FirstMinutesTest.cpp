@@ -2,6 +2,7 @@
 // launches of the app on one device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -243,24 +244,23 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     DragPieceToCell(second, CellAt(2, 1));
     EXPECT_EQ(TankWeapons().size(), 2u);
 
-    // A run: enemy tanks down the road, as a level's waves bring them; each pays its reward.
+    // A run into the first post's waves; every kill pays its reward.
     Tap(WidgetCentre(Menu()->startGameBtn.Get()));
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
     const GameContent& content = GameContent::Get();
     const float before = Balance();
-    for (int i = 0; i < 6; ++i)
-        host_->world().Instantiate(Templates::Enemy(*content.Enemy(SoldierType::EnemyTank)),
-                                   Vector3{0.f, 0.f, 25.f + 15.f * static_cast<float>(i)},
-                                   engine::Quat::Euler(0.f, 180.f, 0.f));
+    float cheapest = content.enemies.front().killEarnings;
+    for (const EnemyContent& enemy : content.enemies) cheapest = std::min(cheapest, enemy.killEarnings);
     std::set<std::string> heard;
-    for (int i = 0; i < 60 * 90 && MatchStats::instance()->GetEnemiesKilledAmount() < 6; ++i) {
+    for (int i = 0; i < 60 * 120 && Balance() - before < 40.f; ++i) {
         Step();
         heard.merge(Sounding());
     }
-    EXPECT_EQ(MatchStats::instance()->GetEnemiesKilledAmount(), 6);
+    const int kills = MatchStats::instance()->GetEnemiesKilledAmount();
+    EXPECT_GE(kills, 6);
     for (const char* clip : {"shot_cannon", "hit", "coins"}) EXPECT_TRUE(heard.count(clip)) << clip;
     EXPECT_GT(Tank()->GetComponent<SoldierController>()->CurrentHP(), 0);
-    EXPECT_FLOAT_EQ(Balance() - before, 6 * content.Enemy(SoldierType::EnemyTank)->killEarnings);
+    EXPECT_GE(Balance() - before, static_cast<float>(kills) * cheapest);
     const float earned = Balance();
     Quit();
 

@@ -16,6 +16,7 @@
 #include "onboarding/MainMenuOnboards.h"
 #include "onboarding/OnboardingManager.h"
 #include "level/CameraController.h"
+#include "level/WorldProgressBarManager.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingsPanelController.h"
 #include "units/SoldiersManager.h"
@@ -30,6 +31,7 @@ inline void ResetManagers() {
     EffectsManager::ResetStaticsForTests();
     MenuManager::ResetStaticsForTests();
     CameraController::ResetStaticsForTests();
+    WorldProgressBarManager::ResetStaticsForTests();
     WeaponUpgradeManager::ResetStaticsForTests();
     SoldiersManager::ResetStaticsForTests();
     WeaponSpawner::ResetStaticsForTests();

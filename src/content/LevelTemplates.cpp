@@ -1,0 +1,261 @@
+#include "content/LevelTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "content/Templates.h"
+#include "level/EnemySpawner.h"
+#include "level/EnemySpawnerController.h"
+#include "level/FightEndFlagRaise.h"
+#include "level/GameObjectEnablerBasedOnGameState.h"
+#include "level/GameOverDetector.h"
+#include "level/Garage.h"
+#include "level/RoadBuilder.h"
+#include "level/UpdateWorldProgressBarBasedOnThisPosition.h"
+#include "level/WorldProgressBarManager.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider.h"
+#include "platform/HorizontalLayoutGroup.h"
+#include "platform/Image.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "units/EnemySoldierController.h"
+#include "units/Move.h"
+
+using namespace engine;
+
+namespace {
+
+// Enemies face the tank: down the road, towards -z.
+const Quaternion kFacingTank = Quat::Euler(0.f, 180.f, 0.f);
+
+void Slab(GameObject& parent, const char* name, const Color& colour, const Vector3& size, const Vector3& at) {
+    Templates::AddBody(parent, name, MeshLook{"cube", colour, size}, at);
+}
+
+// The floor of a tile: ground either side, the road in the middle, an edge line each side.
+void Floor(GameObject& root, const RoadContent& road, const TileVariantContent& look) {
+    const float length = road.roadTileLength;
+    Slab(root, "Ground", look.ground, {road.roadWidth * 4.f, 0.05f, length}, {0.f, -0.03f, 0.f});
+    Slab(root, "Road", look.road, {road.roadWidth, 0.05f, length}, {0.f, 0.f, 0.f});
+    for (float side : {-1.f, 1.f})
+        Slab(root, "Edge", look.edge, {0.3f, 0.1f, length}, {side * road.roadWidth * 0.5f, 0.02f, 0.f});
+}
+
+// A spawn post with its guard standing at guardZ: the guard holds the post, it does not walk.
+EnemySpawner* Post(GameObject& root, const GameContent& content, const TileVariantContent& look) {
+    const PostContent& posts = content.level.posts;
+    auto* spawner = root.AddComponent<EnemySpawner>();
+    spawner->spawnOffsetMin = posts.spawnOffsetMin;
+    spawner->spawnOffsetMax = posts.spawnOffsetMax;
+    spawner->enemyPrefabRotation = kFacingTank;
+    const EnemyContent* guardKind = content.Enemy(look.guard);
+    spawner->enemyPrefab = std::make_shared<const Template>(Templates::Enemy(*guardKind));
+
+    GameObject* guard = GameObject::Create(LevelTemplates::kGuard, root.transform());
+    guard->transform()->SetLocalPosition({0.f, 0.f, posts.guardZ});
+    guard->transform()->SetLocalRotation(kFacingTank);
+    Templates::Enemy(*guardKind).build(*guard);
+    if (Move* move = guard->GetComponent<Move>()) move->moveSpeed = 0.f;
+    spawner->enemySoldier = guard->GetComponent<EnemySoldierController>();
+
+    // The post's flag beside the road; its animation plays when the post opens.
+    GameObject* pole = GameObject::Create("Flag", root.transform());
+    pole->transform()->SetLocalPosition({content.level.road.roadWidth * 0.5f + 1.f, 0.f, posts.guardZ});
+    Slab(*pole, "Pole", Color{0.85f, 0.85f, 0.85f, 1.f}, {0.15f, 4.f, 0.15f}, {0.f, 2.f, 0.f});
+    Slab(*pole, "Cloth", look.edge, {1.2f, 0.7f, 0.05f}, {0.6f, 3.6f, 0.f});
+    auto* flag = pole->AddComponent<Animator>();
+    flag->SetEnabled(false);
+    spawner->flagAnimator = flag;
+    return spawner;
+}
+
+}  // namespace
+
+Template LevelTemplates::RoadTile(const GameContent& content, const TileVariantContent& variant) {
+    return Template{"RoadTile", [&content, variant](GameObject& root) { Floor(root, content.level.road, variant); }};
+}
+
+Template LevelTemplates::PostBlock(const GameContent& content, const TileVariantContent& variant) {
+    return Template{"PostBlock", [&content, variant](GameObject& root) {
+                        Floor(root, content.level.road, variant);
+                        Post(root, content, variant);
+                        GameObject* anchor = GameObject::Create(kChestAnchor, root.transform());
+                        anchor->transform()->SetLocalPosition({0.f, 0.f, content.level.posts.chestZ});
+                    }};
+}
+
+Template LevelTemplates::FinalBossTile(const GameContent& content, const TileVariantContent& variant) {
+    return Template{"FinalBossTile", [&content, variant](GameObject& root) {
+                        const RoadContent& road = content.level.road;
+                        const PostContent& posts = content.level.posts;
+                        Floor(root, road, variant);
+                        EnemySpawner* spawner = Post(root, content, variant);
+
+                        // The exit: a door across the road that sinks once the boss is down.
+                        GameObject* door = Templates::AddBody(
+                            root, "Door", MeshLook{"cube", variant.edge, {road.roadWidth, 2.2f, 0.4f}},
+                            {0.f, 1.1f, posts.doorZ});
+                        spawner->door = door->transform();
+                        GameObject* confetti = GameObject::Create("Confetti", root.transform());
+                        confetti->transform()->SetLocalPosition({0.f, 3.f, posts.doorZ});
+                        auto* burst = confetti->AddComponent<ParticleSystem>();
+                        burst->SetPlayOnAwake(true);
+                        burst->SetLoop(false);
+                        burst->SetStartColor(Color{1.f, 0.8f, 0.2f, 1.f});
+                        burst->SetStartSize(0.25f);
+                        const ParticleBurst pop{0.f, 60};
+                        burst->SetBursts({&pop, 1});
+                        confetti->SetActive(false);
+
+                        // The finish line: the tank entering it wins the level.
+                        GameObject* finish = GameObject::Create(kFinish, root.transform());
+                        finish->transform()->SetLocalPosition({0.f, 0.f, posts.finishZ});
+                        auto* trigger = finish->AddComponent<BoxCollider>();
+                        trigger->SetIsTrigger(true);
+                        trigger->SetSize({road.roadWidth, 4.f, 1.f});
+                        trigger->SetCenter({0.f, 2.f, 0.f});
+                        auto* raise = finish->AddComponent<FightEndFlagRaise>();
+                        GameObject* pole = GameObject::Create("FinishFlag", finish->transform());
+                        pole->transform()->SetLocalPosition({-road.roadWidth * 0.5f - 1.f, 0.f, 0.f});
+                        Slab(*pole, "Pole", Color{0.9f, 0.9f, 0.9f, 1.f}, {0.2f, 5.f, 0.2f}, {0.f, 2.5f, 0.f});
+                        Slab(*pole, "Cloth", Color{1.f, 1.f, 1.f, 1.f}, {1.6f, 1.f, 0.05f}, {0.8f, 1.f, 0.f});
+                        auto* flag = pole->AddComponent<Animator>();
+                        flag->SetEnabled(false);
+                        raise->flagAnimator = flag;
+                    }};
+}
+
+namespace {
+
+GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* object = CreateUIObject(name, parent);
+    auto* rect = object->GetComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
+Template StageMarker(const char* name, const Color& colour, bool numbered) {
+    return Template{name,
+                    [colour, numbered](GameObject& root) {
+                        root.GetComponent<RectTransform>()->SetSizeDelta({56.f, 56.f});
+                        GameObject* disc = Widget("Disc", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f});
+                        auto* image = disc->AddComponent<Image>();
+                        image->SetSprite("stage");
+                        image->SetColor(colour);
+                        if (numbered) {
+                            GameObject* label =
+                                Widget("Number", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f});
+                            auto* text = label->AddComponent<Text>();
+                            text->SetFontSize(34.f);
+                            text->SetAlignment(TextAnchor::MiddleCenter);
+                        }
+                    },
+                    /*uiRoot=*/true};
+}
+
+// The progress bar across the top, under the balance, with its stage markers and the level text.
+void BuildProgressBar(Transform& canvas) {
+    GameObject* holder = Widget("LevelProgress", &canvas, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 120.f});
+    auto* progress = holder->AddComponent<WorldProgressBarManager>();
+
+    GameObject* bar = Widget("Bar", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {700.f, 24.f});
+    bar->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 0.6f});
+    GameObject* fill = CreateUIObject("Fill", bar->transform());
+    auto* fillRect = fill->GetComponent<RectTransform>();
+    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    fillRect->SetSizeDelta({0.f, 0.f});
+    fill->AddComponent<Image>()->SetColor(Color{0.95f, 0.75f, 0.2f, 1.f});
+    auto* slider = bar->AddComponent<Slider>();
+    slider->SetFillRect(fillRect);
+    slider->SetMinValue(0.f);
+    slider->SetMaxValue(1.f);
+    slider->SetValueWithoutNotify(0.f);
+    slider->SetInteractable(false);
+    progress->slider = slider;
+
+    for (const char* row : {"StageBackgrounds", "StageFills"}) {
+        GameObject* line = Widget(row, bar->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 56.f});
+        auto* layout = line->AddComponent<HorizontalLayoutGroup>();
+        layout->SetChildAlignment(TextAnchor::MiddleCenter);
+        layout->SetSpacing(180.f);
+        if (row[5] == 'B')
+            progress->stageBgTransform = line->transform();
+        else
+            progress->stageFillTransform = line->transform();
+    }
+    progress->stageBgPrefab = StageMarker("StageBg", Color{0.f, 0.f, 0.f, 0.7f}, false);
+    progress->stageFillPrefab = StageMarker("StageFill", Color{0.55f, 0.55f, 0.6f, 1.f}, true);
+    progress->completedCheckpointBgColor = Color{0.3f, 0.85f, 0.3f, 1.f};
+
+    GameObject* label = Widget("LevelText", holder->transform(), {0.5f, 1.f}, {0.f, -20.f}, {400.f, 60.f});
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(48.f);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    progress->currentLevelText = text;
+}
+
+// The garage the tank starts in; its door (in front of the tank) opens at the start.
+void BuildGarage(const GameObject& tank, const TankContent& look) {
+    GameObject* garage = GameObject::Create("Garage");
+    const Vector3 at = tank.transform()->position();
+    garage->transform()->SetPosition(at);
+    const float width = look.look.size.x + 1.6f;
+    const float length = look.look.size.z + 1.6f;
+    const Color wall{0.55f, 0.5f, 0.45f, 1.f};
+    for (float side : {-1.f, 1.f})
+        Templates::AddBody(*garage, "Wall", MeshLook{"cube", wall, {0.3f, 2.6f, length}},
+                           {side * width * 0.5f, 1.3f, 0.f});
+    Templates::AddBody(*garage, "Roof", MeshLook{"cube", Color{0.45f, 0.4f, 0.36f, 1.f}, {width + 0.3f, 0.3f, length}},
+                       {0.f, 2.75f, 0.f});
+    GameObject* door = Templates::AddBody(*garage, "Door", MeshLook{"cube", Color{0.75f, 0.3f, 0.2f, 1.f},
+                                                                    {width, 2.2f, 0.2f}},
+                                          {0.f, 1.1f, length * 0.5f});
+    garage->AddComponent<Garage>()->doorTransform = door->transform();
+}
+
+}  // namespace
+
+void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Transform& canvas) {
+    const LevelContent& level = content.level;
+    BuildProgressBar(canvas);
+
+    GameObject* waves = GameObject::Create("EnemySpawnerController");
+    auto* controller = waves->AddComponent<EnemySpawnerController>();
+    controller->stopSpwaningAtZPosDifference = level.posts.stopSpwaningAtZPosDifference;
+    for (const WaveContent& wave : level.waves) {
+        EnemySpawnDetails details;
+        details.delayBetweenWaves = wave.delayBetweenWaves;
+        details.waveSize = wave.waveSize;
+        for (SoldierType kind : wave.prefabs)
+            details.prefabs.push_back(std::make_shared<const Template>(Templates::Enemy(*content.Enemy(kind))));
+        controller->enemiesToSpawnPerCheckpoint.push_back(std::move(details));
+    }
+
+    GameObject* start = GameObject::Create("RoadStart");
+    start->transform()->SetPosition(level.road.roadStart);
+    GameObject* roadRoot = GameObject::Create("Road");
+    auto* road = roadRoot->AddComponent<RoadBuilder>();
+    road->roadTileLength = level.road.roadTileLength;
+    road->totalLevelRoadTiles = level.road.totalLevelRoadTiles;
+    road->spawnPostblockEveryXTile = level.road.spawnPostblockEveryXTile;
+    road->distanceToSpawnNewTile = level.road.distanceToSpawnNewTile;
+    for (const TileVariantContent& v : level.road.tiles) road->roadTilePrefab.push_back(RoadTile(content, v));
+    for (const TileVariantContent& v : level.road.postBlocks)
+        road->roadTilePostblockPrefab.push_back(PostBlock(content, v));
+    for (const TileVariantContent& v : level.road.finalBossTiles)
+        road->roadTileFinalBossPrefab.push_back(FinalBossTile(content, v));
+    road->roadStartTransform = start->transform();
+    road->enemySpawnerController = controller;
+
+    BuildGarage(tank, content.tank);
+
+    tank.AddComponent<GameOverDetector>();
+    tank.AddComponent<UpdateWorldProgressBarBasedOnThisPosition>()->roadBuilder = road;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The level run's objects, composed from primitives and tuned by assets/level.json: road
+// tiles, post blocks with their guard, spawn post and chest anchor, the final boss tile with
+// its door, confetti and finish flag, the start garage, and the level progress bar.
+#include "content/GameContent.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+
+class LevelTemplates {
+public:
+    // The child of a post block where a checkpoint chest stands (its local position is the
+    // chest's place on the tile; nothing is under it until a chest is put there).
+    static constexpr const char* kChestAnchor = "ChestAnchor";
+    // Children of a post block and of the final boss tile.
+    static constexpr const char* kGuard = "Guard";
+    static constexpr const char* kFinish = "Finish";
+
+    static engine::Template RoadTile(const GameContent& content, const TileVariantContent& variant);
+    static engine::Template PostBlock(const GameContent& content, const TileVariantContent& variant);
+    static engine::Template FinalBossTile(const GameContent& content, const TileVariantContent& variant);
+
+    // Adds to the main scene: the road and its builder, the wave controller, the garage
+    // around the tank, the progress bar and level text on `canvas`; and to the tank its end
+    // trigger and progress components. Call after the tank and the menu are built.
+    static void BuildLevel(const GameContent& content, engine::GameObject& tank, engine::Transform& canvas);
+};

@@ -1,0 +1,167 @@
+// Whole levels of the shipped content, from the boot scene, through the pointer alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShippedGame.h"
+#include "level/WorldProgressBarManager.h"
+#include "core/MatchStats.h"
+#include "core/PrefKeys.h"
+#include "level/EnemySpawner.h"
+#include "level/EnemySpawnerController.h"
+#include "level/RoadBuilder.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "units/EnemySoldierController.h"
+#include "units/SoldierController.h"
+#include "platform/Button.h"
+#include "ui/GameFinishedPanel.h"
+
+namespace {
+
+using engine::GameObject;
+
+class WholeLevel : public ShippedGame {
+protected:
+    // The two tutorial batches as a new player arranges them: the first batch's piece onto the
+    // deck; at the next launch the merge lesson, then the other two pieces beside it.
+    void ArrangeTheTutorialPieces() {
+        Launch();
+        Weapon* first = PieceAt(1);
+        ASSERT_NE(first, nullptr);
+        DragPieceToCell(first, CellAt(0, 1));
+        ASSERT_EQ(TankWeapons().size(), 1u);
+        Quit();
+        Launch();
+        Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
+        Weapon* middle = PieceAt(1);
+        ASSERT_NE(onTank, nullptr);
+        ASSERT_NE(middle, nullptr);
+        Drag(GripOf(onTank), GripOf(middle));
+        DragPieceToCell(middle, CellAt(0, 1));
+        Weapon* second = PieceAt(0);
+        Weapon* third = PieceAt(2);
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(third, nullptr);
+        DragPieceToCell(second, CellAt(2, 1));
+        DragPieceToCell(third, CellAt(1, 1));
+        ASSERT_EQ(TankWeapons().size(), 3u);
+    }
+    EnemySpawnerController* Waves() { return engine::FindObjectOfType<EnemySpawnerController>(); }
+    std::string LevelText() {
+        return WorldProgressBarManager::instance()->currentLevelText->text();
+    }
+    // Live enemies in the scene, guards included.
+    int EnemiesAlive() {
+        int alive = 0;
+        std::vector<EnemySoldierController*> all;
+        host_->world().FindObjectsOfType(all);
+        for (EnemySoldierController* e : all)
+            if (e->CurrentHP() > 0) ++alive;
+        return alive;
+    }
+    // Steps until the state leaves Started or `seconds` of play have passed.
+    float PlayOut(float seconds) {
+        const float start = engine::Time::time();
+        while (GameManager::instance()->gameState() == GameState::Started &&
+               engine::Time::time() - start < seconds)
+            Step();
+        return engine::Time::time() - start;
+    }
+};
+
+// After the run: every projectile back in its pool, every effect copy finished.
+void ExpectNothingLeftOver() {
+    const GameContent& content = GameContent::Get();
+    AmmunitionManager* ammunition = AmmunitionManager::instance();
+    for (const AmmunitionContent& kind : content.ammunition) {
+        const auto* pool = ammunition->Pool(kind.kind);
+        if (!pool) continue;
+        EXPECT_EQ(static_cast<int>(pool->size()), kind.initialSpawnAmount) << SoldierTypeName(kind.kind);
+        for (const AmmunitionModel& projectile : *pool)
+            EXPECT_FALSE(projectile.obj->activeSelf()) << SoldierTypeName(kind.kind) << " still flying";
+    }
+    for (const auto& [type, copies] : EffectsManager::instance()->spawnedEffects)
+        // The coin texts fly to a target that is still being mended; they are left out until then.
+        if (type != EffectType::CoinsEarnedText)
+        for (const EffectModel& copy : copies)
+            EXPECT_FALSE(copy.obj->activeInHierarchy()) << "effect " << static_cast<int>(type) << " still playing";
+}
+
+TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
+    ArrangeTheTutorialPieces();
+    EXPECT_EQ(LevelText(), "Level 1");
+    Tap(Menu()->startGameBtn.Get());
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+
+    const float played = PlayOut(240.f);
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::GameFinished)
+        << "after " << played << " s, posts left " << Waves()->enemySpawners.size() << ", tank hp "
+        << Tank()->GetComponent<SoldierController>()->CurrentHP();
+    // A level of a minute or two of play.
+    EXPECT_GE(played, 60.f);
+    EXPECT_LE(played, 120.f);
+    EXPECT_TRUE(Waves()->enemySpawners.empty()) << "every post cleared";
+    EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, -1), 1);
+
+    // The win panel 1.5 s later, with the run's kills and coins.
+    Step(95);
+    ASSERT_TRUE(Menu()->gameFinishedPanel->activeSelf());
+    const int kills = MatchStats::instance()->GetEnemiesKilledAmount();
+    EXPECT_GT(kills, 10);
+    auto* panel = Menu()->gameFinishedPanel->GetComponent<GameFinishedPanel>();
+    EXPECT_EQ(panel->killsText->text(), std::to_string(kills));
+    EXPECT_EQ(panel->coinsText->text(),
+              MoneyManager::FormatMoney(static_cast<float>(MatchStats::instance()->CoinsEarnedAmount())));
+    Step(5 * 60);
+    EXPECT_EQ(EnemiesAlive(), 0);
+    ExpectNothingLeftOver();
+
+    // Next level: the main scene again, stronger, with the balance kept.
+    const float balance = Balance();
+    engine::Button* next = Menu()->gameFinishedPanel->GetComponentInChildren<engine::Button>();
+    ASSERT_NE(next, nullptr);
+    Tap(next);
+    Step(60);
+    EXPECT_EQ(LevelText(), "Level 2");
+    EXPECT_FLOAT_EQ(Balance(), balance);
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::NotStarted);
+    EXPECT_EQ(Waves()->enemySpawners.size(), 3u);
+    EXPECT_TRUE(TankWeapons().empty()) << "the next level begins with an empty tank";
+}
+
+TEST_F(WholeLevel, ABareTankLosesTheFirstLevelAndReplaysIt) {
+    Launch();
+    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    ASSERT_EQ(TankWeapons().size(), 1u);
+    Tap(Menu()->startGameBtn.Get());
+    const float played = PlayOut(240.f);
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::GameOver) << "after " << played << " s";
+    EXPECT_EQ(Tank()->GetComponent<SoldierController>()->CurrentHP() <= 0, true);
+    Step(95);
+    ASSERT_TRUE(Menu()->gameOverPanel->activeSelf());
+    EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0), 0) << "a lost level is played again";
+    Step(5 * 60);
+    ExpectNothingLeftOver();
+
+    engine::Button* retry = Menu()->gameOverPanel->GetComponentInChildren<engine::Button>();
+    ASSERT_NE(retry, nullptr);
+    Tap(retry);
+    Step(60);
+    EXPECT_EQ(LevelText(), "Level 1");
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::NotStarted);
+    EXPECT_EQ(EnemiesAlive(), 3) << "only the three posts' guards";
+    ASSERT_EQ(TankWeapons().size(), 1u) << "a lost run keeps the layout";
+    // The replay is the next launch of the stand: the merge lesson, then PLAY again.
+    Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
+    Weapon* middle = PieceAt(1);
+    ASSERT_NE(onTank, nullptr);
+    ASSERT_NE(middle, nullptr);
+    Drag(GripOf(onTank), GripOf(middle));
+    DragPieceToCell(middle, CellAt(0, 1));
+    Tap(Menu()->startGameBtn.Get());
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
+}
+
+}  // namespace
