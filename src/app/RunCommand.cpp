@@ -12,7 +12,9 @@
 #include "content/GameScenes.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "board/WeaponUpgradeManager.h"
 #include "economy/MoneyManager.h"
+#include "economy/TankUpgrade.h"
 #include "economy/NumberFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/DataFolderLock.h"
@@ -21,6 +23,7 @@
 #include "platform/JsonLinesAnalytics.h"
 #include "platform/NativeFileStore.h"
 #include "platform/NullHaptics.h"
+#include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/ScopedServices.h"
 
@@ -30,7 +33,39 @@ struct RunOptions {
     int64_t frames = -1;
     uint32_t seed = 0;
     NumberFormat numberFormat;
+    // "tank" or a weapon type's name, in the order given.
+    std::vector<std::string> purchases;
+    bool play = false;
 };
+
+// The main-scene frame after which the purchases and the run start happen: the stored layout
+// is placed two frames in, and the pieces attach at the end of the next one.
+constexpr int64_t kActionFrame = 3;
+
+std::optional<SoldierType> WeaponTypeNamed(const std::string& name) {
+    for (int k = 0; k <= static_cast<int>(SoldierType::Railgun); ++k)
+        if (name == SoldierTypeName(static_cast<SoldierType>(k))) return static_cast<SoldierType>(k);
+    return std::nullopt;
+}
+
+// Buys through the game's own purchase code, as the upgrade buttons do; says what happened.
+std::string Buy(const std::string& what) {
+    MoneyManager* money = MoneyManager::instance();
+    const float before = money ? money->CurrentMoney() : 0.f;
+    bool bought = false;
+    if (what == "tank") {
+        TankUpgrade* tank = engine::FindObjectOfType<TankUpgrade>();
+        bought = tank && tank->UpgradeTank();
+    } else if (WeaponUpgradeManager* weapons = WeaponUpgradeManager::instance()) {
+        const SoldierType type = *WeaponTypeNamed(what);
+        const int level = weapons->GetLatestUpgradeOfWeapon(type);
+        weapons->IncreaseLevelOfWeapon(type);
+        bought = weapons->GetLatestUpgradeOfWeapon(type) > level;
+    }
+    const float after = money ? money->CurrentMoney() : 0.f;
+    return bought ? "bought " + what + " for " + MoneyManager::FormatMoney(before - after)
+                  : "could not buy " + what + " (at the top level, or the balance does not cover it)";
+}
 
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
@@ -51,8 +86,12 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
+        if (name == "--play" && !inlineValue) {
+            options.play = true;
+            continue;
+        }
         if (name != "--frames" && name != "--seed" && name != "--data" && name != "--decimal-separator" &&
-            name != "--group-separator") {
+            name != "--group-separator" && name != "--buy") {
             err << "turretdeck run: unknown option '" << args[i] << "'\n";
             return false;
         }
@@ -79,6 +118,14 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
                 return false;
             }
             options.seed = *seed;
+        } else if (name == "--buy") {
+            if (value != "tank" && !WeaponTypeNamed(value)) {
+                err << "turretdeck run: --buy takes \"tank\" or a weapon type (Catapult, Arrow, Rockets_4, "
+                       "Rockets_3, Rockets_1, Rockets_1_small, Cannon, FlameThrower, Railgun), not '"
+                    << value << "'\n";
+                return false;
+            }
+            options.purchases.push_back(value);
         } else if (name == "--decimal-separator") {
             options.numberFormat.decimalSeparator = value;
         } else if (name == "--group-separator") {
@@ -164,7 +211,19 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
         step();
     }
-    for (int64_t i = 0; i < options.frames; ++i) step();
+    std::vector<std::string> done;
+    const auto act = [&] {
+        for (const std::string& what : options.purchases) done.push_back(Buy(what));
+        if (options.play) {
+            if (GameManager* game = GameManager::instance()) game->StartGame();
+            done.push_back("started a run");
+        }
+    };
+    for (int64_t i = 0; i < options.frames; ++i) {
+        if (i == kActionFrame) act();
+        step();
+    }
+    if (options.frames <= kActionFrame) act();
     host.Quit();
     // The store would save on closing too, but then nobody could tell the player if it failed.
     const bool prefsSaved = prefs.Save();
@@ -177,6 +236,7 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         << " frames in the main scene; state " << (game ? GameStateName(game->gameState()) : "none")
         << ", balance " << (money ? MoneyManager::FormatMoney(money->CurrentMoney()) : "none") << ", data in "
         << folder.path.string() << "\n";
+    for (const std::string& line : done) out << line << "\n";
     if (!dataSaved || !prefsSaved) {
         err << "turretdeck run: the progress of this run was not saved: "
             << (!dataSaved && !prefsSaved ? "neither the game data nor the preferences"

@@ -1,10 +1,13 @@
 #pragma once
 // `turretdeck run --frames N [--data DIR] [--seed S] [--decimal-separator D]
-// [--group-separator G]`: boots the game headless with the
+// [--group-separator G] [--buy tank|WEAPON]... [--play]`: boots the game headless with the
 // native services in the data folder, waits for the analytics SDK to report ready and the
 // main scene to load, runs N frames of 1/60 s, delivers the application-quit notice and
 // exits 0. The separators are the number format of the game's texts ("." and "," unless
-// given). Prints one summary line; bad options exit 2, bad tuning files exit 1.
+// given). After the main scene's third frame (once the stored layout is placed) it makes the
+// purchases asked for, through the game's own upgrade code, and with --play starts a run.
+// Prints one summary line and one per action; bad options exit 2, bad tuning files exit 1,
+// and so does a run whose progress could not be saved, or a second copy on the same folder.
 #include <ostream>
 #include <string>
 #include <vector>

@@ -1,12 +1,18 @@
 // The native command line: `turretdeck_cli <command> [options]`, reached through ./turretdeck.
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/RunCommand.h"
 #include "app/SimCommand.h"
+#include "app/SoakCommand.h"
 #include "app/StatusCommand.h"
+#include "platform/FileSteps.h"
 
 namespace {
 
@@ -16,7 +22,8 @@ int Usage(std::ostream& out, int code) {
            "  status [--data DIR]                      print the stored progress as JSON\n"
            "  sim [--levels N] [--seed S] [--seeds K] [--bot plain|upgrader] [--data DIR] [--json]\n"
            "                                           a bot plays the game headless\n"
-           "  balance [--seeds K] [--levels N] [--seed S]  the balance table, as Markdown\n";
+           "  balance [--seeds K] [--levels N] [--seed S]  the balance table, as Markdown\n"
+           "  soak [kills] [--quick] [--seed S]        kill the game at every file step; check the saves\n";
     return code;
 }
 
@@ -24,12 +31,24 @@ int Usage(std::ostream& out, int code) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage(std::cerr, 2);
+    // The soak's kill sweep: see platform/FileSteps.h.
+    if (const char* killAt = std::getenv(std::string(engine::kKillAtFileStepVariable).c_str())) {
+        long step = 0;
+        const std::string_view text(killAt);
+        std::from_chars(text.data(), text.data() + text.size(), step);
+        engine::KillAtFileStep(step);
+    }
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "status") return RunStatusCommand(args, std::cout, std::cerr);
     if (command == "run") return RunRunCommand(args, std::cout, std::cerr);
     if (command == "sim") return RunSimCommand(args, std::cout, std::cerr);
     if (command == "balance") return RunBalanceCommand(args, std::cout, std::cerr);
+    if (command == "soak") {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return RunSoakCommand(args, ec ? std::string(argv[0]) : self.string(), std::cout, std::cerr);
+    }
     if (command == "help" || command == "--help" || command == "-h") return Usage(std::cout, 0);
     std::cerr << "turretdeck: unknown command '" << command << "'\n";
     return Usage(std::cerr, 2);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/FileSteps.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -90,13 +91,19 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
 
     // A leftover from an interrupted write (or anything else squatting on the name, a symlink
     // included) goes first, so the exclusive create below writes a fresh file of our own.
+    FileStep();
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
         return Fail(error, "cannot remove stale temporary file", temp, errno);
+    FileStep();
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create temporary file", temp, errno);
 
     int err = 0;
-    bool ok = WriteFully(fd, bytes.data(), bytes.size(), err) && SyncFile(fd, err);
+    FileStep();
+    bool ok = WriteFully(fd, bytes.data(), bytes.size(), err);
+    FileStep();
+    ok = ok && SyncFile(fd, err);
+    FileStep();
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -105,6 +112,7 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
         ::unlink(temp.c_str());
         return Fail(error, "cannot write temporary file", temp, err);
     }
+    FileStep();
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
         ::unlink(temp.c_str());
@@ -112,6 +120,7 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
     }
     // The new content is in place whatever happens now; only its durability is in doubt.
     std::string syncError;
+    FileStep();
     if (!SyncFolder(target.parent_path(), &syncError))
         Log::Warning("Saved '" + target.string() + "', but " + syncError +
                      ": a power cut could still undo the change");

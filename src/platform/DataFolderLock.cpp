@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileSteps.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, 
         return nullptr;
     }
     const fs::path path = folder / kFileName;
+    FileStep();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot open the lock file '" + path.string() + "': " + std::strerror(errno);
@@ -52,6 +54,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, 
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         if (!AtomicFile::IsTemporaryName(name) || !entry.is_regular_file(ec)) continue;
+        FileStep();
         if (fs::remove(entry.path(), ec)) ++lock->removedTemporaries_;
     }
     return lock;

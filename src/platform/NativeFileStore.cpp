@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileSteps.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ bool NativeFileStore::DoDelete(const std::string& name, std::string& error) {
         error = "cannot delete '" + path.string() + "': it is a folder";
         return false;
     }
+    FileStep();
     fs::remove(path, ec);
     if (ec) {
         error = "cannot delete '" + path.string() + "': " + ec.message();
@@ -62,6 +64,7 @@ bool NativeFileStore::DoMove(const std::string& from, const std::string& to, std
         error = "cannot move '" + source.string() + "' to '" + target.string() + "': the target exists";
         return false;
     }
+    FileStep();
     fs::rename(source, target, ec);
     if (ec) {
         error = "cannot move '" + source.string() + "' to '" + target.string() + "': " + ec.message();
