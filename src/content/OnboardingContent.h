@@ -11,9 +11,9 @@ class AssetNode;
 
 // The interface elements a step may point at.
 enum class OnboardingTarget { PlayButton, RerollButton, BattleTab, WeaponsTab, TankTab, TankUpgradeButton, WeaponCards };
-// When a sequence starts: the first menu after the weapon and tank tabs opened, while no
-// weapon upgrade has been bought and the first card's upgrade can be paid for.
-enum class OnboardingStart { WeaponTabsUnlocked };
+// When a sequence starts: in a menu after its tab has opened, while what it teaches has not
+// been bought yet and can be paid for (MenuOnboardStarter).
+enum class OnboardingStart { WeaponTabUnlocked, TankTabUnlocked };
 
 struct OnboardingStepContent {
     OnboardingTarget target = OnboardingTarget::PlayButton;
@@ -21,8 +21,10 @@ struct OnboardingStepContent {
 };
 
 struct OnboardingSequenceContent {
-    OnboardingStart start = OnboardingStart::WeaponTabsUnlocked;
+    OnboardingStart start = OnboardingStart::WeaponTabUnlocked;
     std::vector<OnboardingStepContent> steps;
+    // Absent: the sequence ends after its own steps.
+    bool hasParentOfWeapons = false;
     OnboardingTarget parentOfWeapons = OnboardingTarget::WeaponCards;
 };
 
@@ -31,6 +33,10 @@ struct OnboardingContent {
     engine::Vector2 tapMaskSize{300.f, 220.f};
     // Whether the dim backdrop around the mask keeps presses from what lies below.
     bool blockOutsideMask = false;
+    // The words for the stand's two tutorial batches.
+    std::string firstMergesAttach;
+    std::string firstMergesAttachMerged;
+    std::string firstMergesPlay;
     std::vector<OnboardingSequenceContent> sequences;
 
     static OnboardingContent Read(const AssetNode& root);

@@ -2,13 +2,15 @@
 
 #include <memory>
 
+#include "board/WeaponSpawner.h"
 #include "economy/TankUpgradeView.h"
 #include "economy/WeaponUpgradeView.h"
 #include "onboarding/MainMenuOnboards.h"
 #include "onboarding/MultiStepOnboard.h"
 #include "onboarding/OnboardingManager.h"
 #include "onboarding/TapMaskCutout.h"
-#include "onboarding/WeaponUpgradeOnboardStarter.h"
+#include "onboarding/FirstMergesOnboard.h"
+#include "onboarding/MenuOnboardStarter.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -153,17 +155,31 @@ void OnboardingTemplates::BuildOnboarding(const GameContent& content, MenuManage
             step->stepDoneButton = button;
             onboard->allSteps.push_back(step);
         }
-        if (Transform* container = menu.Find(sequence.parentOfWeapons).first)
-            onboard->parentOfWeapons = container->gameObject();
+        if (sequence.hasParentOfWeapons)
+            if (Transform* container = menu.Find(sequence.parentOfWeapons).first)
+                onboard->parentOfWeapons = container->gameObject();
         onboards->onboards.emplace_back(onboard);
 
-        if (sequence.start == OnboardingStart::WeaponTabsUnlocked) {
-            auto* starter = object->AddComponent<WeaponUpgradeOnboardStarter>();
-            starter->onboardIndex = static_cast<int>(i);
-            starter->tabs = menu.tabs;
+        auto* starter = object->AddComponent<MenuOnboardStarter>();
+        starter->onboardIndex = static_cast<int>(i);
+        starter->tabs = menu.tabs;
+        if (sequence.start == OnboardingStart::TankTabUnlocked) {
+            starter->lesson = MenuOnboardStarter::Lesson::TankUpgrade;
+            starter->unlockedTab = 3;
+            if (menu.tank) starter->tankUpgrade = menu.tank->tankUpgrade;
+        } else {
+            starter->lesson = MenuOnboardStarter::Lesson::WeaponUpgrade;
+            starter->unlockedTab = 1;
             if (menu.weapons && !menu.weapons->weaponsCardToSpawn.empty())
                 starter->firstCardType = menu.weapons->weaponsCardToSpawn.front();
         }
     }
     root->SetActive(true);
+
+    auto* guide = GameObject::Create("FirstMergesOnboard")->AddComponent<FirstMergesOnboard>();
+    guide->spawner = menu.menu->weaponSpawner;
+    guide->playButton = menu.menu->startGameBtn;
+    guide->attachMessage = content.onboarding.firstMergesAttach;
+    guide->attachMergedMessage = content.onboarding.firstMergesAttachMerged;
+    guide->playMessage = content.onboarding.firstMergesPlay;
 }

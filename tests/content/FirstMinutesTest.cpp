@@ -204,13 +204,31 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     ASSERT_TRUE(onScreen.x > 0 && onScreen.x < 1080 && onScreen.y > 400 && onScreen.y < 1800)
         << onScreen.x << ", " << onScreen.y;
 
+    // The tutorial's words over the piece; the stand's own hand shows the move.
+    const OnboardingContent& words = GameContent::Get().onboarding;
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Guidance(), words.firstMergesAttach);
+    EXPECT_NEAR(MaskAt().x, ScreenOf(first->transform()->position()).x, 0.5f);
+    EXPECT_NEAR(MaskAt().y, ScreenOf(first->transform()->position()).y, 0.5f);
+    EXPECT_FALSE(Overlay()->tapToHandTutorialTr->gameObject()->activeSelf());
+
     DragPieceToCell(first, CellAt(0, 1));
     ASSERT_EQ(TankWeapons().size(), 1u);
     EXPECT_EQ(CellAt(0, 1)->WeaponInThisCell(), first);
     EXPECT_TRUE(Menu()->startGameBtn->interactable());
+    EXPECT_TRUE(Sounding().count("attach"));
 
-    Tap(WidgetCentre(Menu()->startGameBtn.Get()));
+    // Then PLAY, with the overlay's ring and hand on it.
+    Step(30);
+    EXPECT_EQ(Guidance(), words.firstMergesPlay);
+    const Vector2 play = WidgetCentre(Menu()->startGameBtn.Get());
+    EXPECT_NEAR(MaskAt().x, play.x, 0.5f);
+    EXPECT_NEAR(MaskAt().y, play.y, 0.5f);
+    EXPECT_TRUE(Overlay()->tapToHandTutorialTr->gameObject()->activeSelf());
+    Tap(play);
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    Step(2);
+    EXPECT_FALSE(Overlay()->IsOnboardingActive());
     Step(30);
     Quit();
 
@@ -230,12 +248,18 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     EXPECT_EQ(locked->transform()->position(), lockedAt);
 
     // The tank's piece onto its equal on the stand: they merge there, one level up.
+    EXPECT_EQ(Guidance(), "Drag to MERGE!");
+    EXPECT_FALSE(Overlay()->tapMaskRectTr->gameObject()->activeSelf());
     Drag(GripOf(onTank), GripOf(middle));
     EXPECT_EQ(middle->Model()->CurrentLevel(), 1);
     EXPECT_TRUE(Sounding().count("merge")) << "a merge is heard";
     EXPECT_TRUE(TankWeapons().empty());
     // Then the merged piece onto the tank brings the play buttons back.
+    Step(10);
+    EXPECT_EQ(Guidance(), words.firstMergesAttachMerged);
     DragPieceToCell(middle, CellAt(0, 1));
+    Step(30);
+    EXPECT_EQ(Guidance(), words.firstMergesPlay);
     ASSERT_EQ(TankWeapons().size(), 1u);
     EXPECT_TRUE(Menu()->startGameBtn->interactable());
     // The lock is gone: a second piece joins the first.

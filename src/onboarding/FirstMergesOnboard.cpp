@@ -1,0 +1,127 @@
+#include "onboarding/FirstMergesOnboard.h"
+
+#include <vector>
+
+#include "board/Weapon.h"
+#include "board/WeaponSpawner.h"
+#include "core/GameManager.h"
+#include "onboarding/OnboardingManager.h"
+#include "platform/Services.h"
+
+namespace {
+
+// The stand's pieces settle and the saved layout is put back during the first frames.
+constexpr int kSettleFrames = 10;
+
+OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
+
+}  // namespace
+
+void FirstMergesOnboard::Start() {
+    const int batches = engine::Services::Prefs().GetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 0);
+    // Only the scene that has just shown a tutorial batch.
+    if (batches != 1 && batches != 2) return;
+    StartRoutine(Lesson(batches));
+}
+
+Weapon* FirstMergesOnboard::StandPiece(int place) const {
+    const WeaponSpawner* stand = spawner.Get();
+    if (!stand || place >= static_cast<int>(stand->weaponSpawnPositions.size())) return nullptr;
+    engine::Transform* slot = stand->weaponSpawnPositions[static_cast<std::size_t>(place)].Get();
+    if (!slot || slot->childCount() == 0) return nullptr;
+    return slot->GetChild(0)->gameObject()->GetComponent<Weapon>();
+}
+
+Weapon* FirstMergesOnboard::TankPieceFor(const Weapon* standPiece) {
+    GameManager* game = GameManager::instance();
+    engine::GameObject* tank = game ? game->player.Get() : nullptr;
+    if (!tank || !standPiece) return nullptr;
+    std::vector<Weapon*> pieces;
+    tank->GetComponentsInChildren<Weapon>(pieces, false);
+    for (Weapon* piece : pieces)
+        if (piece->Cell() && piece->CanMergeWith(standPiece)) return piece;
+    return nullptr;
+}
+
+bool FirstMergesOnboard::RunStarted() {
+    GameManager* game = GameManager::instance();
+    return !game || game->gameState() != GameState::NotStarted;
+}
+
+void FirstMergesOnboard::ShowOnPiece(Weapon* piece, const std::string& message) {
+    if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(piece->transform()->position(), message);
+}
+
+void FirstMergesOnboard::HideOverlayHand() {
+    if (OnboardingManager* overlay = Overlay())
+        if (engine::Transform* hand = overlay->tapToHandTutorialTr.Get()) hand->gameObject()->SetActive(false);
+}
+
+bool FirstMergesOnboard::OverlayPlacing() {
+    OnboardingManager* overlay = Overlay();
+    return overlay && overlay->IsOnboardingActive() && !overlay->isWaitingForNextStep;
+}
+
+void FirstMergesOnboard::EndStep() {
+    if (OnboardingManager* overlay = Overlay()) overlay->DidPerformStep();
+}
+
+// One routine, plain loops of single waits.
+engine::Routine FirstMergesOnboard::Lesson(int batch) {
+    for (int i = 0; i < kSettleFrames; ++i) co_await engine::NextFrame{};
+    Weapon* standPiece = StandPiece(1);
+    Weapon* tankPiece = batch == 2 ? TankPieceFor(standPiece) : nullptr;
+    if (!standPiece || (batch == 2 && !tankPiece) || RunStarted()) co_return;
+    const engine::Ref<FirstMergesOnboard> self(this);
+    const auto listen = [self](Weapon* piece, bool merge) {
+        auto& list = merge ? piece->onMerged : piece->onAttached;
+        return list.Add([self, merge](Weapon* grown) {
+            if (FirstMergesOnboard* guide = self.Get()) {
+                (merge ? guide->merged_ : guide->attached_) = true;
+                guide->grown_ = grown;
+            }
+        });
+    };
+
+    // The merge: the tank's piece onto its equal on the stand.
+    engine::Ref<Weapon> watched = standPiece;
+    if (batch == 2) {
+        const int onStand = listen(standPiece, true);
+        const int onTank = listen(tankPiece, true);
+        const engine::Ref<Weapon> tankRef = tankPiece;
+        ShowOnPiece(tankPiece, OnboardingManager::kMergeMessage);
+        while (OverlayPlacing()) co_await engine::NextFrame{};
+        if (OnboardingManager* overlay = Overlay()) overlay->SwitchOnboardingToMerge();
+        HideOverlayHand();
+        while (!merged_ && !RunStarted()) co_await engine::NextFrame{};
+        if (Weapon* p = watched.Get()) p->onMerged.Remove(onStand);
+        if (Weapon* p = tankRef.Get()) p->onMerged.Remove(onTank);
+        EndStep();
+        if (!grown_ || RunStarted()) co_return;
+        watched = grown_;
+        while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
+    }
+
+    // The attach: the (merged) piece onto the tank.
+    Weapon* piece = watched.Get();
+    if (!piece) co_return;
+    const int onAttach = listen(piece, false);
+    ShowOnPiece(piece, batch == 2 ? attachMergedMessage : attachMessage);
+    while (OverlayPlacing()) co_await engine::NextFrame{};
+    HideOverlayHand();
+    while (!attached_ && !RunStarted()) co_await engine::NextFrame{};
+    if (Weapon* p = watched.Get()) p->onAttached.Remove(onAttach);
+    EndStep();
+    while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
+
+    // Then the run.
+    engine::Button* play = playButton.Get();
+    if (!play || RunStarted()) co_return;
+    const int onPlay = play->onClick.Add([self] {
+        if (FirstMergesOnboard* guide = self.Get()) guide->played_ = true;
+    });
+    if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(play->transform(), playMessage);
+    while (!played_ && !RunStarted()) co_await engine::NextFrame{};
+    if (engine::Button* p = playButton.Get()) p->onClick.Remove(onPlay);
+    EndStep();
+}

@@ -1,0 +1,81 @@
+// The menu's lessons on the shipped game, through the pointer: the weapon upgrade screen,
+// then the tank upgrade screen, each once, each only when it can be paid for.
+#include <string>
+
+#include "ShippedGame.h"
+#include "economy/TankUpgrade.h"
+#include "economy/TankUpgradeView.h"
+#include "economy/WeaponUpgradeCard.h"
+#include "economy/WeaponUpgradeView.h"
+#include "onboarding/OnboardingManager.h"
+#include "platform/Text.h"
+#include "ui/BottomMenuController.h"
+
+namespace {
+
+class MenuLessons : public ShippedGame {
+protected:
+    static OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
+    static bool Guiding() { return Overlay() && Overlay()->IsOnboardingActive(); }
+    static std::string Guidance() { return Overlay()->onboardingGuidanceTMP->text(); }
+    BottomMenuController* Tabs() { return Menu()->menuPanel->GetComponentInChildren<BottomMenuController>(true); }
+    engine::Button* Tab(int i) { return Tabs()->menuTabModels[static_cast<size_t>(i)].tabButton.Get(); }
+    const std::string& Message(size_t sequence, size_t step) {
+        return GameContent::Get().onboarding.sequences[sequence].steps[step].message;
+    }
+};
+
+TEST_F(MenuLessons, TheWeaponLessonThenTheTankLessonEachGuideTheirScreenOnce) {
+    LaunchPastTutorial();
+    MoneyManager::instance()->AddMoney(200.f);
+    StepSeconds(1.f);
+    ASSERT_TRUE(Guiding());
+    EXPECT_EQ(Guidance(), Message(0, 0));
+    Tap(Tab(1));
+    StepSeconds(0.8f);
+    EXPECT_EQ(Guidance(), "upgrade weapon");
+    auto* cards = Menu()->menuPanel->GetComponentInChildren<WeaponUpgradeView>();
+    ASSERT_NE(cards, nullptr);
+    WeaponUpgradeCard* first = cards->Cards().front().Get();
+    Tap(first->upgradeButton.Get());
+    EXPECT_EQ(WeaponUpgradeManager::instance()->GetLatestUpgradeOfWeapon(first->weaponType), 2);
+
+    // The tank lesson waits for the overlay, then takes its turn.
+    StepSeconds(1.f);
+    ASSERT_TRUE(Guiding());
+    EXPECT_EQ(Guidance(), Message(1, 0));
+    Tap(Tab(3));
+    StepSeconds(0.8f);
+    EXPECT_EQ(Guidance(), Message(1, 1));
+    auto* tank = Menu()->menuPanel->GetComponentInChildren<TankUpgradeView>();
+    ASSERT_NE(tank, nullptr);
+    Tap(tank->tankUpgradeButton.Get());
+    EXPECT_EQ(tank->tankUpgrade->CurrentSubUpgrade(), 1);
+    StepSeconds(0.8f);
+    EXPECT_EQ(Guidance(), Message(1, 2));
+    Tap(Tab(2));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Guiding());
+    for (const engine::LogEntry& entry : logs_.Entries())
+        EXPECT_NE(entry.level, engine::LogLevel::Warning) << entry.message;
+    Quit();
+
+    // Both are taught: the next menu guides nothing.
+    Launch();
+    MoneyManager::instance()->AddMoney(200.f);
+    StepSeconds(3.f);
+    EXPECT_FALSE(Guiding());
+}
+
+TEST_F(MenuLessons, ALessonWaitsUntilItsPurchaseCanBePaidFor) {
+    LaunchPastTutorial();
+    ASSERT_LT(Balance(), 15.f);
+    StepSeconds(2.f);
+    EXPECT_FALSE(Guiding());
+    MoneyManager::instance()->AddMoney(40.f);  // enough for both: the weapon lesson goes first
+    StepSeconds(0.6f);
+    ASSERT_TRUE(Guiding());
+    EXPECT_EQ(Guidance(), Message(0, 0));
+}
+
+}  // namespace
