@@ -31,10 +31,14 @@ using engine::Vector3;
 
 namespace {
 
-// Reads a manager without the lookup's side effects: no warning while a scene is loading.
+// Reads a manager without the lookup's side effects (no warning while a scene is loading).
+// The last one found is kept: a search walks the whole scene, and the bot looks every frame.
 template <class T>
 T* Find() {
-    return engine::FindObjectOfType<T>();
+    static engine::Ref<T> last;
+    if (T* found = last.Get(); found && found->gameObject()->activeInHierarchy()) return found;
+    last = engine::FindObjectOfType<T>();
+    return last.Get();
 }
 
 GameState StateNow() {
