@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/StoredInt.h"
 #include "economy/MoneyManager.h"
 #include "economy/NumberFormat.h"
 #include "platform/CanvasGroup.h"
@@ -14,7 +16,7 @@ void EnergyGenerator::Init() { persistOnSceneLoad = false; }
 
 int EnergyGenerator::LastUpdatedIndex() {
     // A damaged store must not index before the ladder.
-    return std::max(0, engine::Services::Prefs().GetInt(KEY_LAST_UPDATED_INDEX, 0));
+    return ReadStoredInt(KEY_LAST_UPDATED_INDEX, 0, 0, kMaxStoredTankLevel);
 }
 
 void EnergyGenerator::SetLastUpdatedIndex(int index) {
@@ -81,6 +83,7 @@ void EnergyGenerator::UpgradeGenerator() {
     if (!money || !money->RemoveMoney(static_cast<float>(rung.cost))) return;
     timeToProduce -= rung.energyTimeToProduceSubstract;
     SetLastUpdatedIndex(i + 1);
+    DataManager::StorePurchase();
     UpdateCostOfNextUpgradeText();
     EnableEnergyUpgradeButton();
 }

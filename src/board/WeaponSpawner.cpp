@@ -11,6 +11,7 @@
 #include "combat/BaseWeaponModel.h"
 #include "combat/PlayerWeapons.h"
 #include "core/GameManager.h"
+#include "core/StoredInt.h"
 #include "level/CameraController.h"
 #include "platform/Ease.h"
 #include "platform/Log.h"
@@ -128,7 +129,7 @@ void WeaponSpawner::RerollWeapons() {
 
 void WeaponSpawner::SpawnWeapons() {
     engine::IPrefs& prefs = engine::Services::Prefs();
-    const int batch = prefs.GetInt(KEY_WEAPON_SPAWN_AMOUNT, 0);
+    const int batch = ReadStoredInt(KEY_WEAPON_SPAWN_AMOUNT, 0, 0, kMaxStoredCount);
     PlayerWeapons* tankWeapons = GetComponentInParent<PlayerWeapons>(true);
     CameraController* camera = CameraController::instance();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/StoredInt.h"
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -23,8 +24,7 @@ std::shared_ptr<const WeaponData> WeaponUpgradeManager::GetWeaponSettings(Soldie
 int WeaponUpgradeManager::GetLatestUpgradeOfWeapon(SoldierType type) const {
     // A damaged store reads as the nearest level, as the tank counters do: past the top, new
     // pieces would spawn above the highest piece level and be refused by the saved layout.
-    return std::clamp(engine::Services::Prefs().GetInt(WeaponUpgradeLevelKey(type), kFirstUpgradeLevel),
-                      kFirstUpgradeLevel, kMaxUpgradeLevel);
+    return ReadStoredInt(WeaponUpgradeLevelKey(type), kFirstUpgradeLevel, kFirstUpgradeLevel, kMaxUpgradeLevel);
 }
 
 std::string WeaponUpgradeManager::GetWeaponSpriteForLevel(SoldierType type, int weaponLevel) const {

@@ -3,6 +3,7 @@
 #include "core/DataManager.h"
 #include "core/PrefKeys.h"
 #include "core/SessionManager.h"
+#include "core/StoredInt.h"
 #include "core/TextResources.h"
 #include "platform/IAnalytics.h"
 #include "platform/Scene.h"
@@ -90,18 +91,16 @@ void GameManager::RefreshAndInitTankWeapons() {
 // The level number is the stored "CurrentLevel", which WorldProgressBarManager owns (it
 // reads the store every time, so reading the key here gives the same number).
 void GameManager::ReportLevelStart() {
-    engine::IPrefs& prefs = engine::Services::Prefs();
-    const int level = prefs.GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0);
-    const int tryCount = prefs.GetInt(TextResources::KEY_LEVEL_TRY_COUNT, 0);
-    const int sections = prefs.GetInt(TextResources::KEY_LEVEL_SECTION_FINISHED, 0);
+    const int level = ReadStoredInt(PrefKeys::KEY_CURRENT_LEVEL, 0, 0, kMaxStoredLevel);
+    const int tryCount = ReadStoredInt(TextResources::KEY_LEVEL_TRY_COUNT, 0, 0, kMaxStoredCount);
+    const int sections = ReadStoredInt(TextResources::KEY_LEVEL_SECTION_FINISHED, 0, 0, kMaxStoredCount);
     if (SessionManager* session = SessionManager::instance())
         session->LogGameStarted(level, engine::AnalyticsLevelType::Regular, tryCount, sections);
 }
 
 void GameManager::ReportLevelEnd(bool didWin) {
-    engine::IPrefs& prefs = engine::Services::Prefs();
-    const int level = prefs.GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0);
-    const int sections = prefs.GetInt(TextResources::KEY_LEVEL_SECTION_FINISHED, 0);
+    const int level = ReadStoredInt(PrefKeys::KEY_CURRENT_LEVEL, 0, 0, kMaxStoredLevel);
+    const int sections = ReadStoredInt(TextResources::KEY_LEVEL_SECTION_FINISHED, 0, 0, kMaxStoredCount);
     if (SessionManager* session = SessionManager::instance())
         session->LogGameEnded(didWin, level, engine::AnalyticsLevelType::Regular, sections);
 }

@@ -8,20 +8,21 @@
 #include "board/WeaponCellGroup.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/StoredInt.h"
 #include "economy/MoneyManager.h"
 #include "fx/EffectsManager.h"
+#include "fx/HapticsManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Transform.h"
 #include "units/BaseSoldierModel.h"
-#include "fx/HapticsManager.h"
 
 // --- stored counters ------------------------------------------------------------------------
 
-int TankUpgrade::TankLevel() const { return engine::Services::Prefs().GetInt(KEY_TANK_LEVEL, 0); }
+int TankUpgrade::TankLevel() const { return ReadStoredInt(KEY_TANK_LEVEL, 0, 0, kMaxStoredTankLevel); }
 
 int TankUpgrade::CurrentSubUpgrade() const {
-    return engine::Services::Prefs().GetInt(KEY_CURRENT_SUB_UPGRADE, 0);
+    return ReadStoredInt(KEY_CURRENT_SUB_UPGRADE, 0, 0, kMaxStoredTankLevel);
 }
 
 void TankUpgrade::SetTankLevel(int level) { engine::Services::Prefs().SetInt(KEY_TANK_LEVEL, level); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PrefKeys.h"
+#include "core/StoredInt.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
@@ -22,7 +23,7 @@ void BottomMenuController::Start() {
     EnableMenuTab(defaultActiveTab);
 
     // The stand's batch of this scene is already counted when this runs.
-    const int batches = engine::Services::Prefs().GetInt(PrefKeys::KEY_WEAPON_SPAWN_AMOUNT, 0);
+    const int batches = ReadStoredInt(PrefKeys::KEY_WEAPON_SPAWN_AMOUNT, 0, 0, kMaxStoredCount);
     if (batches == kBatchesToUnlock) {
         for (int idx : kLockedTabs) RevealTab(idx);
     } else if (batches > kBatchesToUnlock) {

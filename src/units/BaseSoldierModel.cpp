@@ -6,9 +6,11 @@
 #include "combat/WeaponModel.h"
 #include "core/MatchStats.h"
 #include "core/PrefKeys.h"
+#include "core/StoredInt.h"
 #include "economy/MoneyManager.h"
 #include "fx/EffectType.h"
 #include "fx/EffectsManager.h"
+#include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/Random.h"
@@ -17,11 +19,10 @@
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "units/HealthBarController.h"
-#include "fx/HapticsManager.h"
 
 namespace {
 // The stored level number; enemy health and the damage the tank takes scale with it + 1.
-int StoredLevelFactor() { return engine::Services::Prefs().GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0) + 1; }
+int StoredLevelFactor() { return ReadStoredInt(PrefKeys::KEY_CURRENT_LEVEL, 0, 0, kMaxStoredLevel) + 1; }
 
 constexpr float kDeactivateAfterDeathDelay = 2.5f;
 constexpr float kRewardTextHeight = 2.f;
