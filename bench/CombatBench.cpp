@@ -1,10 +1,15 @@
-// The busiest fight of the combat code: the shipped tank with all nine weapons against 100
-// enemies in range that fire back, every pool in use. Nobody dies (hit points are topped
-// up out of reach), so every measured frame is the same steady fight. Budget: 0.25 ms of
-// game logic per frame and no heap allocation per frame after warm-up.
+// The busiest fight of the combat code: the shipped tank with all nine weapons against a
+// crowd of 100, 300 or 1,000 enemies, all inside the tank's range, that fire back, every
+// pool in use. Nobody dies (hit points are topped up out of reach), so every measured frame
+// is the same steady fight. Budgets: 0.1 ms of game logic per frame for 100 enemies, 150 us
+// for 300 and 600 us for 1,000, and no heap allocation per frame after warm-up at any size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
+
+#include "combat/CacheCollidingGameObjects.h"
 
 #include "AllocCounter.h"
 #include "combat/AmmunitionManager.h"
@@ -26,7 +31,7 @@ namespace {
 
 using engine::GameObject;
 
-void BM_CombatFrame_100Enemies_9Weapons_budget250us(benchmark::State& state) {
+void CombatFrame(benchmark::State& state, int count) {
     engine::LogCapture quiet;  // managers of the menu are absent here, and say so
     engine::HeadlessHost host;
     const GameContent& content = GameContent::Get();
@@ -56,14 +61,18 @@ void BM_CombatFrame_100Enemies_9Weapons_budget250us(benchmark::State& state) {
         {SoldierType::EnemySoldier, 50},    {SoldierType::EnemyTovin, 20}, {SoldierType::EnemyTovinBig, 10},
         {SoldierType::EnemyTovinBlack, 10}, {SoldierType::EnemyTank, 8},   {SoldierType::EnemyBossTank, 2}};
     for (const auto& [kind, count] : mix) crowd.insert(crowd.end(), count, kind);
-    // They arrive ten at a time, as waves do, so their volleys are not all in step.
+    // They arrive ten at a time, as waves do, so their volleys are not all in step, in rows
+    // of 10 or 20 between 3 and 11 m ahead: every one inside the tank's range of 14 m.
     std::vector<EnemySoldierController*> enemies;
-    for (int i = 0; i < 100; ++i) {
+    const int columns = count <= 100 ? 10 : 20;
+    const int rows = (count + columns - 1) / columns;
+    const float width = columns == 10 ? 9.f : 12.f;
+    for (int i = 0; i < count; ++i) {
         const SoldierType kind = crowd[static_cast<std::size_t>((i * 37) % 100)];
-        GameObject* enemy = host.world().Instantiate(
-            Templates::Enemy(*content.Enemy(kind)),
-            engine::Vector3{static_cast<float>(i % 10) - 4.5f, 0.f, 7.f + static_cast<float>(i / 10) * 0.7f},
-            engine::Quat::Euler(0.f, 180.f, 0.f));
+        const float x = (static_cast<float>(i % columns) / static_cast<float>(columns - 1) - 0.5f) * width;
+        const float z = 3.f + 8.f * static_cast<float>(i / columns) / static_cast<float>(std::max(rows - 1, 1));
+        GameObject* enemy = host.world().Instantiate(Templates::Enemy(*content.Enemy(kind)), engine::Vector3{x, 0.f, z},
+                                                     engine::Quat::Euler(0.f, 180.f, 0.f));
         enemies.push_back(enemy->GetComponent<EnemySoldierController>());
         if (i % 10 == 9) host.Step(10);
     }
@@ -94,7 +103,18 @@ void BM_CombatFrame_100Enemies_9Weapons_budget250us(benchmark::State& state) {
     }
     state.counters["allocs_per_frame_budget0"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    // The whole crowd is in the tank's range cache (the guns aim at all of it).
+    const int inRange = weapons->enemyScanner ? weapons->enemyScanner->ObjectAmountWithinRange() : 0;
+    state.counters["in_range"] = inRange;
+    if (inRange != count)
+        state.SkipWithError(("only " + std::to_string(inRange) + " of the crowd in the tank's range").c_str());
 }
-BENCHMARK(BM_CombatFrame_100Enemies_9Weapons_budget250us)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_CombatFrame_100Enemies_9Weapons_budget100us(benchmark::State& state) { CombatFrame(state, 100); }
+void BM_CombatFrame_300Enemies_9Weapons_budget150us(benchmark::State& state) { CombatFrame(state, 300); }
+void BM_CombatFrame_1000Enemies_9Weapons_budget600us(benchmark::State& state) { CombatFrame(state, 1000); }
+BENCHMARK(BM_CombatFrame_100Enemies_9Weapons_budget100us)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_CombatFrame_300Enemies_9Weapons_budget150us)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_CombatFrame_1000Enemies_9Weapons_budget600us)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 }  // namespace

@@ -25,7 +25,7 @@ struct FinishAfter : engine::Behaviour {
     }
 };
 
-void BM_EffectRequests_3perFrame_allocs0(benchmark::State& state) {
+void BM_EffectRequests_3perFrame(benchmark::State& state) {
     using namespace engine;
     HeadlessHost host;
     EffectsManager::ResetStaticsForTests();
@@ -62,11 +62,11 @@ void BM_EffectRequests_3perFrame_allocs0(benchmark::State& state) {
     for (auto _ : state) requestAll();
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
 
-    state.counters["allocs_per_frame"] =
+    state.counters["allocs_per_frame_budget0"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     if (allocations != 0) state.SkipWithError("effect requests allocated after the warm-up");
     EffectsManager::ResetStaticsForTests();
 }
-BENCHMARK(BM_EffectRequests_3perFrame_allocs0);
+BENCHMARK(BM_EffectRequests_3perFrame);
 
 }  // namespace

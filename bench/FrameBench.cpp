@@ -272,7 +272,7 @@ std::string Stalled(const Work& a, const Work& b) {
     return names;
 }
 
-void BM_SteadyFrame_allocs_budget0(benchmark::State& state) {
+void BM_SteadyFrame(benchmark::State& state) {
     HeadlessHost host;
     BuildScene();
     host.Step(kWarmupFrames);
@@ -290,12 +290,12 @@ void BM_SteadyFrame_allocs_budget0(benchmark::State& state) {
         state.SkipWithError(("work that stopped during the run: " + stalled).c_str());
     }
     // The budget is 0: any other figure is a heap allocation somewhere in a steady frame.
-    state.counters["allocs_per_frame"] =
+    state.counters["allocs_per_frame_budget0"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["allocs_total"] = benchmark::Counter(static_cast<double>(allocations));
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
 }
 // A fixed run of 50 s of game time, so every repeating path is seen many times over.
-BENCHMARK(BM_SteadyFrame_allocs_budget0)->Iterations(3000);
+BENCHMARK(BM_SteadyFrame)->Iterations(3000);
 
 }  // namespace

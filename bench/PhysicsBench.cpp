@@ -131,7 +131,7 @@ BENCHMARK(BM_PhysicsStep_2000colliders_400triggers_scaling)->Unit(benchmark::kMi
 
 // The queries turrets and pointers make every frame, on the same road: a ray, a sphere cast
 // and an overlap into a fixed buffer, at places spread along it. They must not allocate.
-void BM_PhysicsQueries_500colliders_allocsBudget0(benchmark::State& state) {
+void BM_PhysicsQueries_500colliders_budget1us_per_query(benchmark::State& state) {
     engine::HeadlessHost host(0.02f);
     BuildRoad(500);
     host.Step(300);
@@ -154,6 +154,6 @@ void BM_PhysicsQueries_500colliders_allocsBudget0(benchmark::State& state) {
     state.counters["per_query"] =
         benchmark::Counter(3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PhysicsQueries_500colliders_allocsBudget0);
+BENCHMARK(BM_PhysicsQueries_500colliders_budget1us_per_query);
 
 }  // namespace

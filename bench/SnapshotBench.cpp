@@ -150,7 +150,7 @@ void BM_SnapshotBuild(benchmark::State& state) {
 // Budget: 1 µs with nothing changed, and at most 100 ns per changed object beyond that,
 // whatever the scene's size.
 BENCHMARK(BM_SnapshotBuild)
-    ->Name("BM_SnapshotBuild_budget1us_plus100ns_per_change")
+    ->Name("BM_SnapshotBuild_budget1us_plus100ns_per_changed")
     ->ArgNames({"drawn", "changed"})
     ->Args({2000, 0})
     ->Args({2000, 10})

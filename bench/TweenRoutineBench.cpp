@@ -43,7 +43,7 @@ engine::Routine SchedulerLoop(uint64_t& wakes, float seconds) {
     }
 }
 
-void BM_WaitingRoutinesAndTweens_1000routines_2000tweens_budget50ns(benchmark::State& state) {
+void BM_WaitingRoutinesAndTweens_1000routines_2000tweens_budget50ns_per_item(benchmark::State& state) {
     using namespace engine;
     HeadlessHost host;
     uint64_t schedulerWakes = 0;
@@ -80,10 +80,10 @@ void BM_WaitingRoutinesAndTweens_1000routines_2000tweens_budget50ns(benchmark::S
     // Seconds per item per frame (shown with an SI prefix: 20n = 20 ns).
     state.counters["per_item"] = benchmark::Counter(
         kRoutines + kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
+    state.counters["allocs_per_frame_budget0"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * (kRoutines + kTweens));
 }
-BENCHMARK(BM_WaitingRoutinesAndTweens_1000routines_2000tweens_budget50ns);
+BENCHMARK(BM_WaitingRoutinesAndTweens_1000routines_2000tweens_budget50ns_per_item);
 
 }  // namespace

@@ -17,7 +17,7 @@ struct Ticker : engine::Behaviour {
     void Update() { ++ticks; }
 };
 
-void BM_UpdateHook_10000Components_budget5ns(benchmark::State& state) {
+void BM_UpdateHook_10000Components_budget5ns_per_component(benchmark::State& state) {
     engine::HeadlessHost host;
     for (int i = 0; i < kComponents; ++i) engine::GameObject::Create("Ticker")->AddComponent<Ticker>();
     // Warm-up: Start calls, first Updates, every list grown to its steady size.
@@ -35,6 +35,6 @@ void BM_UpdateHook_10000Components_budget5ns(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
-BENCHMARK(BM_UpdateHook_10000Components_budget5ns);
+BENCHMARK(BM_UpdateHook_10000Components_budget5ns_per_component);
 
 }  // namespace

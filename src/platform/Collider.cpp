@@ -430,6 +430,7 @@ void Collider::SetBounciness(float bounciness) { bounciness_ = Mathf::Clamp01(bo
 void Collider::ShapeChanged() {
     shapeDirty_ = true;
     if (body_) body_->WakeUp();
+    if (registered_) physics_->QueueSync(this);
 }
 
 void Collider::RefreshShape() const { RefreshShape(*transform()); }

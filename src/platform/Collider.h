@@ -35,6 +35,7 @@ struct Bounds {
     }
 };
 
+
 class Collider : public Behaviour {
 public:
     ~Collider() override;
@@ -99,6 +100,7 @@ protected:
 
 private:
     friend class Physics;
+    friend class Transform;
     // Rebuilds the world shape if the transform or a setting changed since the last build.
     void RefreshShape() const;
     void RefreshShape(const Transform& own) const;  // the same, with the transform at hand
@@ -117,6 +119,10 @@ private:
     uint32_t serial_ = 0;       // new for every registration; names the collider in pair keys
     uint64_t chainHash_ = 0;    // of the transform's parent chain, to notice re-parenting
     Rigidbody* body_ = nullptr;  // cleared by the system when that body leaves
+    int32_t entryIndex_ = -1;    // its entry in the broadphase
+    Physics* physics_ = nullptr;  // the system it is registered with
+    Collider* nextOnTransform_ = nullptr;  // the transform's list of registered colliders
+    bool syncQueued_ = false;    // waits in the list of what moved since the last sync
 };
 
 }  // namespace engine

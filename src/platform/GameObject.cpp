@@ -29,6 +29,7 @@ void GameObject::SetLayer(int layer) {
     if (layer_ == layer) return;
     layer_ = layer;
     MarkChanged(1);  // the object's own record carries the layer
+    if (transform_->colliders_) transform_->CollidersMoved();  // the broadphase sorts by layer
 }
 
 Scene* GameObject::scene() const {

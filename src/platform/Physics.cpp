@@ -51,6 +51,7 @@ Physics::Physics() {
     for (uint32_t& row : collisionMatrix_) row = 0xFFFFFFFFu;
     entries_.reserve(256);
     prefixMaxZ_.reserve(256);
+    moved_.reserve(256);
     bodies_.reserve(64);
     pairs_.reserve(256);
     nextPairs_.reserve(256);
@@ -139,6 +140,10 @@ void Physics::RegisterCollider(Collider* c) {
     c->RefreshShape();
     c->body_ = FindBody(c);
     c->chainHash_ = ChainHash(c->transform());
+    c->physics_ = this;
+    c->nextOnTransform_ = c->transform()->colliders_;
+    c->transform()->colliders_ = c;
+    c->entryIndex_ = static_cast<int32_t>(entries_.size());
     Entry e;
     e.min = c->shape_.aabbMin;
     e.max = c->shape_.aabbMax;
@@ -157,8 +162,21 @@ void Physics::RegisterCollider(Collider* c) {
 void Physics::UnregisterCollider(Collider* c) {
     if (!c->registered_) return;
     c->registered_ = false;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [c](const Entry& e) { return e.collider == c; });
-    if (it != entries_.end()) entries_.erase(it);
+    for (Collider** link = &c->transform()->colliders_; *link; link = &(*link)->nextOnTransform_)
+        if (*link == c) {
+            *link = c->nextOnTransform_;
+            break;
+        }
+    c->nextOnTransform_ = nullptr;
+    if (c->entryIndex_ >= 0) {
+        entries_[static_cast<size_t>(c->entryIndex_)].collider = nullptr;
+        ++deadEntries_;
+        c->entryIndex_ = -1;
+    }
+    if (c->syncQueued_) {
+        c->syncQueued_ = false;
+        std::erase(moved_, c);
+    }
     orderDirty_ = true;
     // Forget its pairs without a word; whatever rested on it must notice it is gone.
     std::erase_if(pairs_, [c](const Pair& p) {
@@ -182,7 +200,7 @@ void Physics::RegisterBody(Rigidbody* b) {
     // Colliders already registered on its object and below now move with it.
     for (Entry& e : entries_) {
         Collider* c = e.collider;
-        if (c->transform()->IsChildOf(t)) e.body = c->body_ = FindBody(c);
+        if (c && c->transform()->IsChildOf(t)) e.body = c->body_ = FindBody(c);
     }
 }
 
@@ -191,7 +209,7 @@ void Physics::UnregisterBody(Rigidbody* b) {
     b->registered_ = false;
     std::erase(bodies_, b);
     for (Entry& e : entries_)
-        if (e.collider->body_ == b) e.body = e.collider->body_ = FindBody(e.collider);
+        if (e.collider && e.collider->body_ == b) e.body = e.collider->body_ = FindBody(e.collider);
     for (SolverContact& c : contacts_) {
         if (c.a == b) c.a = nullptr;
         if (c.b == b) c.b = nullptr;
@@ -208,20 +226,27 @@ void Physics::OnComponentDestroyed(Component* component) {
 
 // --- sync ----------------------------------------------------------------------------------
 
+
 void Physics::Sync(bool step) {
     bool changed = orderDirty_;
-    if (step)
-        for (Rigidbody* b : bodies_) b->boundRadius_ = 0.f;
-    for (Entry& e : entries_) {
-        Collider* c = e.collider;
+    if (deadEntries_ > 0) {
+        std::erase_if(entries_, [](const Entry& e) { return e.collider == nullptr; });
+        for (size_t i = 0; i < entries_.size(); ++i) entries_[i].collider->entryIndex_ = static_cast<int32_t>(i);
+        deadEntries_ = 0;
+        changed = true;
+    }
+    // Only what moved or changed since the last sync; the list may grow while it is worked
+    // through (nothing here moves a transform, but be safe), so index it.
+    for (size_t k = 0; k < moved_.size(); ++k) {
+        Collider* c = moved_[k];
+        c->syncQueued_ = false;
+        Entry& e = entries_[static_cast<size_t>(c->entryIndex_)];
         c->RefreshShape(*e.transform);
-        if (step) {
-            // Re-parenting keeps the world matrix but may change which body a collider rides on.
-            const uint64_t chain = ChainHash(e.transform);
-            if (chain != c->chainHash_) {
-                c->chainHash_ = chain;
-                c->body_ = FindBody(c);
-            }
+        // Re-parenting keeps the world matrix but may change which body a collider rides on.
+        const uint64_t chain = ChainHash(e.transform);
+        if (chain != c->chainHash_) {
+            c->chainHash_ = chain;
+            c->body_ = FindBody(c);
         }
         if (c->shapeVersion_ != e.shapeVersion) {
             e.shapeVersion = c->shapeVersion_;
@@ -233,11 +258,15 @@ void Physics::Sync(bool step) {
         e.layer = c->gameObject()->layer();
         e.layerBit = 1u << e.layer;
         e.trigger = c->isTrigger_;
-        if (step && e.body) e.body->boundRadius_ = std::max(e.body->boundRadius_, glm::length(e.max - e.min) * 0.5f);
     }
-    if (step)
+    moved_.clear();
+    if (step) {
+        for (Rigidbody* b : bodies_) b->boundRadius_ = 0.f;
+        for (const Entry& e : entries_)
+            if (e.body) e.body->boundRadius_ = std::max(e.body->boundRadius_, glm::length(e.max - e.min) * 0.5f);
         for (Rigidbody* b : bodies_)
             if (b->boundRadius_ <= 0.f) b->boundRadius_ = 0.5f;
+    }
     if (!changed) return;
     // Insertion sort: from one sync to the next the order barely changes, so this is close
     // to one pass.
@@ -247,9 +276,11 @@ void Physics::Sync(bool step) {
         size_t j = i;
         while (j > 0 && entries_[j - 1].min.z > moving.min.z) {
             entries_[j] = entries_[j - 1];
+            entries_[j].collider->entryIndex_ = static_cast<int32_t>(j);
             --j;
         }
         entries_[j] = moving;
+        moving.collider->entryIndex_ = static_cast<int32_t>(j);
     }
     prefixMaxZ_.resize(entries_.size());
     float running = -Mathf::Infinity;
@@ -339,13 +370,50 @@ void Physics::Integrate(float dt) {
 void Physics::FindPairs() {
     nextPairs_.clear();
     contacts_.clear();
-    const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& a = entries_[i];
-        for (size_t j = i + 1; j < n && entries_[j].min.z <= a.max.z; ++j) {
-            const Entry& b = entries_[j];
-            if (b.min.x > a.max.x || b.max.x < a.min.x || b.min.y > a.max.y || b.max.y < a.min.y) continue;
-            TestPair(a, b);
+    // One sweep per pair of layers that can touch, over the entries of those layers only:
+    // a crowd's range volumes overlap the whole crowd, but the layer matrix lets them meet
+    // only the other side, so the sweep never visits the pairs it would throw away.
+    uint32_t present = 0;
+    for (auto& list : byLayer_) list.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const int layer = entries_[i].layer;
+        byLayer_[static_cast<size_t>(layer)].push_back(static_cast<uint32_t>(i));
+        present |= 1u << layer;
+    }
+    auto overlapsXY = [](const Entry& a, const Entry& b) {
+        return !(b.min.x > a.max.x || b.max.x < a.min.x || b.min.y > a.max.y || b.max.y < a.min.y);
+    };
+    for (int la = 0; la < 32; ++la) {
+        if ((present & (1u << la)) == 0) continue;
+        const uint32_t partners = collisionMatrix_[la] & present & ~((1u << la) - 1u);  // lb >= la
+        for (int lb = la; lb < 32; ++lb) {
+            if ((partners & (1u << lb)) == 0) continue;
+            const std::vector<uint32_t>& A = byLayer_[static_cast<size_t>(la)];
+            if (la == lb) {
+                for (size_t i = 0; i < A.size(); ++i) {
+                    const Entry& a = entries_[A[i]];
+                    for (size_t j = i + 1; j < A.size() && entries_[A[j]].min.z <= a.max.z; ++j) {
+                        const Entry& b = entries_[A[j]];
+                        if (overlapsXY(a, b)) TestPair(a, b);
+                    }
+                }
+                continue;
+            }
+            // Two sorted lists: each entry meets the entries of the other list that start
+            // between its own start and its end.
+            const std::vector<uint32_t>& B = byLayer_[static_cast<size_t>(lb)];
+            size_t ia = 0, ib = 0;
+            while (ia < A.size() && ib < B.size()) {
+                if (entries_[A[ia]].min.z <= entries_[B[ib]].min.z) {
+                    const Entry& a = entries_[A[ia++]];
+                    for (size_t k = ib; k < B.size() && entries_[B[k]].min.z <= a.max.z; ++k)
+                        if (overlapsXY(a, entries_[B[k]])) TestPair(a, entries_[B[k]]);
+                } else {
+                    const Entry& b = entries_[B[ib++]];
+                    for (size_t k = ia; k < A.size() && entries_[A[k]].min.z <= b.max.z; ++k)
+                        if (overlapsXY(b, entries_[A[k]])) TestPair(entries_[A[k]], b);
+                }
+            }
         }
     }
     if (!groundEnabled_) return;

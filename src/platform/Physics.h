@@ -3,7 +3,7 @@
 //
 // Each fixed step (after FixedUpdate): rigid bodies move by velocity, gravity and forces;
 // the colliders are brought up to date with their transforms; a sort-and-sweep along z (the
-// road runs along +z) finds the overlapping pairs; solid contacts of dynamic bodies are
+// road runs along +z), one per pair of layers that can touch, finds the overlapping pairs; solid contacts of dynamic bodies are
 // resolved; then enter and exit notices go out.
 //
 // Rules the game relies on:
@@ -15,8 +15,8 @@
 //    child of it. A pair whose collider is disabled, deactivated or destroyed is forgotten
 //    without an exit notice.
 //  - Queries see colliders where their transforms are now: moving a collider by code
-//    between steps needs no sync call. Each query compares every collider's world matrix
-//    with the one its shape was built from and rebuilds what moved.
+//    between steps needs no sync call. A transform that moves (or whose parent moves) puts
+//    its colliders on a list; a query or a step rebuilds the shapes of that list only.
 //  - Casts and overlaps see triggers unless told otherwise (queriesHitTriggers, on by
 //    default). A cast that starts inside a collider does not hit it.
 //  - The ground plane (y = 0 on layer 7 by default) is solid below its height: dynamic bodies
@@ -100,6 +100,13 @@ public:
     // --- frame system ------------------------------------------------------------------
     void OnFixedStep(float dt) override;
     void OnComponentDestroyed(Component* component) override;
+    // Told by transforms and colliders: what changed waits for the next sync, which brings
+    // only those colliders up to date.
+    void QueueSync(Collider* collider) {
+        if (collider->syncQueued_) return;
+        collider->syncQueued_ = true;
+        moved_.push_back(collider);
+    }
 
 private:
     friend class Collider;
@@ -181,8 +188,11 @@ private:
     float bounceThreshold_ = 2.f;
     uint32_t collisionMatrix_[32];  // bit j of row i: layers i and j collide
 
-    std::vector<Entry> entries_;      // sorted by min.z after each sync
+    std::vector<Entry> entries_;      // sorted by min.z after each sync; collider null: removed
+    int deadEntries_ = 0;             // removed entries, dropped at the next sync
+    std::vector<Collider*> moved_;    // colliders to bring up to date at the next sync
     std::vector<float> prefixMaxZ_;   // running maximum of max.z along entries_
+    std::vector<uint32_t> byLayer_[32];  // indices into entries_ per layer, in sweep order
     bool orderDirty_ = false;
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_, nextPairs_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -27,7 +29,12 @@ void Transform::MarkDirty() {
 void Transform::InvalidateWorld() {
     if (dirty_) return;
     dirty_ = true;
+    if (colliders_) CollidersMoved();
     for (Transform* child : children_) child->InvalidateWorld();
+}
+
+void Transform::CollidersMoved() {
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->physics_->QueueSync(c);
 }
 
 void Transform::UpdateWorld() const {
@@ -43,6 +50,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseDirty_ = true;
 }
 
 Vector3 Transform::position() const {
@@ -131,10 +139,23 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return world_;
 }
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+// Writing a child's world position goes through its parent's inverse: kept until the parent
+// moves, and made as the inverse of a placement (rotation and scale, then translation).
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldInverse_ = glm::affineInverse(world_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * glm::vec4(p, 1)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(worldToLocalMatrix() * glm::vec4(p, 1));
+    if (!parent_ && localScale_ == Vector3(1.f)) {  // common case: a root without scale
+        return glm::inverse(localRotation_) * (p - localPosition_);
+    }
+    worldToLocalMatrix();
+    return Vector3(worldInverse_ * glm::vec4(p, 1));
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }

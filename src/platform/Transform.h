@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Collider;
+
 enum class Space { World, Self };
 
 class Transform : public Component {
@@ -74,9 +76,12 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Physics;
     void UpdateWorld() const;
     void InvalidateWorld();
     void DetachFromParent();
+    // Tells the physics that colliders on this object must be brought up to date.
+    void CollidersMoved();
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -85,9 +90,16 @@ private:
     std::vector<Transform*> children_;
 
     mutable Matrix4x4 world_{1.0f};
+    mutable Matrix4x4 worldInverse_{1.0f};  // of world_, made when first asked for
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
     uint32_t version_ = 0;
+    // Registered colliders on this object: a move tells the physics, so that queries bring
+    // only what moved up to date. Invariant of the dirty flag: a clean transform has clean
+    // ancestors, so an invalidation that stops at a dirty descendant misses no collider
+    // (it was told when that descendant turned dirty).
+    Collider* colliders_ = nullptr;  // linked through Collider::nextOnTransform_
 };
 
 }  // namespace engine

@@ -780,6 +780,41 @@ TEST_F(PhysicsTest, QueriesSeeCollidersWhereCodeMovedThemWithoutAStep) {
     EXPECT_EQ(NameOf(hit.collider), "New");
 }
 
+// Queries bring only what moved up to date: every way of moving or changing a collider
+// between two queries must still reach them.
+TEST_F(PhysicsTest, QueriesSeeEveryChangeSinceTheLastQuery) {
+    const Vector3 from(0.f, 1.f, 0.f), ahead(0.f, 0.f, 1.f);
+    GameObject* carrier = GameObject::Create("Carrier");
+    GameObject* middle = GameObject::Create("Middle", carrier->transform());
+    GameObject* box = Box("Box", Vector3(0.f, 1.f, 5.f));
+    box->transform()->SetParent(middle->transform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(from, ahead, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    // A grandparent's move (the parent in between not read since).
+    carrier->transform()->SetPosition(Vector3(0.f, 0.f, 10.f));
+    ASSERT_TRUE(Physics::Raycast(from, ahead, hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-4f);
+    // A move of the parent in between, then of the grandparent again before any query.
+    middle->transform()->SetLocalPosition(Vector3(0.f, 0.f, -5.f));
+    carrier->transform()->SetPosition(Vector3(0.f, 0.f, 2.f));
+    ASSERT_TRUE(Physics::Raycast(from, ahead, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+    // Another layer, a changed size, a removed collider.
+    box->SetLayer(3);
+    EXPECT_FALSE(Physics::Raycast(from, ahead, hit, 100.f, LayerMask::FromLayers({0})));
+    ASSERT_TRUE(Physics::Raycast(from, ahead, hit, 100.f, LayerMask::FromLayers({3})));
+    box->GetComponent<BoxCollider>()->SetSize(Vector3(3.f));
+    ASSERT_TRUE(Physics::Raycast(from, ahead, hit));
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-4f);
+    box->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(from, ahead, hit));
+    box->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(from, ahead, hit));
+    DestroyImmediate(box);
+    EXPECT_FALSE(Physics::Raycast(from, ahead, hit));
+}
+
 TEST_F(PhysicsTest, RaycastAllKeepsTheNearestHitsInOrder) {
     for (int i = 0; i < 6; ++i) Box("B" + std::to_string(i), Vector3(0.f, 1.f, 10.f - 2.f * i));
     RaycastHit hits[4];
