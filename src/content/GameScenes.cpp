@@ -297,7 +297,8 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     money->moneyIcon = iconImage;
     money->moneyTMP.push_back(
         Label("Balance", moneyBar->transform(), {0.5f, 0.5f}, {40.f, 0.f}, {300.f, 100.f}, 64.f, ""));
-    money->coinCollectTr = icon->transform();
+    // The cash animation plays on the icon whenever the balance changes.
+    icon->AddComponent<Animator>()->AddParameter("Animate", Animator::ParameterType::Trigger);
 
     Transform* battle =
         BuildBottomMenu(menu->menuPanel->transform(), tank->GetComponent<TankUpgrade>(), content);
@@ -405,6 +406,9 @@ void GameScenes::BuildMain(const GameContent& content) {
     cameraObject->SetTag(Camera::kMainCameraTag);
     cameraObject->transform()->SetLocalPosition({-1.5f, 13.f, -7.f});
     cameraObject->transform()->SetLocalRotation(Quat::Euler(58.f, 0.f, 0.f));
+    // Where flying coins and coin texts end: a point of its own on the camera, placed over the
+    // money counter at start-up, so it stays on the counter in every camera placement.
+    money->coinCollectTr = GameObject::Create("CoinCollectTarget", cameraObject->transform())->transform();
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->SetFieldOfView(60.f);
     camera->SetFarClipPlane(300.f);

@@ -348,13 +348,17 @@ namespace {
 // A floating number on a world-space canvas (sizes in world units), animated by the pool's
 // text controller. The text sits on the copy's root at scale 1: the controller drives that
 // scale and frees the copy by hiding the text's object.
-Template FloatingText(const char* name, const Color& colour, float height) {
-    return Template{name, [colour, height](GameObject& root) {
+// `speed` is the controller's animSpeed: without a target the text lives 1 / speed seconds;
+// with one it flies `speed` units a second.
+Template FloatingText(const char* name, const Color& colour, float height, float speed) {
+    return Template{name, [colour, height, speed](GameObject& root) {
                         root.AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
                         auto* text = root.AddComponent<Text>();
                         text->SetColor(colour);
                         text->SetFontSize(height);
-                        root.AddComponent<AnimatedTextEffectController>()->tmp = text;
+                        auto* controller = root.AddComponent<AnimatedTextEffectController>();
+                        controller->tmp = text;
+                        controller->animSpeed = speed;
                     }};
 }
 
@@ -363,6 +367,9 @@ Template PooledBurst(const char* name, const Color& colour, float size, int coun
     const auto burst = Burst(name, colour, size, count);
     return Template{name, [burst](GameObject& root) {
                         burst->build(root);
+                        // Busy only while its particles live, so frequent merges reuse copies.
+                        auto* particles = root.GetComponent<ParticleSystem>();
+                        particles->SetDuration(particles->startLifetime());
                         root.AddComponent<DeactivateWhenParticlesEnd>();
                     }};
 }
@@ -371,9 +378,11 @@ Template PooledBurst(const char* name, const Color& colour, float size, int coun
 
 void Templates::RegisterEffects(EffectsManager& manager) {
     manager.RegisterEffect(EffectType::DamageText,
-                           FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 0.6f));
+                           FloatingText("DamageText", Color{1.f, 0.35f, 0.3f, 1.f}, 0.6f, 1.f));
+    // A kill's coins fly to the counter, 25 to 30 units from the road in the driving placement:
+    // there in about half a second.
     manager.RegisterEffect(EffectType::CoinsEarnedText,
-                           FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 0.7f));
+                           FloatingText("CoinsEarnedText", Color{1.f, 0.85f, 0.2f, 1.f}, 0.7f, 50.f));
     manager.RegisterEffect(EffectType::Hit, PooledBurst("Hit", Color{1.f, 0.8f, 0.4f, 1.f}, 0.4f, 8));
     manager.RegisterEffect(EffectType::MergeEffect,
                            PooledBurst("MergeEffect", Color{1.f, 0.9f, 0.3f, 1.f}, 0.5f, 24));

@@ -99,7 +99,12 @@ void MoneyManager::Awake() {
     if (engine::Image* icon = moneyIcon.Get()) cashAnimator = icon->GetComponent<engine::Animator>();
 }
 
-void MoneyManager::Start() { LoadMergeConfig(); }
+void MoneyManager::Start() {
+    // A scene build may give the manager its icon only after its creation step.
+    if (!cashAnimator)
+        if (engine::Image* icon = moneyIcon.Get()) cashAnimator = icon->GetComponent<engine::Animator>();
+    LoadMergeConfig();
+}
 
 void MoneyManager::LoadMergeConfig() {
     engine::Log::Info("LoadMergeConfig");

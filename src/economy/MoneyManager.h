@@ -31,7 +31,7 @@ public:
     // --- fields, in declared order ------------------------------------------------------
     engine::Ref<engine::Image> moneyIcon;             // its animator plays the cash animation
     std::vector<engine::Ref<engine::Text>> moneyTMP;  // every label that shows the balance
-    engine::Ref<engine::Transform> coinCollectTr;     // moved under the money icon at Init
+    engine::Ref<engine::Transform> coinCollectTr;     // moved over the money icon at Init
     bool debugMode = false;
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
+#include "util/DeactivateWhenParticlesEnd.h"
 #include "platform/Routine.h"
 #include "platform/Text.h"
 #include "ui/AnimatedTextEffectController.h"
@@ -17,20 +18,13 @@ using namespace engine;
 
 namespace {
 
-// A burst that plays for a while and then hands itself back, as every effect template must.
-struct FinishAfter : Behaviour {
-    float seconds = 0.5f;
-    void OnEnable() { StartRoutine(Finish()); }
-    Routine Finish() {
-        co_await WaitForSeconds{seconds};
-        gameObject()->SetActive(false);
-    }
-};
-
+// A burst that plays for half a second and then hands itself back, as the shipped ones do.
 Template Burst() {
     return {"Burst", [](GameObject& root) {
-                root.AddComponent<ParticleSystem>();
-                root.AddComponent<FinishAfter>();
+                auto* particles = root.AddComponent<ParticleSystem>();
+                particles->SetLoop(false);
+                particles->SetDuration(0.5f);
+                root.AddComponent<DeactivateWhenParticlesEnd>();
             }};
 }
 
@@ -91,7 +85,7 @@ TEST_F(EffectsManagerTest, PoolHoldsInactiveChildCopiesOfEveryAuthoredTypeWithTh
         }
     }
     // The controller is the first game component on the root, not an engine one.
-    EXPECT_TRUE(dynamic_cast<FinishAfter*>(
+    EXPECT_TRUE(dynamic_cast<DeactivateWhenParticlesEnd*>(
         manager->spawnedEffects.at(EffectType::MergeEffect)[0].effectController.Get()));
     EXPECT_TRUE(dynamic_cast<AnimatedTextEffectController*>(
         manager->spawnedEffects.at(EffectType::DamageText)[0].effectController.Get()));
