@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "fx/HapticsManager.h"
 #include "level/EnemySpawner.h"
 
 void EnemySpawnerController::AddSpawner(EnemySpawner* spawner) {
@@ -33,6 +34,7 @@ void EnemySpawnerController::Update() {
     }
     // The guard is dead or gone (a post destroyed with its tile counts as cleared too).
     if (post) {
+        HapticsManager::Cue(HapticType::WaveCompleted);
         post->KillAllSpawnedEnemies();
         if (enemySpawners.size() == 1) post->OpenDoor();
     }

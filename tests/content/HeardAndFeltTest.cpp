@@ -1,0 +1,75 @@
+// A level of the shipped game as a player hears and feels it: the merge lesson's pulse, the
+// shots and hits of the run, each cleared post, and the win.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "ShippedGame.h"
+#include "fx/HapticsManager.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/RecordingHaptics.h"
+
+namespace {
+
+using Pulse = engine::RecordingHaptics::Call;
+
+class HeardAndFelt : public ShippedGame {
+protected:
+    HeardAndFelt() : phone_(engine::ServiceSet{&prefs_, &files_, &haptics_, &analytics_}) {}
+
+    void StepAndListen(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            if (HapticsManager* haptics = HapticsManager::instance())
+                for (const auto& source : haptics->audioSource)
+                    if (source && source->gameObject()->activeSelf() && source->clip())
+                        heard_.insert(source->clip()->name());
+        }
+    }
+
+    engine::RecordingHaptics haptics_;
+    engine::ScopedServices phone_;  // this device can vibrate
+    std::set<std::string> heard_;
+};
+
+TEST_F(HeardAndFelt, TheFirstLevelFromTheMergeLessonToTheWin) {
+    Launch();
+    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    Quit();
+    Launch();
+    haptics_.Clear();
+    Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
+    Weapon* middle = PieceAt(1);
+    ASSERT_NE(onTank, nullptr);
+    ASSERT_NE(middle, nullptr);
+    Drag(GripOf(onTank), GripOf(middle));
+    EXPECT_EQ(haptics_.Pulses(), std::vector<Pulse>{Pulse::Pop}) << "a merge is felt";
+    DragPieceToCell(middle, CellAt(0, 1));
+    DragPieceToCell(PieceAt(0), CellAt(2, 1));
+    DragPieceToCell(PieceAt(2), CellAt(1, 1));
+    ASSERT_EQ(TankWeapons().size(), 3u);
+    EXPECT_EQ(haptics_.Pulses().size(), 1u) << "attaching is heard, not felt";
+
+    Tap(Menu()->startGameBtn.Get());
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    haptics_.Clear();
+    for (int i = 0; i < 240 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i)
+        StepAndListen();
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::GameFinished);
+    StepAndListen(2);
+    for (const char* clip : {"hit", "tank_hit", "shot_enemy", "coins", "wave_completed", "level_won"})
+        EXPECT_TRUE(heard_.count(clip)) << clip;
+    bool shot = false;
+    for (const std::string& clip : heard_) shot = shot || clip.rfind("shot_", 0) == 0 && clip != "shot_enemy";
+    EXPECT_TRUE(shot) << "the tank's own weapons";
+    // Each cleared post pops; the win peeks last.
+    const std::vector<Pulse> pulses = haptics_.Pulses();
+    ASSERT_FALSE(pulses.empty());
+    EXPECT_EQ(pulses.back(), Pulse::Peek);
+    EXPECT_EQ(std::count(pulses.begin(), pulses.end(), Pulse::Pop), static_cast<long>(pulses.size()) - 1);
+}
+
+}  // namespace
