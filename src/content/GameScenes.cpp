@@ -414,11 +414,8 @@ void GameScenes::BuildMain(const GameContent& content) {
     camera->SetFarClipPlane(300.f);
     auto* cameraController = rig->AddComponent<CameraController>();
     cameraController->mainCameraTransform = cameraObject->transform();
-    cameraController->cameraTransformOnboard = {{-1.5f, 12.f, -6.f}, {60.f, 0.f, 0.f}};
-    cameraController->cameraTransformGameStart = {{-1.5f, 13.f, -7.f}, {58.f, 0.f, 0.f}};
-    cameraController->cameraTransformUpgradeTank = {{0.f, 9.f, -9.f}, {40.f, 0.f, 0.f}};
-    cameraController->cameraTransformIdlePosition = {{-1.5f, 13.f, -7.f}, {58.f, 0.f, 0.f}};
-    cameraController->cameraTransformTankMoving = {{0.f, 14.f, -12.f}, {40.f, 0.f, 0.f}};
+    // Its placements, follow and bounds come from assets/level.json.
+    LevelTemplates::TuneCamera(content.level.camera, *cameraController);
     // Only the pieces can be picked up: ranges, bodies and cells never take a press.
     Input::SetPointerLayerMask(LayerMask::FromLayers({Layers::kPieces}));
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Templates.h"
+#include "level/CameraController.h"
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
 #include "level/FightEndFlagRaise.h"
@@ -222,9 +223,37 @@ void BuildGarage(const GameObject& tank, const TankContent& look) {
 
 }  // namespace
 
+void LevelTemplates::TuneCamera(const CameraContent& tuning, CameraController& rig) {
+    rig.cameraOffset = tuning.cameraOffset;
+    rig.smoothFactor = tuning.smoothFactor;
+    const WorldBoundsContent& b = tuning.moveBoundaries;
+    rig.moveBoundaries = WorldBoundaries{b.xMin, b.xMax, b.yMin, b.yMax, b.zMin, b.zMax};
+    rig.hasCountdown = tuning.hasCountdown;
+    rig.waitTime = tuning.waitTime;
+    rig.startInitPos = tuning.startInitPos;
+    rig.startEndPos = tuning.startEndPos;
+    rig.startInitRot = tuning.startInitRot;
+    rig.startEndRot = tuning.startEndRot;
+    rig.cameraTransformOnboard = tuning.onboard;
+    rig.cameraTransformGameStart = tuning.gameStart;
+    rig.cameraTransformUpgradeTank = tuning.upgradeTank;
+    rig.cameraTransformIdlePosition = tuning.idle;
+    rig.cameraTransformTankMoving = tuning.tankMoving;
+}
+
 void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Transform& canvas) {
     const LevelContent& level = content.level;
     BuildProgressBar(canvas);
+    // The rig follows the tank; the countdown label waits hidden in the middle of the screen.
+    if (CameraController* rig = FindObjectOfType<CameraController>()) {
+        rig->target = tank.transform();
+        GameObject* label = Widget("CountDown", &canvas, {0.5f, 0.5f}, {0.f, 200.f}, {600.f, 300.f});
+        auto* text = label->AddComponent<Text>();
+        text->SetFontSize(220.f);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        label->SetActive(false);
+        rig->countDownText = text;
+    }
 
     GameObject* waves = GameObject::Create("EnemySpawnerController");
     auto* controller = waves->AddComponent<EnemySpawnerController>();

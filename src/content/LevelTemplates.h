@@ -7,6 +7,8 @@
 #include "platform/Transform.h"
 #include "platform/World.h"
 
+class CameraController;
+
 class LevelTemplates {
 public:
     // The child of a post block where a checkpoint chest stands (its local position is the
@@ -20,8 +22,12 @@ public:
     static engine::Template PostBlock(const GameContent& content, const TileVariantContent& variant);
     static engine::Template FinalBossTile(const GameContent& content, const TileVariantContent& variant);
 
+    // The rig's placements, follow settings, bounds and opening sweep.
+    static void TuneCamera(const CameraContent& tuning, CameraController& rig);
+
     // Adds to the main scene: the road and its builder, the wave controller, the garage
-    // around the tank, the progress bar and level text on `canvas`; and to the tank its end
+    // around the tank, the progress bar, level text and countdown label on `canvas`; the camera
+    // rig's target; and to the tank its end
     // trigger and progress components. Call after the tank and the menu are built.
     static void BuildLevel(const GameContent& content, engine::GameObject& tank, engine::Transform& canvas);
 };

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "ui/MenuManager.h"
+#include "ui/PanelType.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 
@@ -12,6 +16,99 @@ void CameraController::Start() {
     mainCamera = engine::Camera::main();
     gameStateChanged_ = GameManager::OnGameStateChanged.Subscribe(
         [this](GameState state) { GameManager_OnGameStateChangedHandler(state); });
+    curOffset = cameraOffset;
+}
+
+// --- follow ---------------------------------------------------------------------------------
+
+engine::Vector3 CameraController::Clamped(const engine::Vector3& p) const {
+    const WorldBoundaries& b = moveBoundaries;
+    return {engine::Mathf::Clamp(p.x, b.xMin, b.xMax), engine::Mathf::Clamp(p.y, b.yMin, b.yMax),
+            engine::Mathf::Clamp(p.z, b.zMin, b.zMax)};
+}
+
+void CameraController::FollowStep(float deltaTime) {
+    const engine::Transform* followed = target.Get();
+    const engine::Vector3 desired = Clamped(followed->position() + curOffset);
+    transform()->SetPosition(
+        engine::Mathf::SmoothDamp(transform()->position(), desired, followVel, smoothFactor, deltaTime));
+    if (lookAtTarget) transform()->LookAt(followed->position());
+}
+
+// The physics-step follow also runs while Paused and GameFinished; it stops in NotStarted and
+// GameOver, and hands over to the late step once didFinish is set.
+void CameraController::FixedUpdate() {
+    if (onlyOnLate || didFinish || !target) return;
+    const GameManager* game = GameManager::instance();
+    const GameState state = game ? game->gameState() : GameState::NotStarted;
+    if (state == GameState::NotStarted || state == GameState::GameOver) return;
+    FollowStep(engine::Time::deltaTime());
+}
+
+void CameraController::LateUpdate() {
+    if (!(onlyOnLate || didFinish) || !target) return;
+    const GameManager* game = GameManager::instance();
+    if (!game || game->gameState() != GameState::Started) return;
+    FollowStep(engine::Time::deltaTime());
+}
+
+void CameraController::SetCurrentOffset(const engine::Vector3& newOffset, bool isInit) {
+    curOffset = newOffset;
+    if (isInit) transform()->SetPosition(Clamped(newOffset));
+}
+
+void CameraController::UpdateOffset() {
+    curOffset = engine::Mathf::SmoothDamp(curOffset, cameraOffset, offsetVel, cameraSmoothFactor,
+                                         engine::Time::deltaTime());
+}
+
+engine::Transform* CameraController::GetCameraTransform() const {
+    return transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
+}
+
+// --- countdown ------------------------------------------------------------------------------
+
+void CameraController::StartCountDown() {
+    if (countDownStarted_) return;
+    countDownStarted_ = true;
+    if (MenuManager* menu = MenuManager::instance()) menu->TogglePanel(PanelType::GamePlay, true);
+    countDownCor = StartRoutine(CountDown());
+}
+
+engine::Routine CameraController::CountDown() {
+    engine::Text* label = countDownText.Get();
+    if (hasCountdown) {
+        int seconds = waitTime;
+        if (label) {
+            label->SetText(std::to_string(seconds));
+            label->gameObject()->SetActive(true);
+        }
+        float elapsed = 0.f;
+        float t = 0.f;
+        const float speed = 1.f / static_cast<float>(waitTime);
+        // The sweep and the count share one clock: the first step runs at once.
+        do {
+            const float dt = engine::Time::deltaTime();
+            t += dt * speed;
+            const float blend = engine::Mathf::Clamp01(t);
+            transform()->SetPosition(startInitPos + (startEndPos - startInitPos) * blend);
+            transform()->SetEulerAngles(startInitRot + (startEndRot - startInitRot) * blend);
+            elapsed += dt;
+            if (elapsed >= 1.f) {
+                --seconds;
+                elapsed = 0.f;
+                if (label) label->SetText(std::to_string(seconds));
+            }
+            co_await engine::NextFrame{};
+        } while (t < 1.f);
+        if (label) label->SetText("GO!");
+    }
+    transform()->SetPosition(startEndPos);
+    transform()->SetEulerAngles(startEndRot);
+    if (GameManager* game = GameManager::instance()) game->StartGame();
+    co_await engine::WaitForSeconds{0.5f};
+    if (label) label->gameObject()->SetActive(false);
+    co_await engine::WaitForSeconds{3.f};
 }
 
 void CameraController::OnDestroy() { gameStateChanged_.Reset(); }

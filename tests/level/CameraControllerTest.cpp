@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/GameManager.h"
 #include "level/CameraController.h"
 #include "platform/Camera.h"
@@ -9,6 +12,8 @@
 #include "platform/MemoryPrefs.h"
 #include "platform/RecordingAnalytics.h"
 #include "platform/ScopedServices.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
 
 using namespace engine;
 
@@ -161,4 +166,106 @@ TEST_F(CameraPlacementTest, PauseSwingsToTheIdlePlacementAndTheRunToTheMovingOne
     const int listening = GameManager::OnGameStateChanged.SubscriberCount();
     World::Current().DestroyImmediate(rig->gameObject());
     EXPECT_EQ(GameManager::OnGameStateChanged.SubscriberCount(), listening - 1);
+}
+
+namespace {
+
+// The rig following a target, and its countdown label.
+class CameraFollowTest : public CameraPlacementTest {
+protected:
+    void SetUp() override {
+        CameraPlacementTest::SetUp();
+        followed = GameObject::Create("Tank")->transform();
+        rig->SetTarget(followed);
+        rig->cameraOffset = {0.f, 0.f, 0.f};
+        rig->smoothFactor = 0.1f;
+        rig->moveBoundaries = WorldBoundaries{-2.f, 2.f, 0.f, 3.f, -10.f, 50.f};
+        GameObject* label = GameObject::Create("CountDown");
+        label->SetActive(false);
+        rig->countDownText = label->AddComponent<Text>();
+    }
+    Transform* followed = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CameraFollowTest, FollowsTheTargetInsideItsBoundsOnEveryAxis) {
+    game->StartGame();
+    followed->SetPosition({1.f, 2.f, 80.f});
+    host.StepSeconds(3.f);
+    const Vector3 at = rig->transform()->position();
+    EXPECT_NEAR(at.z, 50.f, 1e-3f) << "held at zMax";
+    EXPECT_NEAR(at.x, 1.f, 1e-3f);
+    EXPECT_NEAR(at.y, 2.f, 1e-3f);
+    followed->SetPosition({-9.f, 9.f, 20.f});
+    host.StepSeconds(3.f);
+    EXPECT_NEAR(Vec3::Distance(rig->transform()->position(), Vector3(-2.f, 3.f, 20.f)), 0.f, 1e-3f);
+}
+
+TEST_F(CameraFollowTest, KeepsFollowingWhilePausedAndStopsInGameOverAndBeforeTheStart) {
+    followed->SetPosition({0.f, 0.f, 10.f});
+    host.StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(rig->transform()->position().z, 0.f) << "not before the run starts";
+    game->StartGame();
+    game->GamePause();
+    host.StepSeconds(2.f);
+    EXPECT_NEAR(rig->transform()->position().z, 10.f, 1e-2f);
+    game->StartGame();
+    game->GameOver();
+    followed->SetPosition({0.f, 0.f, 30.f});
+    host.StepSeconds(1.f);
+    EXPECT_NEAR(rig->transform()->position().z, 10.f, 0.1f) << "no follow once the run is lost";
+}
+
+TEST_F(CameraFollowTest, CountsDownThreeTwoOneThenGoAndStartsTheGameWithGo) {
+    rig->waitTime = 3;
+    rig->startInitPos = {0.f, 5.f, -10.f};
+    rig->startEndPos = {0.f, 0.f, 0.f};
+    rig->startInitRot = {30.f, 0.f, 0.f};
+    rig->startEndRot = {0.f, 0.f, 0.f};
+    rig->StartCountDown();
+    Text* label = rig->countDownText.Get();
+    EXPECT_TRUE(label->gameObject()->activeSelf());
+    std::vector<std::string> shown{label->text()};
+    float startedAt = -1.f;
+    float goAt = -1.f;
+    const float t0 = Time::time();
+    for (int i = 0; i < 60 * 4; ++i) {
+        host.Step();
+        if (label->text() != shown.back()) shown.push_back(label->text());
+        if (goAt < 0.f && label->text() == "GO!") goAt = Time::time() - t0;
+        if (startedAt < 0.f && game->gameState() == GameState::Started) startedAt = Time::time() - t0;
+        if (i == 60) {
+            // Half way through the sweep (about a third of the way after one second).
+            EXPECT_GT(rig->transform()->position().y, 2.f);
+            EXPECT_LT(rig->transform()->position().y, 5.f);
+        }
+    }
+    // A 0 may show for one frame when the last second and the end of the sweep meet.
+    if (shown.size() == 5) shown.erase(shown.begin() + 3);
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO!"}));
+    EXPECT_NEAR(goAt, 3.f, 0.05f);
+    EXPECT_FLOAT_EQ(startedAt, goAt) << "the game starts in the frame of GO!";
+    EXPECT_EQ(rig->transform()->position(), rig->startEndPos);
+    EXPECT_FALSE(label->gameObject()->activeSelf()) << "hidden half a second after GO!";
+}
+
+TEST_F(CameraFollowTest, WithoutCountdownItStartsAtOnceAndASecondCallNeverRunsAgain) {
+    rig->hasCountdown = false;
+    rig->startEndPos = {0.f, 1.f, 2.f};
+    rig->startEndRot = {10.f, 0.f, 0.f};
+    rig->StartCountDown();
+    EXPECT_EQ(game->gameState(), GameState::Started);
+    EXPECT_EQ(rig->transform()->position(), Vector3(0.f, 1.f, 2.f));
+    EXPECT_NEAR(Quat::Angle(rig->transform()->rotation(), Quat::Euler(10.f, 0.f, 0.f)), 0.f, 0.05f);
+    host.StepSeconds(0.45f);
+    rig->countDownText->gameObject()->SetActive(true);
+    host.StepSeconds(0.1f);
+    EXPECT_FALSE(rig->countDownText->gameObject()->activeSelf());
+
+    game->GamePause();
+    host.StepSeconds(5.f);
+    rig->StartCountDown();
+    host.StepSeconds(1.f);
+    EXPECT_EQ(game->gameState(), GameState::Paused) << "a second countdown in the scene does nothing";
 }
