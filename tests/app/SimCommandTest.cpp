@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,49 @@ TEST(SimCommand, TheSameSeedAndBotGiveTheSameOutputByteForByte) {
         EXPECT_EQ(first.code, second.code);
         EXPECT_FALSE(first.out.empty());
     }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(SimCommand, OneRunPrintsEachLevelAndASummaryAndSeveralSeedsPrintEachLevelNumber) {
+    engine::LogCapture logs;
+    // A fresh profile's first level: one tutorial piece on the tank, a run to its end, and
+    // the end panel's button to the next try.
+    const Result one = Sim({"--levels", "2", "--seed", "3", "--json"});
+    ASSERT_EQ(one.code, 0) << one.err << one.out;
+    const auto lines = Lines(one.out);
+    ASSERT_EQ(lines.size(), 3u) << one.out;
+    int won = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto level = nlohmann::json::parse(lines[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(level["type"], "level");
+        EXPECT_EQ(level["seed"], 3);
+        EXPECT_EQ(level["bot"], "plain");
+        EXPECT_GE(level["level"].get<int>(), 1);
+        EXPECT_GT(level["seconds"].get<double>(), 10.0);
+        EXPECT_GT(level["kills"].get<int>(), 0);
+        EXPECT_EQ(level["result"] == "won", level["health"].get<int>() > 0) << lines[static_cast<std::size_t>(i)];
+        won += level["result"] == "won" ? 1 : 0;
+    }
+    const auto summary = nlohmann::json::parse(lines[2]);
+    EXPECT_EQ(summary["type"], "summary");
+    EXPECT_EQ(summary["levels"], 2);
+    EXPECT_EQ(summary["won"], won);
+    EXPECT_TRUE(summary["failures"].empty());
+
+    const Result many = Sim({"--levels", "1", "--seeds", "2"});
+    ASSERT_EQ(many.code, 0) << many.err << many.out;
+    const auto table = Lines(many.out);
+    ASSERT_EQ(table.size(), 4u) << many.out;
+    EXPECT_EQ(table[0], "turretdeck sim: bot plain, seeds 1..2, 1 level each, from a fresh profile");
+    EXPECT_EQ(table[1], "level  runs  attempts  wins  win rate  median s  median coins");
+    EXPECT_EQ(table[2].rfind("    1     2         2  ", 0), 0u) << table[2];
+    EXPECT_EQ(table[3].rfind("summary: 2 levels played, ", 0), 0u) << table[3];
 }
 
 }  // namespace
