@@ -1,7 +1,9 @@
 #pragma once
 // What the scene tests of the shipped content share: every manager's statics reset, as a
 // fresh process has them, before and after each test.
+#include "abilities/AbilitiesManager.h"
 #include "abilities/EnergyGenerator.h"
+#include "abilities/SuperPowersManager.h"
 #include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "board/WeaponSpawner.h"
 #include "board/WeaponUpgradeManager.h"
@@ -41,4 +43,6 @@ inline void ResetManagers() {
     SettingsPanelController::ResetStaticsForTests();
     OnboardingManager::ResetStaticsForTests();
     MainMenuOnboards::ResetStaticsForTests();
+    AbilitiesManager::ResetStaticsForTests();
+    SuperPowersManager::ResetStaticsForTests();
 }

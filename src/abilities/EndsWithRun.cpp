@@ -1,0 +1,20 @@
+#include "abilities/EndsWithRun.h"
+
+#include "core/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+void EndsWithRun::Awake() {
+    Own(GameManager::OnGameStateChanged.Subscribe(
+        [this](GameState state) { GameManager_OnGameStateChangedHandler(state); }));
+}
+
+void EndsWithRun::GameManager_OnGameStateChangedHandler(GameState state) {
+    if (state != GameState::GameOver && state != GameState::GameFinished) return;
+    subscriptions().Clear();
+    engine::Tweens::Kill(transform());
+    // Deactivating first stops its routines and takes its colliders out of the next step.
+    gameObject()->SetActive(false);
+    engine::Destroy(gameObject());
+}

@@ -1,0 +1,81 @@
+#include "abilities/SuperPowerButton.h"
+
+#include <string>
+
+#include "abilities/AbilitiesManager.h"
+#include "abilities/EnergyGenerator.h"
+#include "abilities/SuperPowersManager.h"
+#include "abilities/SuperPowersUIManager.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "util/EnableAfterDelay.h"
+
+EnergyGenerator* SuperPowerButton::GetEnergyGenerator() const {
+    const SuperPowersUIManager* manager = superPowersUIManager.Get();
+    return manager ? manager->GetEnergyGenerator() : nullptr;
+}
+
+void SuperPowerButton::Start() {
+    if (engine::Button* button = btn.Get()) {
+        const engine::Ref<SuperPowerButton> self(this);
+        button->onClick.Add([self] {
+            if (SuperPowerButton* b = self.Get()) b->Use();
+        });
+    }
+    if (!initOnStart) return;
+    AbilitiesManager* abilities = AbilitiesManager::instance();
+    const AbilitySettings* settings = abilities ? abilities->GetAbilitySettingsForAbilityType(autoInitAbilityType) : nullptr;
+    if (!settings) {
+        engine::Log::Error(std::string("You did not add super power ") + AbilityTypeName(autoInitAbilityType) +
+                           " to Abilities Scriptable Object");
+        return;
+    }
+    SetupSuperPower(autoInitAbilityType, *settings);
+    abilities->chosenAbilities.push_back(settings);
+}
+
+void SuperPowerButton::OnEnable() {
+    if (const EnergyGenerator* generator = GetEnergyGenerator()) SetUsable(generator->CurrentEnergyAmount());
+    energyProduced_ = EnergyGenerator::OnEnergyProduced.Subscribe([this](int amount) { SetUsable(amount); });
+}
+
+void SuperPowerButton::OnDisable() { energyProduced_.Reset(); }
+
+void SuperPowerButton::OnDestroy() {
+    energyProduced_.Reset();
+    if (engine::Button* button = btn.Get()) button->onClick.RemoveAll();
+}
+
+void SuperPowerButton::SetUsable(int energy) {
+    if (engine::Button* button = btn.Get()) button->SetInteractable(energy >= energyConsumeAmount);
+}
+
+void SuperPowerButton::Use() {
+    SuperPowersManager* superPowers = SuperPowersManager::instance();
+    // Paying for nothing would be lost energy: a type without a template is refused first.
+    if (!superPowers || !superPowers->HasSuperPower(abilityType)) {
+        engine::Log::Warning(std::string("No super power template for ") + AbilityTypeName(abilityType) +
+                             "; no energy was spent");
+        return;
+    }
+    EnergyGenerator* generator = GetEnergyGenerator();
+    if (generator && generator->SpendEnergy(energyConsumeAmount)) superPowers->UseSuperPower(abilityType);
+}
+
+void SuperPowerButton::SetupSuperPower(AbilityType type, const AbilitySettings& spData) {
+    abilityType = type;
+    energyConsumeAmount = spData.energyConsumption;
+    if (engine::Text* price = energyConsumeAmountTxt.Get()) price->SetText(std::to_string(energyConsumeAmount));
+    if (engine::Image* picture = icon.Get()) picture->SetSprite(spData.icon);
+    if (const EnergyGenerator* generator = GetEnergyGenerator()) SetUsable(generator->CurrentEnergyAmount());
+    if (spData.delayBetweenActivation <= 0.f) return;
+    auto* cooldown = gameObject()->AddComponent<EnableAfterDelay>();
+    cooldown->componentToDisable = gameObject()->GetComponentInChildren<engine::Button>(true);
+    cooldown->SetTimeout(spData.delayBetweenActivation);
+    if (engine::Button* button = btn.Get()) {
+        const engine::Ref<EnableAfterDelay> target(cooldown);
+        button->onClick.Add([target] {
+            if (EnableAfterDelay* c = target.Get()) c->Deactivate();
+        });
+    }
+}
