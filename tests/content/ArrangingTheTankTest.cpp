@@ -23,57 +23,6 @@ protected:
         Tap(Tabs()->menuTabModels[tab].tabButton.Get());
         StepSeconds(0.6f);  // the camera's swing
     }
-    struct Place {
-        WeaponCell* cell;
-        engine::Transform* parent;
-        int level;
-    };
-    std::map<Weapon*, Place> Places() {
-        std::map<Weapon*, Place> places;
-        for (Weapon* piece : AllPieces())
-            if (piece->gameObject()->activeInHierarchy())
-                places[piece] = {piece->Cell(), piece->transform()->parent(), piece->Model()->CurrentLevel()};
-        return places;
-    }
-    bool OnStand(const Weapon* piece) {
-        for (const auto& slot : Stand()->weaponSpawnPositions)
-            if (piece->transform()->parent() == slot.Get()) return true;
-        return false;
-    }
-    bool InWeaponSet(const Weapon* piece) {
-        const auto& set = TankWeapons();
-        return std::any_of(set.begin(), set.end(), [&](const auto& w) { return w.Get() == piece->Model(); });
-    }
-    int RecordsOf(const Weapon* piece) {
-        WeaponCellGroup* group = piece->Cell()->CellGroup();
-        AttachedWeaponData place;
-        place.weaponType = piece->Model()->weaponData->weaponType;
-        place.cellCoordinates = group->GetWeaponCellCoordinatesAsTuple(piece->Cell());
-        place.cellGroupSiblingIndex = group->transform()->GetSiblingIndex();
-        place.weaponLevel = piece->Model()->CurrentLevel();
-        const auto& records = SaveAndLoadTankAttachedWeapons::instance()->attachedWeapons;
-        return static_cast<int>(std::count(records.begin(), records.end(), place));
-    }
-    // Every piece is on its cells, in the weapon set and recorded once, or on the stand.
-    void ExpectEveryPieceInPlace(const std::string& gesture) {
-        int onTank = 0;
-        for (const auto& [piece, place] : Places()) {
-            if (place.cell) {
-                ++onTank;
-                EXPECT_EQ(place.parent, Tank()->transform()) << gesture << ": " << piece->name();
-                EXPECT_TRUE(InWeaponSet(piece)) << gesture << ": " << piece->name();
-                EXPECT_EQ(RecordsOf(piece), 1) << gesture << ": " << piece->name();
-                for (WeaponCell* covered : place.cell->CellGroup()->AllCellsCoveredByWeapon(place.cell, piece))
-                    EXPECT_EQ(covered->WeaponInThisCell(), piece) << gesture << ": " << piece->name();
-            } else {
-                EXPECT_TRUE(OnStand(piece)) << gesture << ": " << piece->name() << " is on no cell and not on the stand";
-                EXPECT_FALSE(InWeaponSet(piece)) << gesture << ": " << piece->name();
-            }
-        }
-        EXPECT_EQ(static_cast<int>(TankWeapons().size()), onTank) << gesture;
-        EXPECT_EQ(static_cast<int>(SaveAndLoadTankAttachedWeapons::instance()->attachedWeapons.size()), onTank)
-            << gesture;
-    }
     // Drags `piece` over `cell` (or to `elsewhere` without one) and checks what the release did:
     // the piece attached there, merged, or went back where it came from; the others stayed,
     // or (only for an attach) left the cells it now covers for the stand. Whether it attached.

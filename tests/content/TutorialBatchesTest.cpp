@@ -67,7 +67,9 @@ TEST_F(TutorialBatches, PlayComesBackOnceTheTankHoldsAWeaponWhateverIsDoneWithTh
         IntoTheMergeLesson();
         if (HasFatalFailure()) return;
         order.play();
-        Step(3);
+        Step(20);
+        // Under the tutorial's camera too, no gesture leaves a piece astray.
+        ExpectEveryPieceInPlace(order.name);
         ASSERT_FALSE(TankWeapons().empty());
         EXPECT_TRUE(PlayEnabled());
         Quit();
