@@ -140,7 +140,10 @@ void AddPrefs(engine::IFileStore& files, Json& prefs, Json& prefsFile) {
         engine::JsonFilePrefs store(readOnly);
         for (const engine::LogEntry& entry : capture.Entries()) {
             if (entry.level == engine::LogLevel::Info) continue;
-            prefsFile["state"] = "unreadable";
+            // A file that cannot be read at all is left alone by the game; one that reads but
+            // holds no preferences is moved aside.
+            const bool inaccessible = entry.message.find("' cannot be read (") != std::string::npos;
+            prefsFile["state"] = inaccessible ? "inaccessible" : "unreadable";
             prefsFile["reason"] = PrefsProblem(entry.message);
             return;
         }
