@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/Templates.h"
+#include "economy/MoneyBunchManager.h"
+#include "economy/MoneyDeckController.h"
 #include "level/CameraController.h"
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
@@ -21,6 +23,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
 #include "platform/RectTransform.h"
+#include "platform/Rigidbody.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "units/EnemySoldierController.h"
@@ -223,6 +226,38 @@ void BuildGarage(const GameObject& tank, const TankContent& look) {
 
 }  // namespace
 
+namespace {
+
+// A bundle of cash: a small green block that falls, lies, then flies to the counter.
+Template MoneyDeck(const MoneyDeckContent& tuning) {
+    return Template{"MoneyDeck", [tuning](GameObject& root) {
+                        Templates::AddBody(root, "Cash", MeshLook{"cube", Color{0.35f, 0.75f, 0.35f, 1.f},
+                                                                  {0.5f, 0.12f, 0.3f}});
+                        auto* box = root.AddComponent<BoxCollider>();
+                        box->SetSize({0.5f, 0.12f, 0.3f});
+                        root.AddComponent<Rigidbody>();
+                        auto* deck = root.AddComponent<MoneyDeckController>();
+                        deck->animationSpeed = tuning.animationSpeed;
+                        deck->rotationDir = tuning.rotationDir;
+                        deck->rotationSpeed = tuning.rotationSpeed;
+                        deck->targetScale = tuning.targetScale;
+                    }};
+}
+
+void BuildMoneyBunches(const MoneyDeckContent& tuning) {
+    // Filled while inactive: the pool is made in the manager's creation step.
+    GameObject* holder = GameObject::Create("MoneyBunchManager");
+    holder->SetActive(false);
+    auto* bunches = holder->AddComponent<MoneyBunchManager>();
+    bunches->moneyDeckPrefab = MoneyDeck(tuning);
+    bunches->initialSpawnAmount = tuning.initialSpawnAmount;
+    bunches->spawnRadius = tuning.spawnRadius;
+    bunches->spawnDelay = tuning.spawnDelay;
+    holder->SetActive(true);
+}
+
+}  // namespace
+
 void LevelTemplates::TuneCamera(const CameraContent& tuning, CameraController& rig) {
     rig.cameraOffset = tuning.cameraOffset;
     rig.smoothFactor = tuning.smoothFactor;
@@ -284,6 +319,7 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
     road->enemySpawnerController = controller;
 
     BuildGarage(tank, content.tank);
+    BuildMoneyBunches(level.moneyDeck);
 
     tank.AddComponent<GameOverDetector>();
     tank.AddComponent<UpdateWorldProgressBarBasedOnThisPosition>()->roadBuilder = road;

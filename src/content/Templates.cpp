@@ -11,6 +11,7 @@
 #include "combat/PlayerWeapons.h"
 #include "combat/RifleWeaponController.h"
 #include "combat/RotateValueAnimator.h"
+#include "economy/FXCoinController.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeStats.h"
 #include "fx/EffectsManager.h"
@@ -374,6 +375,17 @@ Template PooledBurst(const char* name, const Color& colour, float size, int coun
                     }};
 }
 
+// Coins that burst out and land; the controller shows a share of the earnings where each lands.
+// The controller comes first: the pool configures the first of the game's components.
+Template CoinBurst(const char* name) {
+    const auto burst = Burst(name, Color{1.f, 0.85f, 0.2f, 1.f}, 0.3f, 5);
+    return Template{name, [burst](GameObject& root) {
+                        burst->build(root);
+                        root.AddComponent<FXCoinController>();
+                        root.AddComponent<DeactivateWhenParticlesEnd>();
+                    }};
+}
+
 }  // namespace
 
 void Templates::RegisterEffects(EffectsManager& manager) {
@@ -388,4 +400,8 @@ void Templates::RegisterEffects(EffectsManager& manager) {
                            PooledBurst("MergeEffect", Color{1.f, 0.9f, 0.3f, 1.f}, 0.5f, 24));
     manager.RegisterEffect(EffectType::MachineUpgraded,
                            PooledBurst("MachineUpgraded", Color{0.4f, 0.9f, 1.f, 1.f}, 0.7f, 40));
+    // The puff of green where a money bunch drops, and the coin bursts with their "+N" texts.
+    manager.RegisterEffect(EffectType::CashSpawn, PooledBurst("CashSpawn", Color{0.4f, 0.85f, 0.4f, 1.f}, 0.5f, 16));
+    for (EffectType coin : {EffectType::Coin, EffectType::HitCoin})
+        manager.RegisterEffect(coin, CoinBurst(coin == EffectType::Coin ? "Coin" : "HitCoin"));
 }

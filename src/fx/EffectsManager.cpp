@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "economy/FXCoinController.h"
 #include "fx/EquipedItemFXController.h"
 #include "fx/GrassCutFXController.h"
 #include "platform/Camera.h"
@@ -104,9 +105,8 @@ void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, 
     if (!textValue.empty() && IsFloatingText(type))
         if (auto* text = dynamic_cast<AnimatedTextEffectController*>(effect->effectController.Get()))
             text->InitText(textValue, targetToMove);
-    // Coin and HitCoin hand `value` (when above 0) to the coin burst's SetEarnings; the coin
-    // burst controller comes with the money-bunch work.
-    (void)value;
+    if (value > 0.f && (type == EffectType::Coin || type == EffectType::HitCoin))
+        if (auto* coins = dynamic_cast<FXCoinController*>(effect->effectController.Get())) coins->SetEarnings(value);
 }
 
 void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, int mergeableType,

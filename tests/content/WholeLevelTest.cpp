@@ -83,8 +83,6 @@ void ExpectNothingLeftOver() {
             EXPECT_FALSE(projectile.obj->activeSelf()) << SoldierTypeName(kind.kind) << " still flying";
     }
     for (const auto& [type, copies] : EffectsManager::instance()->spawnedEffects)
-        // The coin texts fly to a target that is still being mended; they are left out until then.
-        if (type != EffectType::CoinsEarnedText)
         for (const EffectModel& copy : copies)
             EXPECT_FALSE(copy.obj->activeInHierarchy()) << "effect " << static_cast<int>(type) << " still playing";
 }

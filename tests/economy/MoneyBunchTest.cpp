@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../core/GameLaunch.h"
+#include "economy/FXCoinController.h"
+#include "economy/MoneyBunchManager.h"
+#include "economy/MoneyDeckController.h"
+#include "fx/EffectsManager.h"
+#include "level/CameraController.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Rigidbody.h"
+#include "platform/Time.h"
+#include "ui/AnimatedTextEffectController.h"
+
+using namespace engine;
+
+namespace {
+
+Template Deck() {
+    return Template{"Deck", [](GameObject& root) {
+                        root.AddComponent<Rigidbody>();
+                        auto* deck = root.AddComponent<MoneyDeckController>();
+                        deck->animationSpeed = 20.f;
+                        deck->targetScale = {0.2f, 0.2f, 0.2f};
+                    }};
+}
+
+Template FloatingText() {
+    return Template{"Text", [](GameObject& root) {
+                        auto* text = root.AddComponent<AnimatedTextEffectController>();
+                        text->tmp = root.AddComponent<engine::Text>();
+                    }};
+}
+
+class MoneyBunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.prefs.SetInt(DataManager::KEY_FIRST_LAUNCH, 1);
+        game.Store({0.f, 1.f, 0.f});
+        game.Launch([this] {
+            game.money->incomeMultiplier = 2.f;
+            target = GameObject::Create("CoinTarget")->transform();
+            target->SetPosition({0.f, 20.f, 10.f});
+            game.money->coinCollectTr = target;
+            GameObject* holder = GameObject::Create("Bunches");
+            holder->SetActive(false);
+            bunches = holder->AddComponent<MoneyBunchManager>();
+            bunches->moneyDeckPrefab = Deck();
+            holder->SetActive(true);
+        });
+    }
+    void TearDown() override { MoneyBunchManager::ResetStaticsForTests(); }
+    float Balance() { return game.money->CurrentMoney(); }
+
+    GameLaunch game;
+    Transform* target = nullptr;
+    MoneyBunchManager* bunches = nullptr;
+};
+
+TEST_F(MoneyBunchTest, AChestBunchPaysEachDeckOnArrivalTimesTheIncomeMultiplier) {
+    ASSERT_EQ(bunches->spawnedDecks.size(), 20u);
+    std::vector<float> steps;
+    const Subscription changes = MoneyManager::OnMoneyChanged.Subscribe([&](float v) { steps.push_back(v); });
+    const float start = Time::time();
+    bunches->SpawnMoneyBunch({0.f, 0.7f, 0.f}, 10, 10.f);
+    float firstPaid = -1.f;
+    for (int i = 0; i < 60 * 6 && Balance() < 200.f; ++i) {
+        game.host().Step();
+        if (firstPaid < 0.f && Balance() > 0.f) firstPaid = Time::time() - start;
+    }
+    EXPECT_FLOAT_EQ(Balance(), 200.f);
+    ASSERT_EQ(steps.size(), 10u) << "one payment per deck";
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_FLOAT_EQ(steps[i], 20.f * static_cast<float>(i + 1));
+    EXPECT_GE(firstPaid, 0.5f);
+    game.host().Step();
+    for (const MoneyDeckModel& deck : bunches->spawnedDecks) EXPECT_FALSE(deck.obj->activeSelf());
+    EXPECT_EQ(bunches->spawnedDecks.size(), 20u) << "no deck made beyond the pool";
+}
+
+TEST_F(MoneyBunchTest, ASecondBunchWhileOneSpawnsIsDroppedAndABigBunchGrowsThePool) {
+    bunches->SpawnMoneyBunch({0.f, 0.f, 0.f}, 25, 1.f);
+    bunches->SpawnMoneyBunch({0.f, 0.f, 0.f}, 5, 100.f);
+    game.host().StepSeconds(12.f);
+    EXPECT_FLOAT_EQ(Balance(), 50.f) << "25 decks of 1, times 2; the second bunch never pays";
+    EXPECT_GT(bunches->spawnedDecks.size(), 20u) << "grown for the decks still in flight";
+    EXPECT_LE(bunches->spawnedDecks.size(), 25u) << "landed decks are reused";
+    EXPECT_FALSE(bunches->IsSpawning());
+}
+
+TEST_F(MoneyBunchTest, ADeckAtTheTargetWhenItsWaitEndsPaysAtOnceWithoutFlying) {
+    MoneyDeckModel& deck = bunches->spawnedDecks.front();
+    deck.obj->transform()->SetPosition(target->position() + Vector3(0.05f, 0.f, 0.f));
+    deck.obj->SetActive(true);
+    // Kinematic from the start, so it lies where it was put.
+    deck.moneyDeckController->InitDeck(5.f);
+    deck.obj->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    deck.obj->GetComponent<Rigidbody>()->SetUseGravity(false);
+    while (Balance() == 0.f && Time::time() < 3.f) game.host().Step();
+    EXPECT_FLOAT_EQ(Balance(), 10.f);
+    EXPECT_FALSE(deck.obj->activeSelf());
+    EXPECT_EQ(deck.obj->transform()->localScale(), Vector3(1.f, 1.f, 1.f)) << "no flight step ran";
+}
+
+class CoinBurstTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.Launch([this] {
+            game.money->coinCollectTr = GameObject::Create("CoinTarget")->transform();
+            GameObject::Create("Rig")->AddComponent<CameraController>();
+            auto* effects = GameObject::Create("Effects")->AddComponent<EffectsManager>();
+            effects->RegisterEffect(EffectType::CoinsEarnedText, FloatingText());
+            effects->RegisterEffect(EffectType::Coin, Template{"Coin", [](GameObject& root) {
+                                                                   auto* ps = root.AddComponent<ParticleSystem>();
+                                                                   const ParticleBurst burst{0.f, 5};
+                                                                   ps->SetBursts({&burst, 1});
+                                                                   root.AddComponent<FXCoinController>();
+                                                               }});
+        });
+        effects = EffectsManager::instance();
+    }
+    void TearDown() override {
+        EffectsManager::ResetStaticsForTests();
+        CameraController::ResetStaticsForTests();
+    }
+    FXCoinController* Coin() {
+        return static_cast<FXCoinController*>(effects->spawnedEffects[EffectType::Coin].front().effectController.Get());
+    }
+    // What the floating texts in play show.
+    std::vector<std::string> TextsShown() {
+        std::vector<std::string> shown;
+        for (const EffectModel& copy : effects->spawnedEffects[EffectType::CoinsEarnedText])
+            if (copy.obj->activeSelf())
+                shown.push_back(static_cast<AnimatedTextEffectController*>(copy.effectController.Get())->tmp->text());
+        return shown;
+    }
+    int TextsActive() {
+        int active = 0;
+        for (const EffectModel& copy : effects->spawnedEffects[EffectType::CoinsEarnedText])
+            if (copy.obj->activeSelf()) ++active;
+        return active;
+    }
+
+    GameLaunch game;
+    EffectsManager* effects = nullptr;
+};
+
+TEST_F(CoinBurstTest, EarningsAreSharedByAtMostThreeLandingCoins) {
+    effects->RequestEffect(EffectType::Coin, {0.f, 1.f, 0.f}, Vector3(0.f), nullptr, "", 30.f, nullptr);
+    FXCoinController* coin = Coin();
+    EXPECT_FLOAT_EQ(coin->CurrentParticleCount(), 3.f);
+    EXPECT_EQ(coin->EarningsPerParticle(), "+10");
+    EXPECT_EQ(TextsActive(), 0) << "texts appear where coins land";
+
+    GameObject* ground = GameObject::Create("Ground");
+    auto* ps = coin->GetComponent<ParticleSystem>();
+    const ParticleCollisionEvent hits[2] = {{{1.f, 0.f, 0.f}}, {{2.f, 0.f, 0.f}}};
+    ps->NotifyCollision(ground, hits);
+    EXPECT_EQ(TextsActive(), 2);
+    ps->NotifyCollision(ground, hits);
+    EXPECT_EQ(TextsActive(), 3) << "the fourth landing shows nothing";
+    ps->NotifyCollision(ground, hits);
+    EXPECT_EQ(TextsShown(), (std::vector<std::string>{"+10", "+10", "+10"}));
+}
+
+TEST_F(CoinBurstTest, WithoutCollisionsOneTextShowsTheWholeAmount) {
+    effects->RequestEffect(EffectType::Coin, {0.f, 1.f, 0.f}, Vector3(0.f), nullptr, "", 1.f, nullptr);
+    FXCoinController* coin = Coin();
+    coin->useCollisions = false;
+    coin->gameObject()->SetActive(false);
+    effects->RequestEffect(EffectType::Coin, {0.f, 1.f, 0.f}, Vector3(0.f), nullptr, "", 1500.f, nullptr);
+    EXPECT_EQ(TextsShown(), (std::vector<std::string>{"+1.5k"}));
+}
+
+TEST_F(CoinBurstTest, ACoinRequestWithoutEarningsLeavesTheTextAsItWas) {
+    effects->RequestEffect(EffectType::Coin, {0.f, 1.f, 0.f}, Vector3(0.f), nullptr, "", 0.f, nullptr);
+    EXPECT_EQ(Coin()->EarningsPerParticle(), "");
+}
+
+}  // namespace
