@@ -18,6 +18,7 @@
 #include "platform/RectTransform.h"
 #include "platform/ScopedServices.h"
 #include "platform/Screen.h"
+#include "platform/Snapshot.h"
 #include "platform/Transform.h"
 #include "platform/UIEventSystem.h"
 
@@ -58,6 +59,9 @@ void SimGame::StepOnce() {
     engine::Services::Analytics().Poll();
     host_->Step();
     ++frames_;
+    // The changes a front end would draw pile up until a snapshot takes them; nobody draws
+    // here, so take them now and then and let them go (each change is kept once until then).
+    if (frames_ % 30 == 0) engine::SnapshotBuilder::Build(host_->world(), snapshot_);
     // A new GameManager comes with every load of the main scene.
     if (host_->world().activeScene().buildIndex() == GameScenes::kMainScene) {
         const int handle = host_->world().activeScene().handle();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Maths.h"
 
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<engine::NullHaptics> haptics_;
     std::unique_ptr<engine::ScopedServices> services_;
     std::unique_ptr<engine::HeadlessHost> host_;
+    std::vector<uint8_t> snapshot_;
     int64_t frames_ = 0;
     int mainSceneLoads_ = 0;
     int lastSceneHandle_ = -1;
