@@ -10,6 +10,7 @@
 #include "fx/HapticsManager.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
+#include "platform/Scene.h"
 #include "platform/RecordingHaptics.h"
 
 namespace {
@@ -70,6 +71,26 @@ TEST_F(HeardAndFelt, TheFirstLevelFromTheMergeLessonToTheWin) {
     ASSERT_FALSE(pulses.empty());
     EXPECT_EQ(pulses.back(), Pulse::Peek);
     EXPECT_EQ(std::count(pulses.begin(), pulses.end(), Pulse::Pop), static_cast<long>(pulses.size()) - 1);
+}
+
+TEST_F(HeardAndFelt, TheBootScenesManagerServesEveryLoadOfTheMainScene) {
+    Launch();
+    HapticsManager* manager = HapticsManager::instance();
+    ASSERT_NE(manager, nullptr);
+    const size_t sources = manager->audioSource.size();
+    EXPECT_EQ(sources, static_cast<size_t>(GameContent::Get().audio.sources));
+    EXPECT_EQ(std::count(haptics_.Calls().begin(), haptics_.Calls().end(), Pulse::Initialize), 1);
+
+    engine::SceneManager::LoadScene(GameScenes::kMainScene);
+    StepAndListen(30);
+    EXPECT_EQ(HapticsManager::instance(), manager) << "the same manager, not a copy";
+    EXPECT_EQ(manager->audioSource.size(), sources);
+    EXPECT_EQ(std::count(haptics_.Calls().begin(), haptics_.Calls().end(), Pulse::Initialize), 1)
+        << "set up once per run of the app";
+    HapticsManager::Cue(HapticType::Stacking);
+    StepAndListen();
+    EXPECT_TRUE(heard_.count("merge")) << "with the new scene's settings panel";
+    EXPECT_EQ(haptics_.Pulses().back(), Pulse::Pop);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ protected:
     bool HandShown() const { return manager_->tapToHandTutorialTr->gameObject()->activeSelf(); }
     bool CanvasShown() const { return manager_->mainCanvasRect->gameObject()->activeSelf(); }
 
+    LogCapture quiet_;  // the overlay logs every focus it places
     HeadlessHost host_;
     OnboardingManager* manager_ = nullptr;
     Button* button_ = nullptr;
@@ -205,6 +206,24 @@ TEST_F(OnboardingTest, ASequenceFollowsItsButtonsToTheUpgradeWeaponStepAndEnds) 
     EXPECT_FALSE(manager_->IsOnboardingActive());
     EXPECT_EQ(button_->onClick.Count(), 0) << "the listeners went with their steps";
     EXPECT_EQ(upgrade->onClick.Count(), 0);
+
+    // Again: the one-step list left behind passes at once, then a fresh closing step waits.
+    MainMenuOnboards::instance()->StartOnboard(0);
+    host_.StepSeconds(1.f);
+    EXPECT_TRUE(onboard->IsRunning());
+    EXPECT_EQ(text_->text(), "upgrade weapon");
+    ASSERT_EQ(onboard->allSteps.size(), 1u);
+    EXPECT_FALSE(onboard->allSteps[0]->IsDone);
+    upgrade->Click();
+    host_.Step(3);
+    EXPECT_FALSE(onboard->IsRunning());
+}
+
+TEST_F(OnboardingTest, ASecondManagerRemovesItselfAndTheFirstStaysTheInstance) {
+    GameObject* other = GameObject::Create("Second");
+    other->AddComponent<OnboardingManager>();
+    EXPECT_EQ(OnboardingManager::instance.Get(), manager_);
+    EXPECT_EQ(other->GetComponent<OnboardingManager>(), nullptr);
 }
 
 TEST_F(OnboardingTest, AStepWhoseButtonIsInactiveIsSkippedAndNoActiveButtonEndsWithoutTheClosingStep) {
