@@ -76,7 +76,10 @@ void CombatFrame(benchmark::State& state, int count) {
         enemies.push_back(enemy->GetComponent<EnemySoldierController>());
         if (i % 10 == 9) host.Step(10);
     }
-    host.Step(130);  // pools fill one projectile per frame
+    // Pools fill one projectile per frame, all kinds at once.
+    int largestPool = 0;
+    for (const AmmunitionContent& ammo : content.ammunition) largestPool = std::max(largestPool, ammo.initialSpawnAmount);
+    host.Step(largestPool + 2);
     game->StartGame();
     auto* soldier = tank->GetComponent<SoldierController>();
     const auto topUp = [&] {
@@ -85,8 +88,10 @@ void CombatFrame(benchmark::State& state, int count) {
             if (enemy->CurrentHP() < 1000000) enemy->SetHealth(100000000);
     };
     topUp();
-    // Warm-up: every pool drawn, every effect copy made, every list at its steady size.
-    for (int i = 0; i < 1200; ++i) host.Step();
+    // Warm-up: every pool drawn, every effect copy made, every list at its steady size. The
+    // pools let as many flights overlap as the weapons can fire, so the routine frames in use
+    // take a while to reach their peak.
+    for (int i = 0; i < 3600; ++i) host.Step();
 
     uint64_t allocations = 0;
     for (auto _ : state) {

@@ -4,9 +4,10 @@
 // position, no Cell), dragged, attached (Cell set, parent the tank, in the tank's weapon set
 // and the saved layout), merged away (destroyed), put away at a run start (deactivated).
 //
-// A piece that has nowhere to go (no fitting place, and no empty stand position) returns to
-// where it was picked up, re-attached when it came from the tank; an attach that would send
-// a piece to a full stand is refused, so no piece is ever lost or left floating.
+// A drop that fails goes back onto the cell the piece was freed from, else to the stand, and
+// slides there from where it was let go; with neither it returns to where it was picked up.
+// An attach that would send a piece to a full stand is refused, so no piece is ever lost or
+// left floating, and a failed drop moves no other piece.
 //
 // What a template must provide: this component on the piece's root with a weapon model
 // (BaseWeaponModel, whose level models are the root's first children), DragAndDrop3D,
