@@ -93,7 +93,8 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
         while (OverlayPlacing()) co_await engine::NextFrame{};
         if (OnboardingManager* overlay = Overlay()) overlay->SwitchOnboardingToMerge();
         HideOverlayHand();
-        while (!merged_ && !RunStarted()) co_await engine::NextFrame{};
+        // A reroll takes the lesson's pieces away: then there is nothing left to say.
+        while (!merged_ && !RunStarted() && watched && tankRef) co_await engine::NextFrame{};
         if (Weapon* p = watched.Get()) p->onMerged.Remove(onStand);
         if (Weapon* p = tankRef.Get()) p->onMerged.Remove(onTank);
         EndStep();
@@ -109,9 +110,11 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
     ShowOnPiece(piece, batch == 2 ? attachMergedMessage : attachMessage);
     while (OverlayPlacing()) co_await engine::NextFrame{};
     HideOverlayHand();
-    while (!attached_ && !RunStarted()) co_await engine::NextFrame{};
+    while (!attached_ && !RunStarted() && watched && watched->gameObject()->activeInHierarchy())
+        co_await engine::NextFrame{};
     if (Weapon* p = watched.Get()) p->onAttached.Remove(onAttach);
     EndStep();
+    if (!attached_) co_return;
     while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
 
     // Then the run.

@@ -36,8 +36,8 @@ public:
     float GetSettingValue(SettingType settingType) const;
 
     // --- hooks --------------------------------------------------------------------------
+    // Its own creation step; the shared destruction step stays.
     void Awake();
-    void OnDestroy() { onSettingChanged.RemoveAll(); }
 
 private:
     void InitControls();
