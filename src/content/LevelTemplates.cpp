@@ -14,6 +14,8 @@
 #include "level/GameOverDetector.h"
 #include "level/Garage.h"
 #include "level/RoadBuilder.h"
+#include "level/ScrollTextureBasedOnTankMove.h"
+#include "level/TankShakeWhileMove.h"
 #include "level/UpdateWorldProgressBarBasedOnThisPosition.h"
 #include "level/WorldProgressBarManager.h"
 #include "platform/Animator.h"
@@ -321,6 +323,14 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
     BuildGarage(tank, content.tank);
     BuildMoneyBunches(level.moneyDeck);
 
+    // The drive's feel: the body bobs and sways, the tracks' texture runs with the speed.
+    if (Transform* model = tank.transform()->Find("Model")) {
+        auto* shake = model->gameObject()->AddComponent<TankShakeWhileMove>();
+        shake->moveScript = tank.GetComponent<Move>();
+        auto* tracks = tank.AddComponent<ScrollTextureBasedOnTankMove>();
+        tracks->tankMoveScript = tank.GetComponent<Move>();
+        tracks->material = model->gameObject()->GetComponentInChildren<MeshRenderer>(true);
+    }
     tank.AddComponent<GameOverDetector>();
     tank.AddComponent<UpdateWorldProgressBarBasedOnThisPosition>()->roadBuilder = road;
 }

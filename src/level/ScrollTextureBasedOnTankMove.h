@@ -1,0 +1,28 @@
+#pragma once
+// Scrolls a texture (the tracks, the ground) in step with the tank's speed while the run goes
+// on; on destruction the shared material gets its authored offset back.
+#include "platform/Component.h"
+#include "platform/Maths.h"
+#include "platform/Object.h"
+#include "platform/Renderer.h"
+
+class Move;
+
+class ScrollTextureBasedOnTankMove : public engine::Behaviour {
+public:
+    static constexpr const char* kMainTexture = "_Main_Texture";
+
+    engine::Ref<Move> tankMoveScript;
+    // The material is its renderer's: materials change through the renderer here.
+    engine::Ref<engine::Renderer> material;
+    int materialIndex = 0;
+    float scrollSpeedY = 0.1f;
+
+    engine::Vector2 Offset() const { return offset; }
+
+    void Update();
+    void OnDestroy();
+
+private:
+    engine::Vector2 offset{0.f, 0.f};
+};

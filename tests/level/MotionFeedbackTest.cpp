@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "LevelTestScene.h"
+#include "level/ParallaxScrollingController.h"
+#include "level/ScrollTextureBasedOnTankMove.h"
+#include "level/TankShakeWhileMove.h"
+#include "platform/MeshRenderer.h"
+#include "units/Move.h"
+
+using namespace engine;
+
+namespace {
+
+class MotionFeedbackTest : public LevelTestScene {
+protected:
+    void SetUp() override {
+        MakeGame();
+        move = tank->AddComponent<Move>();
+        move->SetEnabled(false);  // the speed stays what the test sets
+        body = GameObject::Create("Model", tank->transform())->transform();
+        shake = body->gameObject()->AddComponent<TankShakeWhileMove>();
+        shake->moveScript = move;
+        host.Step();
+    }
+    Move* move = nullptr;
+    Transform* body = nullptr;
+    TankShakeWhileMove* shake = nullptr;
+};
+
+TEST_F(MotionFeedbackTest, ADrivingTankBobsAndSwaysOneCycleAfterTheOther) {
+    game->StartGame();
+    move->moveSpeed = 0.1f;
+    host.StepSeconds(0.5f);
+    EXPECT_FALSE(shake->IsShaking()) << "standing still";
+    EXPECT_FLOAT_EQ(body->localPosition().y, 0.f);
+
+    move->moveSpeed = 4.f;
+    host.Step();
+    EXPECT_TRUE(shake->IsShaking());
+    host.StepSeconds(0.25f);
+    EXPECT_NEAR(body->localPosition().y, 0.2f, 0.02f);
+    EXPECT_NEAR(Quat::Angle(body->localRotation(), Quat::Euler(0.f, 2.f, 0.f)), 0.f, 0.2f);
+    host.StepSeconds(0.25f);
+    EXPECT_NEAR(Quat::Angle(body->localRotation(), Quat::Euler(0.f, -2.f, 0.f)), 0.f, 0.2f);
+    host.StepSeconds(0.1f);
+    EXPECT_TRUE(shake->IsShaking()) << "the next cycle has begun";
+}
+
+TEST_F(MotionFeedbackTest, AStartedBobFinishesAfterTheRunStopsAndNoNewOneStarts) {
+    game->StartGame();
+    move->moveSpeed = 4.f;
+    host.Step();
+    ASSERT_TRUE(shake->IsShaking());
+    game->GamePause();
+    host.StepSeconds(0.6f);
+    EXPECT_FALSE(shake->IsShaking());
+    EXPECT_NEAR(body->localPosition().y, 0.f, 1e-4f);
+    host.StepSeconds(1.f);
+    EXPECT_FALSE(shake->IsShaking());
+    game->StartGame();
+    host.Step();
+    EXPECT_TRUE(shake->IsShaking());
+}
+
+TEST_F(MotionFeedbackTest, TheTrackTextureRunsWithTheSpeedAndIsResetWhenDestroyed) {
+    auto* renderer = GameObject::Create("Tracks")->AddComponent<MeshRenderer>();
+    auto* scroll = tank->AddComponent<ScrollTextureBasedOnTankMove>();
+    scroll->tankMoveScript = move;
+    scroll->material = renderer;
+    renderer->SetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture, {0.3f, 0.f});
+    move->moveSpeed = 5.f;
+    host.StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(renderer->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y, 0.f);
+    game->StartGame();
+    host.StepSeconds(2.f);
+    EXPECT_NEAR(scroll->Offset().y, 2.f * 0.1f * 5.f, 0.01f);
+    EXPECT_NEAR(renderer->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y, 1.f, 0.01f);
+    DestroyImmediate(scroll);
+    EXPECT_EQ(renderer->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture), Vector2(0.f, 0.f));
+}
+
+TEST_F(MotionFeedbackTest, TheBackgroundScrollsAtItsSpeedAndWrapsEverySecond) {
+    GameObject* backdrop = GameObject::Create("Backdrop");
+    auto* renderer = backdrop->AddComponent<MeshRenderer>();
+    auto* parallax = backdrop->AddComponent<ParallaxScrollingController>();
+    game->StartGame();
+    float highest = 0.f;
+    for (int i = 0; i < 150; ++i) {
+        host.Step();
+        const Vector2 at = renderer->GetTextureOffset(ParallaxScrollingController::HASH_MAIN_TEX);
+        EXPECT_GE(at.x, 0.f);
+        EXPECT_LE(at.x, 1.f);
+        EXPECT_FLOAT_EQ(at.y, -0.4f);
+        highest = std::max(highest, at.x);
+    }
+    EXPECT_GT(highest, 0.95f);
+    EXPECT_NEAR(parallax->CurrentOffset().x, 0.5f, 0.02f) << "2.5 s of running time";
+    game->GamePause();
+    host.StepSeconds(1.f);
+    EXPECT_NEAR(parallax->CurrentOffset().x, 0.5f, 0.02f) << "held while paused";
+}
+
+}  // namespace
