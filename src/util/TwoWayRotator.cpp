@@ -1,0 +1,28 @@
+#include "util/TwoWayRotator.h"
+
+#include <utility>
+
+#include "platform/Tween.h"
+
+void TwoWayRotator::PlayFirstAnimation(std::function<void()> onComplete) {
+    Play(firstRotation, firstEase, std::move(onComplete));
+}
+
+void TwoWayRotator::PlaySecondAnimation(std::function<void()> onComplete) {
+    Play(secondRotation, secondEase, std::move(onComplete));
+}
+
+void TwoWayRotator::first() { PlayFirstAnimation(nullptr); }
+
+void TwoWayRotator::second() { PlaySecondAnimation(nullptr); }
+
+void TwoWayRotator::Play(const engine::Vector3& pose, engine::Ease ease, std::function<void()> onComplete) {
+    engine::Transform* part = rotator.Get();
+    if (!part) {
+        // Nothing to turn: the caller's sequence still goes on.
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::Tween tween = engine::Tweens::LocalRotate(part, pose, animDuration).SetEase(ease);
+    if (onComplete) tween.OnComplete(std::move(onComplete));
+}
