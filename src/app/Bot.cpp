@@ -162,6 +162,23 @@ bool Bot::NextMove(Move& move) const {
                 move = Move{piece, nullptr, anchor};
                 return true;
             }
+
+    // Last, a full deck takes a stronger piece in place of a weaker one it covers alone (the
+    // weaker goes back to the stand, where it may merge later).
+    for (Weapon* piece : order)
+        for (Weapon* weak : tank) {
+            WeaponCell* anchor = weak->Cell();
+            if (!anchor || PieceLevel(weak) >= PieceLevel(piece) || tried(piece, anchor)) continue;
+            WeaponCellGroup* grid = anchor->CellGroup();
+            if (!grid || !grid->CanAttachWeaponToCell(anchor, piece)) continue;
+            const auto covered = grid->AllCellsCoveredByWeapon(anchor, piece);
+            const bool onlyWeak = std::all_of(covered.begin(), covered.end(), [&](const WeaponCell* c) {
+                return c && (!c->WeaponInThisCell() || c->WeaponInThisCell() == weak);
+            });
+            if (!onlyWeak) continue;
+            move = Move{piece, nullptr, anchor};
+            return true;
+        }
     return false;
 }
 
