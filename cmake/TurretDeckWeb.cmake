@@ -29,4 +29,19 @@ function(turretdeck_add_web_tests)
     set(_e2e "${PROJECT_SOURCE_DIR}/tests/e2e")
     add_test(NAME web_server COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/server.test.mjs")
     set_tests_properties(web_server PROPERTIES WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 60)
+
+    # The page assembled from the nested wasm build's module, then played in Chromium at a
+    # phone's size with touch and at a desktop's with the mouse.
+    set(_page "${CMAKE_BINARY_DIR}/web")
+    add_test(NAME web_page COMMAND "${TURRETDECK_NODE_HOST}" "${PROJECT_SOURCE_DIR}/web/build.mjs"
+             --wasm "${TURRETDECK_WASM_BINARY_DIR}" --out "${_page}")
+    set_tests_properties(web_page PROPERTIES FIXTURES_SETUP web_page WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 120)
+    foreach(_profile phone desktop)
+        add_test(NAME web_e2e_${_profile} COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/play.test.mjs")
+        set_tests_properties(web_e2e_${_profile} PROPERTIES
+            FIXTURES_REQUIRED web_page
+            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+            TIMEOUT 180
+            ENVIRONMENT "TD_E2E_PROFILE=${_profile};TD_WEB_ROOT=${_page}")
+    endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 // Sounds by clip name, synthesised with the Web Audio API. The game says which clip starts or
 // stops, at what volume, looping or muted; this file only knows how each name sounds. A clip
 // is rendered once into a buffer (for the length the game gives it) and played from there.
-// The recipe is the first entry of RECIPES whose word appears in the clip's name; a name
+// The recipe is the first entry of RECIPES whose word is in the clip's name; a name
 // with none of them still gets a short sound of its own, pitched from the name itself.
 // Browsers keep audio suspended until the first touch: sounds asked for before it are
 // dropped, except a looping one (the music), which starts on that touch.
@@ -103,10 +103,19 @@ const RECIPES = [
   ['rail', 0.4, (c, o, t, len) => tone(c, o, t, { type: 'sawtooth', f0: 2400, f1: 200, dur: len, gain: 0.15 })],
   ['flame', 0.5, (c, o, t, len) => noise(c, o, t, { dur: len, gain: 0.3, type: 'bandpass', f0: 700, q: 0.6, attack: 0.03 })],
   ['arrow', 0.25, twang], ['catapult', 0.3, twang],
+  ['enemy', 0.15, (c, o, t, len) => tone(c, o, t, { type: 'square', f0: 500, f1: 140, dur: len, gain: 0.07 })],
   ['shot', 0.18, pew], ['shoot', 0.18, pew], ['fire', 0.18, pew], ['gun', 0.18, pew],
+  ['tank_hit', 0.2, (c, o, t, len) => {
+    noise(c, o, t, { dur: len, gain: 0.4, f0: 900, f1: 120 });
+    tone(c, o, t, { type: 'triangle', f0: 120, f1: 50, dur: len, gain: 0.35 });
+  }],
   ['hit', 0.15, (c, o, t, len) => {
     noise(c, o, t, { dur: len, gain: 0.35, f0: 1800, f1: 300 });
     tone(c, o, t, { type: 'square', f0: 160, f1: 80, dur: len * 0.6, gain: 0.1 });
+  }],
+  ['destroy', 0.8, (c, o, t, len) => {
+    noise(c, o, t, { dur: len, gain: 0.5, f0: 2000, f1: 80 });
+    notes(c, o, t + 0.1, [200, 150, 100], 0.12, { type: 'square', dur: 0.15, gain: 0.08 });
   }],
   ['explo', 0.8, (c, o, t, len) => noise(c, o, t, { dur: len, gain: 0.5, f0: 1500, f1: 60 })],
   ['coin', 0.3, (c, o, t) => notes(c, o, t, [987.8, 1318.5], 0.07, { type: 'square', dur: 0.16, gain: 0.1 })],
@@ -116,8 +125,10 @@ const RECIPES = [
     tone(c, o, t, { f0: 140, f1: 70, dur: 0.2, gain: 0.3 });
     notes(c, o, t + 0.15, [784, 987.8, 1174.7, 1568], 0.08, { type: 'sine', dur: 0.3, gain: 0.15 });
   }],
-  ['win', 1.4, fanfare], ['victory', 1.4, fanfare], ['complete', 1.4, fanfare], ['finish', 1.4, fanfare],
-  ['lose', 1.4, sadTrombone], ['loss', 1.4, sadTrombone], ['fail', 1.4, sadTrombone], ['over', 1.4, sadTrombone],
+  ['wave', 0.8, (c, o, t) => notes(c, o, t, [587.3, 740, 880], 0.1, { type: 'triangle', dur: 0.3, gain: 0.2 })],
+  ['tick', 0.12, (c, o, t) => tone(c, o, t, { type: 'sine', f0: 1800, f1: 1400, dur: 0.04, gain: 0.15 })],
+  ['won', 1.4, fanfare], ['win', 1.4, fanfare], ['victory', 1.4, fanfare], ['complete', 1.4, fanfare], ['finish', 1.4, fanfare],
+  ['lost', 1.4, sadTrombone], ['lose', 1.4, sadTrombone], ['loss', 1.4, sadTrombone], ['fail', 1.4, sadTrombone], ['over', 1.4, sadTrombone],
   ['card', 0.3, (c, o, t) => notes(c, o, t, [659.3, 880], 0.06, { type: 'triangle', dur: 0.2, gain: 0.18 })],
   ['reroll', 0.4, (c, o, t) => notes(c, o, t, [392, 523.3, 392, 659.3], 0.06, { type: 'square', dur: 0.08, gain: 0.08 })],
   ['click', 0.08, uiClick], ['button', 0.08, uiClick], ['tap', 0.08, uiClick], ['ui', 0.08, uiClick],
@@ -171,9 +182,12 @@ function fallback(name) {
   };
 }
 
+// A word of the recipe table matches the start of a word of the clip's name ("coin" finds
+// "coins", not "close" for "lose"); a word with an underscore matches anywhere.
 export function recipeFor(name) {
   const lower = name.toLowerCase();
-  const found = RECIPES.find(([word]) => lower.includes(word));
+  const words = lower.split(/[^a-z0-9]+/);
+  const found = RECIPES.find(([word]) => (word.includes('_') || word.includes(' ') ? lower.includes(word) : words.some((w) => w.startsWith(word))));
   return found ? { length: found[1], play: found[2] } : { length: 0.3, play: fallback(lower) };
 }
 

@@ -219,20 +219,39 @@ async function boot() {
     status: () => JSON.parse(module.UTF8ToString(module._td_status())),
     timing,
     resetTiming() { Object.assign(timing, { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [] }); },
-    // Where drawn world objects of that name are on the page (CSS pixels), nearest first.
-    drawnAt(name) {
+    // The drawn world objects whose name starts with `prefix`: where they are on the page
+    // (CSS pixels) and in the world (engine coordinates).
+    drawn(prefix) {
       const found = [];
       const r = stage.getBoundingClientRect();
       for (const node of nodes.values()) {
-        if (node.name !== name || !node.group || node.el) continue;
-        let visible = true;
+        if (!node.name || !node.name.startsWith(prefix) || !node.group || node.el) continue;
+        let visible = node.group.visible;
         node.group.traverseAncestors((a) => { if (!a.visible) visible = false; });
-        if (!visible || !node.group.visible) continue;
+        if (!visible) continue;
         const at = world.project(node);
-        if (at) found.push({ x: r.left + at.x, y: r.top + at.y });
+        const p = node.group.getWorldPosition(node.group.position.clone());
+        if (at) found.push({ name: node.name, x: r.left + at.x, y: r.top + at.y, world: [p.x, p.y, -p.z] });
       }
       return found;
     },
+    // The colour drawn at a point of the page (CSS pixels), as [r, g, b] from 0 to 255.
+    pixelAt(x, y) {
+      const r = stage.getBoundingClientRect();
+      world.render(0);
+      const gl = world.renderer.getContext();
+      const ratio = world.renderer.getPixelRatio();
+      const px = new Uint8Array(4);
+      gl.readPixels(Math.round((x - r.left) * ratio), Math.round((r.bottom - y) * ratio), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      return [px[0], px[1], px[2]];
+    },
+    // What is drawn under a point of the page, nearest first.
+    objectsAt(x, y) {
+      const r = stage.getBoundingClientRect();
+      return world.pick(x - r.left, y - r.top);
+    },
+    // Particle emitters with live particles, by object name.
+    emitters: () => [...world.particleSystems].filter((e) => e.points?.visible).map((e) => e.node.name),
     objectCount: () => nodes.size,
   };
 }

@@ -73,6 +73,23 @@ function stripeTexture() {
   return stripes;
 }
 
+let spark = null;
+function sparkTexture() {
+  if (!spark) {
+    const c = document.createElement('canvas');
+    c.width = c.height = 32;
+    const g = c.getContext('2d');
+    const glow = g.createRadialGradient(16, 16, 0, 16, 16, 16);
+    glow.addColorStop(0, 'rgba(255,255,255,1)');
+    glow.addColorStop(0.4, 'rgba(255,255,255,0.6)');
+    glow.addColorStop(1, 'rgba(255,255,255,0)');
+    g.fillStyle = glow;
+    g.fillRect(0, 0, 32, 32);
+    spark = new THREE.CanvasTexture(c);
+  }
+  return spark;
+}
+
 const spriteTextures = new Map();
 function spriteTexture(name) {
   let t = spriteTextures.get(name);
@@ -195,7 +212,9 @@ export class WorldView {
     let quad = node.spriteMesh;
     if (!quad) {
       quad = node.spriteMesh = new THREE.Mesh(geometry('quad'),
-        new THREE.MeshBasicMaterial({ transparent: true, side: THREE.DoubleSide, depthWrite: false }));
+        new THREE.MeshBasicMaterial({ transparent: true, side: THREE.DoubleSide, depthWrite: false,
+          // Drawn over a surface it lies on (a deck cell on the hull).
+          polygonOffset: true, polygonOffsetFactor: -2, polygonOffsetUnits: -4 }));
       quad.renderOrder = 1;
       node.group.add(quad);
     }
@@ -299,6 +318,22 @@ export class WorldView {
     this.renderer.render(this.scene, this.camera);
   }
 
+  // The objects drawn at a point of the play area (CSS pixels), nearest first: their names
+  // from the object up to its root.
+  pick(x, y) {
+    const ray = new THREE.Raycaster();
+    ray.setFromCamera(new THREE.Vector2(x / this.cssWidth * 2 - 1, 1 - y / this.cssHeight * 2), this.camera);
+    const shown = (o) => {
+      for (; o; o = o.parent) if (!o.visible) return false;
+      return true;
+    };
+    return ray.intersectObjects(this.scene.children, true).filter((hit) => shown(hit.object)).map((hit) => {
+      const names = [];
+      for (let o = hit.object; o; o = o.parent) if (o.userData.node?.name) names.push(o.userData.node.name);
+      return names.join(' < ');
+    });
+  }
+
   // Where a node's world position is drawn, in CSS pixels of the play area, with how many
   // CSS pixels one of its local units covers; null when behind the camera.
   project(node) {
@@ -339,7 +374,7 @@ class Emitter {
       this.burstsDone = p.bursts.map(() => 0);
     }
     this.playing = p.enabled && (p.playing || p.restarted);
-    this.material.color.setRGB(p.colour[0], p.colour[1], p.colour[2], THREE.SRGBColorSpace);
+    this.colour = new THREE.Color().setRGB(p.colour[0], p.colour[1], p.colour[2], THREE.SRGBColorSpace).toArray();
     this.material.size = Math.max(0.05, p.size);
   }
 
@@ -350,9 +385,15 @@ class Emitter {
     this.vel = new Float32Array(capacity * 3);
     this.life = new Float32Array(capacity);
     this.age = new Float32Array(capacity);
+    this.shade = new Float32Array(capacity * 3);
     const geo = new THREE.BufferGeometry();
     geo.setAttribute('position', new THREE.BufferAttribute(this.pos, 3));
-    this.material = new THREE.PointsMaterial({ size: 0.3, transparent: true, opacity: 0.9, depthWrite: false });
+    geo.setAttribute('color', new THREE.BufferAttribute(this.shade, 3));
+    // Soft round sparks, added to what is behind them; a spark fades by darkening.
+    this.material = new THREE.PointsMaterial({
+      size: 0.3, map: sparkTexture(), vertexColors: true, transparent: true, depthWrite: false,
+      blending: THREE.AdditiveBlending,
+    });
     this.points = new THREE.Points(geo, this.material);
     this.points.frustumCulled = false;
     this.scene.add(this.points);
@@ -379,6 +420,8 @@ class Emitter {
     const p = this.p;
     const g = this.node.group;
     const visible = !!g && this.node.active;
+    // An emitter whose object is deactivated loses its particles, as natively.
+    if (!visible) this.life.fill(0);
     if (this.playing && visible) {
       g.updateWorldMatrix(true, false);
       const origin = new THREE.Vector3().setFromMatrixPosition(g.matrixWorld);
@@ -410,6 +453,10 @@ class Emitter {
         continue;
       }
       ++alive;
+      const fade = Math.min(1, this.life[i] / Math.max(0.05, (this.p.lifetime || 1) * 0.5));
+      this.shade[i * 3] = this.colour[0] * fade;
+      this.shade[i * 3 + 1] = this.colour[1] * fade;
+      this.shade[i * 3 + 2] = this.colour[2] * fade;
       this.age[i] += dt;
       this.life[i] -= dt;
       this.vel[i * 3 + 1] -= 2.5 * dt;
@@ -419,6 +466,7 @@ class Emitter {
     }
     this.points.visible = alive > 0;
     this.points.geometry.attributes.position.needsUpdate = alive > 0;
+    this.points.geometry.attributes.color.needsUpdate = alive > 0;
   }
 
   dispose() {

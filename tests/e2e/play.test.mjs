@@ -1,0 +1,104 @@
+// The web player in headless Chromium against the real server, played as a player does:
+// pointer events (touch on the phone, the mouse on the desktop) on what is drawn. The page's
+// `turretdeck` read-out is used only to find where things are drawn and to check what was
+// stored.
+//   TD_E2E_PROFILE=phone|desktop TD_WEB_ROOT=<assembled page> node --test tests/e2e/play.test.mjs
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+import { launchBrowser, openPage, Player } from './player.mjs';
+import { startServer } from '../../web/server.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const source = resolve(here, '../..');
+const profile = process.env.TD_E2E_PROFILE ?? 'phone';
+const root = resolve(process.env.TD_WEB_ROOT ?? join(source, 'build/web'));
+const shots = join(source, 'build/web/screenshots');
+
+let server, browser, context, page, player, url;
+const problems = [];
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  server = await startServer({ root, port: 0 });
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launchBrowser();
+  ({ context, page } = await openPage(browser, profile, problems));
+  player = new Player(page, profile);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.closeAllConnections();
+  server?.close();
+});
+
+test(`${profile}: the menu and the tank are drawn, with no console error`, async () => {
+  const started = Date.now();
+  await page.goto(url);
+  await player.waitForMenu();
+  console.log(`menu drawn and touchable ${Date.now() - started} ms after navigation`);
+  const tank = await player.drawn('Hull');
+  assert.ok(tank.length > 0, 'the tank is drawn');
+  // What is at the tank's place on the screen is the tank's blue, not the ground or sky.
+  const [r, g, b] = await page.evaluate(({ x, y }) => window.turretdeck.pixelAt(x, y), tank[0]);
+  assert.ok(b > r + 20 && b > g, `the tank's colour at its place, got rgb(${r}, ${g}, ${b})`);
+  assert.equal(await player.isEnabled('Play'), false, 'PLAY waits for a weapon on the tank');
+  await page.screenshot({ path: join(shots, `menu-${profile}.png`) });
+  assert.deepEqual(problems, []);
+});
+
+test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pressed and the run starts`, async () => {
+  const piece = await player.stagePiece();
+  assert.ok(piece, 'a piece waits on the stand');
+  assert.ok(await player.dragPieceOntoTank(piece), 'the piece stays on the deck and PLAY is enabled');
+
+  const before = (await player.drawn('Tank'))[0].world;
+  await player.press('Play');
+  await page.waitForTimeout(2500);
+  // The run stores the layout as it starts.
+  const layout = (await player.status()).layout;
+  assert.equal(layout.weapons.length, 1, `one weapon on the tank: ${JSON.stringify(layout)}`);
+  assert.equal(layout.weapons[0].weaponType, piece.name.replace(/^Piece_|\(Clone\)$/g, ''));
+  const during = (await player.drawn('Tank'))[0].world;
+  assert.ok(during[2] > before[2] + 0.5, `the tank drives on (z ${before[2]} -> ${during[2]})`);
+  await page.screenshot({ path: join(shots, `run-${profile}.png`) });
+  assert.deepEqual(problems, []);
+});
+
+test(`${profile}: a reload keeps the layout and the balance`, async () => {
+  const saved = await player.status();
+  await page.reload();
+  await player.waitForMenu();
+  const restored = await player.status();
+  assert.deepEqual(restored.layout, saved.layout);
+  assert.equal(restored.dataFile.money, saved.dataFile.money);
+  assert.deepEqual(problems, []);
+});
+
+test(`${profile}: a game text with markup characters shows them as written`, async () => {
+  // The page's own rich-text code, in the page, with a label as the game would send it.
+  const code = readFileSync(join(source, 'web/src/richtext.js'), 'utf8').replace(/^export /gm, '');
+  const result = await page.evaluate(`(() => {
+    ${code}
+    const el = document.createElement('div');
+    renderRichText(el, 'Hi <b>bold</b> <img src=x onerror="window.pwned=1"> <color=#FF0000>red</color> <size=50%>s</size> &amp;', 40, 1);
+    return { text: el.textContent, tags: [...el.querySelectorAll('*')].map((e) => e.tagName + ':' + e.getAttribute('style')) };
+  })()`);
+  assert.equal(result.text, 'Hi <b>bold</b> <img src=x onerror="window.pwned=1"> red s &amp;');
+  assert.deepEqual(result.tags, ['SPAN:color: rgb(255, 0, 0);', 'SPAN:font-size: 20px;']);
+});
+
+test(`${profile}: with the server stopped, a reload still starts the game`, async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller);
+  server.closeAllConnections();
+  await new Promise((done) => server.close(done));
+  await context.setOffline(true);
+  await page.reload();
+  await player.waitForMenu();
+  assert.ok((await player.drawn('Hull')).length > 0, 'the tank is drawn from the kept copy');
+  await context.setOffline(false);
+});

@@ -1,0 +1,137 @@
+// A player at the web page: finds what is drawn and touches it with real pointer events
+// (touch through Chromium's input, or the mouse). Shared by the end-to-end tests and the
+// web benchmark.
+import { execFileSync } from 'node:child_process';
+import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
+
+export const PROFILES = {
+  phone: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
+  desktop: { viewport: { width: 1280, height: 800 }, hasTouch: false, isMobile: false, deviceScaleFactor: 1 },
+};
+
+// Debian's chromium, or the one named by CHROMIUM.
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('chromium not found: install the Debian package chromium (./turretdeck test does) or set CHROMIUM');
+  }
+}
+
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    // This machine has no network beyond the local server: keep Chromium from trying.
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+}
+
+// A page at the profile's size; console errors and page errors are collected in `problems`.
+export async function openPage(browser, profile, problems = []) {
+  const context = await browser.newContext(PROFILES[profile]);
+  const page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  return { context, page };
+}
+
+export class Player {
+  constructor(page, profile) {
+    this.page = page;
+    this.touch = PROFILES[profile].hasTouch;
+  }
+
+  async cdp() {
+    if (!this.session) this.session = await this.page.context().newCDPSession(this.page);
+    return this.session;
+  }
+
+  // The menu is up when the page has drawn frames and the PLAY button is laid out.
+  async waitForMenu() {
+    await this.page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+    await this.page.waitForFunction(() => {
+      const el = document.querySelector('[data-name="Play"]');
+      if (!el) return false;
+      const r = el.getBoundingClientRect();
+      return r.width > 0 && r.height > 0 && getComputedStyle(el).display !== 'none';
+    }, null, { timeout: 30000 });
+  }
+
+  status() { return this.page.evaluate(() => window.turretdeck.status()); }
+  drawn(prefix) { return this.page.evaluate((p) => window.turretdeck.drawn(p), prefix); }
+
+  async isEnabled(name) {
+    return this.page.evaluate((n) => document.querySelector(`[data-name="${n}"]`)?.dataset.interactable === 'true', name);
+  }
+
+  async centreOf(name) {
+    const box = await this.page.locator(`[data-name="${name}"]`).first().boundingBox();
+    if (!box) throw new Error(`${name} is not drawn`);
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }
+
+  async press(name) { await this.tap(await this.centreOf(name)); }
+
+  async tap({ x, y }) {
+    if (this.touch) await this.page.touchscreen.tap(x, y);
+    else await this.page.mouse.click(x, y);
+    await this.page.waitForTimeout(100);
+  }
+
+  // Press, move in steps over a few frames, release: as a finger drags.
+  async drag(from, to, steps = 14) {
+    const at = (i) => ({ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+    if (this.touch) {
+      const cdp = await this.cdp();
+      const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+      await this.page.waitForTimeout(50);
+      for (let i = 1; i <= steps; ++i) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at(i)) });
+        await this.page.waitForTimeout(20);
+      }
+      await this.page.waitForTimeout(60);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else {
+      await this.page.mouse.move(from.x, from.y);
+      await this.page.mouse.down();
+      await this.page.waitForTimeout(50);
+      for (let i = 1; i <= steps; ++i) {
+        await this.page.mouse.move(at(i).x, at(i).y);
+        await this.page.waitForTimeout(20);
+      }
+      await this.page.waitForTimeout(60);
+      await this.page.mouse.up();
+    }
+    await this.page.waitForTimeout(300);
+  }
+
+  // The stand's middle piece, where the tutorial's hand starts.
+  async stagePiece() {
+    const [place] = await this.drawn('Place1');
+    const pieces = await this.drawn('Piece_');
+    if (!place || !pieces.length) return null;
+    const d = (p) => (p.x - place.x) ** 2 + (p.y - place.y) ** 2;
+    return pieces.sort((a, b) => d(a) - d(b))[0];
+  }
+
+  // Drags the piece to the deck's cells nearest the middle of the tank until one takes it,
+  // as a player tries again when a piece springs back. Returns the cell, or null.
+  async dragPieceOntoTank(piece) {
+    const [hull] = await this.drawn('Hull');
+    const cells = (await this.drawn('Cell_')).sort((a, b) =>
+      ((a.x - hull.x) ** 2 + (a.y - hull.y) ** 2) - ((b.x - hull.x) ** 2 + (b.y - hull.y) ** 2));
+    for (const cell of cells.slice(0, 4)) {
+      const [current] = (await this.drawn(piece.name)).sort((a, b) =>
+        ((a.x - piece.x) ** 2 + (a.y - piece.y) ** 2) - ((b.x - piece.x) ** 2 + (b.y - piece.y) ** 2));
+      await this.drag(current ?? piece, cell);
+      // What the player sees of it: PLAY lights up once the tank holds a weapon.
+      for (let wait = 0; wait < 10; ++wait) {
+        if (await this.isEnabled('Play')) return cell;
+        await this.page.waitForTimeout(100);
+      }
+    }
+    return null;
+  }
+}
