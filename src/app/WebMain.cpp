@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/StatusCommand.h"
+#include "app/WebCrowdScene.h"
 #include "app/WebServices.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
@@ -44,6 +46,7 @@ struct WebGame {
     std::string status;
     std::string error;
     float camera[10] = {};
+    std::function<void()> beforeFrame;  // the benchmark's crowd keeps its fight going
 };
 
 WebGame& Game() {
@@ -93,6 +96,28 @@ EMSCRIPTEN_KEEPALIVE int td_start(int width, int height, float dpi, uint32_t see
     return 0;
 }
 
+// The benchmark's crowd instead of the game, with the in-memory services: nothing the player
+// stored is read or touched. 0 when it runs.
+EMSCRIPTEN_KEEPALIVE int td_start_crowd(int width, int height) {
+    WebGame& game = Game();
+    if (game.world) return 0;
+    engine::Log::SetSink(&web::ConsoleLogSink);
+    setenv("TURRETDECK_ASSETS", "/assets", 1);
+    engine::Screen::ResetToDefaults();
+    engine::Application::ResetToDefaults();
+    engine::Screen::SetSize(width, height);
+    try {
+        GameContent::Get();
+        game.world = std::make_unique<engine::World>();
+        game.beforeFrame = web::BuildCrowdScene(*game.world);
+    } catch (const std::exception& e) {
+        game.error = e.what();
+        engine::Log::Error(game.error);
+        return 1;
+    }
+    return 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* td_error() { return Game().error.c_str(); }
 
 // Steps one frame of `seconds` and builds its snapshot; returns the snapshot's length
@@ -103,6 +128,7 @@ EMSCRIPTEN_KEEPALIVE int td_frame(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.f) seconds = 0.f;
     if (seconds > kMaxFrameTime) seconds = kMaxFrameTime;
     try {
+        if (game.beforeFrame) game.beforeFrame();
         engine::Services::Analytics().Poll();
         game.world->Tick(seconds);
     } catch (const std::exception& e) {

@@ -54,8 +54,11 @@ async function boot() {
   }
   let size = fit();
 
-  const started = module._td_start(engineWidth, engineHeight, 96 * (window.devicePixelRatio || 1),
-    (Math.random() * 4294967296) >>> 0);
+  // "?bench=crowd" runs the web benchmark's fight instead of the game.
+  const bench = new URLSearchParams(location.search).get('bench') === 'crowd';
+  const started = bench
+    ? module._td_start_crowd(engineWidth, engineHeight)
+    : module._td_start(engineWidth, engineHeight, 96 * (window.devicePixelRatio || 1), (Math.random() * 4294967296) >>> 0);
   if (started !== 0) {
     fail(`The game could not start: ${module.UTF8ToString(module._td_error())}`);
     return;
@@ -196,17 +199,23 @@ async function boot() {
       // The module's memory may have grown during the frame: take the view afresh.
       applySnapshot(module.HEAPU8.subarray(ptr, ptr + length), view);
     }
+    const ta = performance.now();
     ui.finish(nodes);
+    const tb = performance.now();
     const cam = module._td_camera();
     if (cam) world.setCamera(new Float32Array(module.HEAPU8.buffer, cam, 10));
     ui.placeWorldCanvases((node) => world.project(node));
     const t2 = performance.now();
+    timing.decodeMs = (timing.decodeMs ?? 0) + ta - t1;
+    timing.layoutMs = (timing.layoutMs ?? 0) + tb - ta;
+    timing.canvasMs = (timing.canvasMs ?? 0) + t2 - tb;
     world.render(dt);
     timing.frames++;
     timing.tickMs += t1 - t0;
     timing.applyMs += t2 - t1;
     timing.worst = Math.max(timing.worst, t2 - t0);
     if (timing.samples.length < 2000) timing.samples.push(t2 - t0);
+    if (timing.frames === 1) timing.firstFrameAt = performance.now();
     if (timing.frames === 2) document.body.dataset.ready = 'true';
   }
   requestAnimationFrame((now) => {
@@ -218,7 +227,7 @@ async function boot() {
   window.turretdeck = {
     status: () => JSON.parse(module.UTF8ToString(module._td_status())),
     timing,
-    resetTiming() { Object.assign(timing, { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [] }); },
+    resetTiming() { Object.assign(timing, { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [], decodeMs: 0, layoutMs: 0, canvasMs: 0, firstFrameAt: timing.firstFrameAt }); },
     // The drawn world objects whose name starts with `prefix`: where they are on the page
     // (CSS pixels) and in the world (engine coordinates).
     drawn(prefix) {

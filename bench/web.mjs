@@ -1,0 +1,75 @@
+// The web player's benchmark (./turretdeck bench --web): the assembled page from the local
+// server in headless Chromium at a phone's size. Prints each figure with its goal and exits 1
+// when one is missed.
+//   - navigation to the first drawn and touchable menu (median of fresh visits, no cache);
+//   - per frame, the wasm tick plus applying its snapshot, in the combat benchmark's crowd;
+//   - the page's total transfer, before compression (what a first visit downloads).
+//   node bench/web.mjs --root <assembled page>
+import { resolve } from 'node:path';
+import { launchBrowser, openPage, Player } from '../tests/e2e/player.mjs';
+import { startServer } from '../web/server.mjs';
+
+const GOALS = { menuMs: 1000, frameMs: 4, transferBytes: 3 * 1000 * 1000 };
+const VISITS = 5;
+// Headless Chromium draws the crowd in software, a few frames a second: enough to measure.
+const MEASURED_FRAMES = 60;
+
+const i = process.argv.indexOf('--root');
+const root = resolve(i >= 0 ? process.argv[i + 1] : 'build/web');
+const server = await startServer({ root, port: 0 });
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await launchBrowser();
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const results = [];
+const report = (name, value, goal, unit, detail = '') => {
+  const ok = value <= goal;
+  results.push(ok);
+  console.log(`${ok ? 'ok  ' : 'MISS'} ${name}: ${value.toFixed(unit === 'ms' ? 2 : 0)} ${unit} (goal: under ${goal} ${unit})${detail}`);
+};
+
+try {
+  // A fresh context per visit: no cache, no service worker, no stored progress.
+  const menu = [];
+  const firstFrame = [];
+  let transfer = 0;
+  for (let v = 0; v < VISITS; ++v) {
+    const { context, page } = await openPage(browser, 'phone');
+    await page.goto(url);
+    const player = new Player(page, 'phone');
+    await player.waitForMenu();
+    // Milliseconds since the navigation started, taken in the page.
+    menu.push(await page.evaluate(() => performance.now()));
+    firstFrame.push(await page.evaluate(() => window.turretdeck.timing.firstFrameAt));
+    if (v === 0) {
+      transfer = await page.evaluate(() => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((e) => e.name.startsWith(location.origin)).reduce((sum, e) => sum + e.decodedBodySize, 0));
+    }
+    await context.close();
+  }
+  report('navigation to a drawn, touchable menu', median(menu), GOALS.menuMs, 'ms',
+    ` [visits: ${menu.map((m) => m.toFixed(0)).join(', ')} ms; the first frame (boot scene) after ` +
+    `${median(firstFrame).toFixed(0)} ms, then the boot scene waits 1 s of game time before loading the menu]`);
+
+  const { context, page } = await openPage(browser, 'phone');
+  await page.goto(`${url}?bench=crowd`);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+  // The first frames carry the whole scene; the steady fight comes after them.
+  await page.waitForFunction(() => window.turretdeck.timing.frames >= 5, null, { timeout: 60000, polling: 200 });
+  await page.evaluate(() => window.turretdeck.resetTiming());
+  await page.waitForFunction((n) => window.turretdeck.timing.frames >= n, MEASURED_FRAMES, { timeout: 120000, polling: 500 });
+  const t = await page.evaluate(() => {
+    const { frames, tickMs, applyMs, samples } = window.turretdeck.timing;
+    const sorted = [...samples].sort((a, b) => a - b);
+    return { frames, tick: tickMs / frames, apply: applyMs / frames, p95: sorted[Math.floor(sorted.length * 0.95)], objects: window.turretdeck.objectCount() };
+  });
+  report('wasm tick + snapshot apply per frame, 100 enemies and 9 weapons', t.tick + t.apply, GOALS.frameMs, 'ms',
+    ` [tick ${t.tick.toFixed(2)} ms + apply ${t.apply.toFixed(2)} ms; 95th percentile ${t.p95.toFixed(2)} ms; ${t.frames} frames; ${t.objects} objects]`);
+  await context.close();
+
+  report('page transfer before compression', transfer, GOALS.transferBytes, 'bytes', ` [${(transfer / 1024 / 1024).toFixed(2)} MiB]`);
+} finally {
+  await browser.close();
+  server.closeAllConnections();
+  server.close();
+}
+process.exit(results.every(Boolean) ? 0 : 1);
