@@ -218,8 +218,7 @@ void BuildGarage(const GameObject& tank, const TankContent& look) {
     for (float side : {-1.f, 1.f})
         Templates::AddBody(*garage, "Wall", MeshLook{"cube", wall, {0.3f, 2.6f, length}},
                            {side * width * 0.5f, 1.3f, 0.f});
-    Templates::AddBody(*garage, "Roof", MeshLook{"cube", Color{0.45f, 0.4f, 0.36f, 1.f}, {width + 0.3f, 0.3f, length}},
-                       {0.f, 2.75f, 0.f});
+    // No roof: the menu's camera looks down at the deck inside, where the player drags pieces.
     GameObject* door = Templates::AddBody(*garage, "Door", MeshLook{"cube", Color{0.75f, 0.3f, 0.2f, 1.f},
                                                                     {width, 2.2f, 0.2f}},
                                           {0.f, 1.1f, length * 0.5f});

@@ -77,18 +77,30 @@ HealthBarController* AddHealthBar(GameObject& root, float height, const Color& f
     rect->SetSizeDelta({120.f, 16.f});
     canvasObject->transform()->SetLocalScale({0.015f, 0.015f, 0.015f});
 
+    // A dark track, and the fill the slider stretches across it by the health left.
+    canvasObject->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.55f});
     GameObject* fillObject = CreateUIObject("Fill", canvasObject->transform());
+    auto* fillRect = fillObject->GetComponent<RectTransform>();
+    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    fillRect->SetSizeDelta({0.f, 0.f});
     auto* image = fillObject->AddComponent<Image>();
     image->SetColor(fill);
     auto* slider = canvasObject->AddComponent<Slider>();
+    slider->SetFillRect(fillRect);
     slider->SetMinValue(0.f);
     slider->SetMaxValue(1.f);
     slider->SetValueWithoutNotify(1.f);
 
     GameObject* label = CreateUIObject("Health", canvasObject->transform());
+    auto* labelRect = label->GetComponent<RectTransform>();
+    labelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    labelRect->SetSizeDelta({0.f, 0.f});
     auto* text = label->AddComponent<Text>();
+    text->SetFontSize(14.f);
 
     auto* bar = canvasObject->AddComponent<HealthBarController>();
+    // Full health in the side's colour, fading to red as it runs out.
+    bar->healthBarColorGradient.SetKeys({{Color{0.9f, 0.15f, 0.1f, 1.f}, 0.f}, {fill, 1.f}}, {});
     bar->healthBar = slider;
     bar->healthBarImg = image;
     bar->healthTMP = text;

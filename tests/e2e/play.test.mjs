@@ -50,7 +50,7 @@ test(`${profile}: the menu and the tank are drawn, with no console error`, async
   assert.deepEqual(problems, []);
 });
 
-test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pressed and the run starts`, async () => {
+test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pressed, the run starts and shots are fired`, async () => {
   const piece = await player.stagePiece();
   assert.ok(piece, 'a piece waits on the stand');
   assert.ok(await player.dragPieceOntoTank(piece), 'the piece stays on the deck and PLAY is enabled');
@@ -64,6 +64,9 @@ test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pre
   assert.equal(layout.weapons[0].weaponType, piece.name.replace(/^Piece_|\(Clone\)$/g, ''));
   const during = (await player.drawn('Tank'))[0].world;
   assert.ok(during[2] > before[2] + 0.5, `the tank drives on (z ${before[2]} -> ${during[2]})`);
+  // At the first post the enemies are drawn and the tank's weapon fires at them.
+  await page.waitForFunction(() => window.turretdeck.drawn('Ammo_').length > 0 && window.turretdeck.drawn('Enemy').length > 0,
+    null, { timeout: 60000, polling: 100 });
   await page.screenshot({ path: join(shots, `run-${profile}.png`) });
   assert.deepEqual(problems, []);
 });

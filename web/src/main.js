@@ -210,6 +210,8 @@ async function boot() {
     timing.layoutMs = (timing.layoutMs ?? 0) + tb - ta;
     timing.canvasMs = (timing.canvasMs ?? 0) + t2 - tb;
     world.render(dt);
+    timing.renderMs = (timing.renderMs ?? 0) + performance.now() - t2;
+    timing.calls = world.renderer.info.render.calls;
     timing.frames++;
     timing.tickMs += t1 - t0;
     timing.applyMs += t2 - t1;

@@ -23,6 +23,8 @@ const GEOMETRIES = {
   quad: () => new THREE.PlaneGeometry(1, 1),
 };
 
+const FOG_END = 160;
+
 const geometryCache = new Map();
 function geometry(name) {
   let g = geometryCache.get(name);
@@ -114,13 +116,14 @@ const setColour = (material, c) => {
 
 export class WorldView {
   constructor(canvas) {
-    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, powerPreference: 'high-performance' });
+    // A dense phone screen needs no multisampling, and it costs a phone's GPU a lot.
+    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: (window.devicePixelRatio || 1) < 2, powerPreference: 'high-performance' });
     this.renderer.shadowMap.enabled = true;
     this.renderer.shadowMap.type = THREE.PCFShadowMap;
     this.renderer.outputColorSpace = THREE.SRGBColorSpace;
     this.scene = new THREE.Scene();
     this.scene.background = new THREE.Color(0x9fd3f0);
-    this.scene.fog = new THREE.Fog(0x9fd3f0, 60, 160);
+    this.scene.fog = new THREE.Fog(0x9fd3f0, 60, FOG_END);
     this.camera = new THREE.PerspectiveCamera(60, 9 / 19.5, 0.3, 1000);
     const hemi = new THREE.HemisphereLight(0xeaf6ff, 0x5a6b3a, 1.6);
     this.scene.add(hemi);
@@ -180,7 +183,8 @@ export class WorldView {
     const shapes = r.skinned ? r.weights.length : 0;
     const geo = shapes ? skinnedGeometry(r.mesh, shapes) : geometry(r.mesh);
     if (!mesh) {
-      mesh = node.mesh = new THREE.Mesh(geo, new THREE.MeshStandardMaterial({ roughness: 0.75, metalness: 0.05 }));
+      // Lambert shading: the flat low-poly look, at a fraction of the cost per pixel.
+      mesh = node.mesh = new THREE.Mesh(geo, new THREE.MeshLambertMaterial());
       mesh.castShadow = r.mesh !== 'plane';
       mesh.receiveShadow = true;
       node.group.add(mesh);
@@ -299,10 +303,12 @@ export class WorldView {
     const cam = this.camera;
     cam.position.set(c[0], c[1], -c[2]);
     cam.quaternion.set(-c[3], -c[4], c[5], c[6]);
-    if (cam.fov !== c[7] || cam.near !== c[8] || cam.far !== c[9]) {
+    // Nothing beyond the fog's end can be seen: it need not be drawn.
+    const far = Math.min(c[9], FOG_END);
+    if (cam.fov !== c[7] || cam.near !== c[8] || cam.far !== far) {
       cam.fov = c[7];
       cam.near = c[8];
-      cam.far = c[9];
+      cam.far = far;
       cam.updateProjectionMatrix();
     }
     // The sun's shadow box follows what the camera looks at on the ground.
