@@ -32,6 +32,8 @@ const FIXED = {
   star: svg('<path d="M32 5l8 17 18 2-13 12 4 19-17-9-17 9 4-19L6 24l18-2z" fill="#ffd23f" stroke="#c98f00" stroke-width="3" stroke-linejoin="round"/>'),
   cell_fill: svg('<rect x="2" y="2" width="60" height="60" rx="10" fill="#fff"/>'),
   cell_border: svg('<rect x="4" y="4" width="56" height="56" rx="10" fill="none" stroke="#fff" stroke-width="6"/>'),
+  stage: svg('<circle cx="32" cy="32" r="28" fill="#fff"/>'),
+  circle: svg('<circle cx="32" cy="32" r="30" fill="#fff"/>'),
   settings: svg('<path d="M28 4h8l2 8 6 3 7-4 6 6-4 7 3 6 8 2v8l-8 2-3 6 4 7-6 6-7-4-6 3-2 8h-8l-2-8-6-3-7 4-6-6 4-7-3-6-8-2v-8l8-2 3-6-4-7 6-6 7 4 6-3z" fill="#e8edf5" stroke="#56617a" stroke-width="2"/><circle cx="32" cy="32" r="9" fill="#56617a"/>'),
   sound_on: svg('<path d="M10 24h10l14-12v40L20 40H10z" fill="#fff"/><path d="M42 22c4 5 4 15 0 20M48 16c8 9 8 23 0 32" stroke="#fff" stroke-width="4" fill="none" stroke-linecap="round"/>'),
   sound_off: svg('<path d="M10 24h10l14-12v40L20 40H10z" fill="#fff"/><path d="M42 24l14 16M56 24L42 40" stroke="#ff6b6b" stroke-width="5" stroke-linecap="round"/>'),
