@@ -281,7 +281,11 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
     const LevelContent& level = content.level;
     BuildProgressBar(canvas);
     // The rig follows the tank; the countdown label waits hidden in the middle of the screen.
-    if (CameraController* rig = FindObjectOfType<CameraController>()) {
+    // The scene is still being built, so nothing in it is active yet: look at inactive objects too.
+    CameraController* rig = nullptr;
+    for (GameObject* root : World::Current().roots())
+        if ((rig = root->GetComponentInChildren<CameraController>(true))) break;
+    if (rig) {
         rig->target = tank.transform();
         GameObject* label = Widget("CountDown", &canvas, {0.5f, 0.5f}, {0.f, 200.f}, {600.f, 300.f});
         auto* text = label->AddComponent<Text>();
