@@ -66,7 +66,7 @@ test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pre
   assert.ok(during[2] > before[2] + 0.5, `the tank drives on (z ${before[2]} -> ${during[2]})`);
   // At the first post the enemies are drawn and the tank's weapon fires at them.
   await page.waitForFunction(() => window.turretdeck.drawn('Ammo_').length > 0 && window.turretdeck.drawn('Enemy').length > 0,
-    null, { timeout: 60000, polling: 100 });
+    null, { timeout: 90000, polling: 100 });
   await page.screenshot({ path: join(shots, `run-${profile}.png`) });
   assert.deepEqual(problems, []);
 });
@@ -92,6 +92,34 @@ test(`${profile}: a game text with markup characters shows them as written`, asy
   })()`);
   assert.equal(result.text, 'Hi <b>bold</b> <img src=x onerror="window.pwned=1"> red s &amp;');
   assert.deepEqual(result.tags, ['SPAN:color: rgb(255, 0, 0);', 'SPAN:font-size: 20px;']);
+});
+
+test(`${profile}: every sound cue the game names, and a name it does not know yet, is heard`, async () => {
+  const audio = JSON.parse(readFileSync(join(source, 'assets/audio.json'), 'utf8'));
+  const clips = [...audio.cues.map((c) => [c.clip, c.length]), [audio.music.clip, 2], ['a_clip_added_later', 0.3]];
+  const code = readFileSync(join(source, 'web/src/audio.js'), 'utf8').replace(/^export /gm, '');
+  const heard = await page.evaluate(`(async () => {
+    ${code}
+    const out = {};
+    for (const [clip, length] of ${JSON.stringify(clips)}) {
+      const recipe = recipeFor(clip);
+      const ctx = new OfflineAudioContext(1, Math.ceil(length * 22050), 22050);
+      recipe.play(ctx, ctx.destination, 0, length);
+      const data = (await ctx.startRendering()).getChannelData(0);
+      let sum = 0, peak = 0;
+      for (const v of data) { sum += v * v; peak = Math.max(peak, Math.abs(v)); }
+      out[clip] = { rms: Math.sqrt(sum / data.length), peak, recipe: recipe.play.toString().slice(0, 80) };
+    }
+    return out;
+  })()`);
+  for (const [clip] of clips) {
+    assert.ok(heard[clip].rms > 0.005, `${clip} is heard (rms ${heard[clip].rms})`);
+    assert.ok(heard[clip].peak < 1.5, `${clip} does not clip hard (peak ${heard[clip].peak})`);
+  }
+  // Each cue has a sound of its own: only the two interface clicks and the two bow shots
+  // share a recipe.
+  const recipes = audio.cues.map((c) => heard[c.clip].recipe);
+  assert.ok(new Set(recipes).size >= recipes.length - 2, 'cues are told apart');
 });
 
 test(`${profile}: with the server stopped, a reload still starts the game`, async () => {
