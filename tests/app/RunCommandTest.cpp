@@ -91,6 +91,24 @@ TEST_F(RunCommand, ARunWhoseSavesAllFailedExitsNonZero) {
     EXPECT_EQ(Status()["dataFile"]["state"], "not a file");
 }
 
+// An oversized data file once ended with a balance of 0 saved over it. Now status names the
+// fault, the game sets the file aside and starts afresh, and status lists what was set aside.
+TEST_F(RunCommand, AnOversizedDataFileIsSetAsideAndListed) {
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "loc_gd_v2.dat", std::ios::binary) << std::string(70000, 'x');
+    nlohmann::json before = Status();
+    EXPECT_EQ(before["dataFile"]["state"], "unreadable");
+    EXPECT_EQ(before["dataFile"]["reason"],
+              "the file is 70000 bytes; the game never writes more than 65536; the game will move it aside");
+
+    ASSERT_EQ(Run({"--frames", "0", "--data", folder_.string()}), 0) << err_.str();
+    nlohmann::json after = Status();
+    EXPECT_EQ(after["dataFile"]["state"], "ok");
+    EXPECT_EQ(after["dataFile"]["money"], 7.5);
+    EXPECT_EQ(after["setAside"], nlohmann::json::parse(R"([{"name":"loc_gd_v2.dat.bad-1","of":"loc_gd_v2.dat"}])"));
+    EXPECT_EQ(fs::file_size(folder_ / "loc_gd_v2.dat.bad-1"), 70000u);
+}
+
 TEST_F(RunCommand, NumbersFollowTheGivenFormatForTheRunOnly) {
     ASSERT_EQ(Run({"--frames", "1", "--data", folder_.string(), "--decimal-separator", ",",
                    "--group-separator", "."}),
