@@ -43,7 +43,8 @@ void BM_SoundCues_3perFrame_8sources_allocs0(benchmark::State& state) {
     auto* manager = root->AddComponent<HapticsManager>();
     for (int i = 0; i < kHapticTypeCount; ++i)
         manager->sFXModels.push_back(
-            {static_cast<HapticType>(i), AudioClip::Register("bench_cue_" + std::to_string(i), 0.1f + 0.02f * i)});
+            {static_cast<HapticType>(i),
+             AudioClip::Register("bench_cue_" + std::to_string(i), 0.1f + 0.02f * i)});
     for (int i = 0; i < 8; ++i)
         GameObject::Create("SFX", root->transform())->AddComponent<AudioSource>()->SetPlayOnAwake(false);
     host.Step();

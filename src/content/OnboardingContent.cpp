@@ -5,8 +5,8 @@
 namespace {
 
 OnboardingTarget ReadTarget(const AssetNode& node) {
-    return static_cast<OnboardingTarget>(node.OneOf(
-        {"PlayButton", "RerollButton", "BattleTab", "WeaponsTab", "TankTab", "TankUpgradeButton", "WeaponCards"}));
+    return static_cast<OnboardingTarget>(node.OneOf({"PlayButton", "RerollButton", "BattleTab", "WeaponsTab",
+                                                     "TankTab", "TankUpgradeButton", "WeaponCards"}));
 }
 
 }  // namespace
@@ -26,7 +26,8 @@ OnboardingContent OnboardingContent::Read(const AssetNode& root) {
     for (std::size_t i = 0; i < sequences.Size(); ++i) {
         const AssetNode node = sequences.At(i);
         OnboardingSequenceContent sequence;
-        sequence.start = static_cast<OnboardingStart>(node["start"].OneOf({"weaponTabUnlocked", "tankTabUnlocked"}));
+        sequence.start =
+            static_cast<OnboardingStart>(node["start"].OneOf({"weaponTabUnlocked", "tankTabUnlocked"}));
         const AssetNode steps = node["steps"];
         if (steps.Size() == 0) steps.Fail("needs at least one step");
         for (std::size_t s = 0; s < steps.Size(); ++s) {

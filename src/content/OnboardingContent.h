@@ -10,7 +10,15 @@
 class AssetNode;
 
 // The interface elements a step may point at.
-enum class OnboardingTarget { PlayButton, RerollButton, BattleTab, WeaponsTab, TankTab, TankUpgradeButton, WeaponCards };
+enum class OnboardingTarget {
+    PlayButton,
+    RerollButton,
+    BattleTab,
+    WeaponsTab,
+    TankTab,
+    TankUpgradeButton,
+    WeaponCards
+};
 // When a sequence starts: in a menu after its tab has opened, while what it teaches has not
 // been bought yet and can be paid for (MenuOnboardStarter).
 enum class OnboardingStart { WeaponTabUnlocked, TankTabUnlocked };

@@ -5,12 +5,12 @@
 #include "board/WeaponSpawner.h"
 #include "economy/TankUpgradeView.h"
 #include "economy/WeaponUpgradeView.h"
+#include "onboarding/FirstMergesOnboard.h"
 #include "onboarding/MainMenuOnboards.h"
+#include "onboarding/MenuOnboardStarter.h"
 #include "onboarding/MultiStepOnboard.h"
 #include "onboarding/OnboardingManager.h"
 #include "onboarding/TapMaskCutout.h"
-#include "onboarding/FirstMergesOnboard.h"
-#include "onboarding/MenuOnboardStarter.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -64,12 +64,18 @@ struct MenuElements {
             return b ? std::pair<Transform*, Button*>{b->transform(), b} : std::pair<Transform*, Button*>{};
         };
         switch (target) {
-            case OnboardingTarget::PlayButton: return button(menu ? menu->startGameBtn.Get() : nullptr);
-            case OnboardingTarget::RerollButton: return button(menu ? menu->rerollBtn.Get() : nullptr);
-            case OnboardingTarget::BattleTab: return tab(2);
-            case OnboardingTarget::WeaponsTab: return tab(1);
-            case OnboardingTarget::TankTab: return tab(3);
-            case OnboardingTarget::TankUpgradeButton: return button(tank ? tank->tankUpgradeButton.Get() : nullptr);
+            case OnboardingTarget::PlayButton:
+                return button(menu ? menu->startGameBtn.Get() : nullptr);
+            case OnboardingTarget::RerollButton:
+                return button(menu ? menu->rerollBtn.Get() : nullptr);
+            case OnboardingTarget::BattleTab:
+                return tab(2);
+            case OnboardingTarget::WeaponsTab:
+                return tab(1);
+            case OnboardingTarget::TankTab:
+                return tab(3);
+            case OnboardingTarget::TankUpgradeButton:
+                return button(tank ? tank->tankUpgradeButton.Get() : nullptr);
             case OnboardingTarget::WeaponCards:
                 return {weapons ? weapons->weaponUpgradeCardContainer.Get() : nullptr, nullptr};
         }

@@ -194,11 +194,13 @@ SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent
     controller->uiPanelHolder = panel;
 
     SliderRow(*controller, frame->transform(),
-              {SettingType::SFX, "Sound effects", "Volume of the game's sounds", "sound_on", "sound_off"}, 170.f);
+              {SettingType::SFX, "Sound effects", "Volume of the game's sounds", "sound_on", "sound_off"},
+              170.f);
     SliderRow(*controller, frame->transform(),
               {SettingType::Music, "Music", "Volume of the music", "music_on", "music_off"}, -30.f);
     SwitchRow(*controller, frame->transform(),
-              {SettingType::Vibration, "Vibration", "Short pulses on actions", "vibration", "vibration"}, -220.f);
+              {SettingType::Vibration, "Vibration", "Short pulses on actions", "vibration", "vibration"},
+              -220.f);
     Button* close = TextButton("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -370.f}, {360.f, 120.f},
                                Color{0.85f, 0.3f, 0.3f, 1.f}, "CLOSE");
 

@@ -39,24 +39,25 @@ std::string_view HapticTypeName(HapticType type) {
     return i >= 0 && i < kHapticTypeCount ? kNames[static_cast<std::size_t>(i)] : std::string_view{};
 }
 
-std::optional<HapticType> HapticTypeFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<HapticType>(i);
-    return std::nullopt;
-}
-
 HapticType ShotCue(SoldierType kind) {
     switch (kind) {
-        case SoldierType::Catapult: return HapticType::ShotCatapult;
-        case SoldierType::Arrow: return HapticType::ShotArrow;
+        case SoldierType::Catapult:
+            return HapticType::ShotCatapult;
+        case SoldierType::Arrow:
+            return HapticType::ShotArrow;
         case SoldierType::Rockets_4:
         case SoldierType::Rockets_3:
         case SoldierType::Rockets_1:
-        case SoldierType::Rockets_1_small: return HapticType::ShotRockets;
-        case SoldierType::Cannon: return HapticType::ShotCannon;
-        case SoldierType::FlameThrower: return HapticType::ShotFlame;
-        case SoldierType::Railgun: return HapticType::ShotRailgun;
-        default: return HapticType::ShotEnemy;
+        case SoldierType::Rockets_1_small:
+            return HapticType::ShotRockets;
+        case SoldierType::Cannon:
+            return HapticType::ShotCannon;
+        case SoldierType::FlameThrower:
+            return HapticType::ShotFlame;
+        case SoldierType::Railgun:
+            return HapticType::ShotRailgun;
+        default:
+            return HapticType::ShotEnemy;
     }
 }
 

@@ -47,7 +47,6 @@ inline constexpr int kLastVibratingHapticType = 8;
 
 // The value's name as written in the enumeration ("CloseMenu"); "" outside the table.
 std::string_view HapticTypeName(HapticType type);
-std::optional<HapticType> HapticTypeFromName(std::string_view name);
 
 // The sound of a shot by the firing weapon's kind: the four rocket launchers share one, every
 // enemy kind fires the enemy shot.

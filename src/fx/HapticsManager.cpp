@@ -29,7 +29,8 @@ void HapticsManager::Start() {
 void HapticsManager::Cue(HapticType hapticType, bool vibrate) {
     HapticsManager* manager = live_.Get();
     if (!manager) return;
-    if (vibrate && static_cast<int>(hapticType) <= kLastVibratingHapticType) manager->RequestHaptic(hapticType, false);
+    if (vibrate && static_cast<int>(hapticType) <= kLastVibratingHapticType)
+        manager->RequestHaptic(hapticType, false);
     manager->RequestSoundFX(hapticType);
 }
 
@@ -39,7 +40,9 @@ void HapticsManager::RequestHaptic(HapticType hapticType, bool withSFX) {
     if (!settings || settings->GetSettingValue(SettingType::Vibration) < kSettingOffBelow) return;
     switch (hapticType) {
         case HapticType::EnableVibration:
-        case HapticType::LevelCompleted: engine::Services::Haptics().Peek(); break;
+        case HapticType::LevelCompleted:
+            engine::Services::Haptics().Peek();
+            break;
         default:
             if (static_cast<int>(hapticType) >= 0 && static_cast<int>(hapticType) <= kLastVibratingHapticType)
                 engine::Services::Haptics().Pop();
@@ -74,7 +77,8 @@ void HapticsManager::RequestSoundFX(HapticType hapticType) {
     engine::Scheduler::Run(PlayOn(free, model->audioClip), engine::RoutineTie::Destroyed, free->gameObject());
 }
 
-engine::Routine HapticsManager::PlayOn(engine::Ref<engine::AudioSource> source, const engine::AudioClip* clip) {
+engine::Routine HapticsManager::PlayOn(engine::Ref<engine::AudioSource> source,
+                                       const engine::AudioClip* clip) {
     engine::AudioSource* s = source.Get();
     s->SetClip(clip);
     s->gameObject()->SetActive(true);

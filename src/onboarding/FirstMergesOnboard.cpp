@@ -49,12 +49,14 @@ bool FirstMergesOnboard::RunStarted() {
 }
 
 void FirstMergesOnboard::ShowOnPiece(Weapon* piece, const std::string& message) {
-    if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(piece->transform()->position(), message);
+    if (OnboardingManager* overlay = Overlay())
+        overlay->ToggleOnboarding(piece->transform()->position(), message);
 }
 
 void FirstMergesOnboard::HideOverlayHand() {
     if (OnboardingManager* overlay = Overlay())
-        if (engine::Transform* hand = overlay->tapToHandTutorialTr.Get()) hand->gameObject()->SetActive(false);
+        if (engine::Transform* hand = overlay->tapToHandTutorialTr.Get())
+            hand->gameObject()->SetActive(false);
 }
 
 bool FirstMergesOnboard::OverlayPlacing() {

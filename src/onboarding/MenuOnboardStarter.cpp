@@ -28,7 +28,8 @@ bool MenuOnboardStarter::IsDue() const {
         return false;
     GameManager* game = GameManager::instance();
     if (!game || game->gameState() != GameState::NotStarted) return false;
-    if (OnboardingManager* overlay = OnboardingManager::instance.Get(); overlay && overlay->IsOnboardingActive())
+    if (OnboardingManager* overlay = OnboardingManager::instance.Get();
+        overlay && overlay->IsOnboardingActive())
         return false;
     if (MainMenuOnboards* onboards = MainMenuOnboards::instance())
         for (const auto& onboard : onboards->onboards)
@@ -44,7 +45,8 @@ bool MenuOnboardStarter::Taught() const {
     WeaponUpgradeManager* upgrades = WeaponUpgradeManager::instance();
     if (!upgrades) return true;
     for (const auto& data : upgrades->weaponDatas)
-        if (data && upgrades->GetLatestUpgradeOfWeapon(data->weaponType) > WeaponUpgradeManager::kFirstUpgradeLevel)
+        if (data &&
+            upgrades->GetLatestUpgradeOfWeapon(data->weaponType) > WeaponUpgradeManager::kFirstUpgradeLevel)
             return true;
     return false;
 }

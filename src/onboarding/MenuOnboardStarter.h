@@ -20,8 +20,8 @@ public:
     static constexpr float kCheckEvery = 0.5f;
 
     Lesson lesson = Lesson::WeaponUpgrade;
-    int onboardIndex = 0;  // in MainMenuOnboards.onboards
-    int unlockedTab = 1;   // the lesson waits for this tab
+    int onboardIndex = 0;                            // in MainMenuOnboards.onboards
+    int unlockedTab = 1;                             // the lesson waits for this tab
     SoldierType firstCardType = SoldierType::Arrow;  // the card the weapon lesson ends on
     engine::Ref<BottomMenuController> tabs;
     engine::Ref<TankUpgrade> tankUpgrade;

@@ -20,7 +20,8 @@
 class MultiStepOnboard : public engine::Behaviour {
 public:
     static constexpr const char* kUpgradeWeaponMessage = "upgrade weapon";
-    static constexpr const char* kInactiveButtonLog = "==== Onboarding step skipped, its button is not active: ";
+    static constexpr const char* kInactiveButtonLog =
+        "==== Onboarding step skipped, its button is not active: ";
 
     // --- fields, in declared order ------------------------------------------------------
     std::vector<std::shared_ptr<OnboardingStep>> allSteps;

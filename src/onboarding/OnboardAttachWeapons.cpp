@@ -17,7 +17,8 @@ void OnboardAttachWeapons::StartTheProcess() {
     engine::Transform* holder = weaponHolder.Get();
     engine::Transform* tank = tankLv1.Get();
     engine::GameObject* hand = finger.Get();
-    if (!cam || !holder || !tank || !hand || holder->childCount() == 0 || holder->GetChild(0)->childCount() == 0)
+    if (!cam || !holder || !tank || !hand || holder->childCount() == 0 ||
+        holder->GetChild(0)->childCount() == 0)
         return;
     const engine::Vector3 weapon = cam->WorldToScreenPoint(holder->GetChild(0)->GetChild(0)->position());
     const engine::Vector3 target = cam->WorldToScreenPoint(tank->position());

@@ -10,6 +10,6 @@
 struct OnboardingFocusPoint {
     bool isOnUIElement = true;
     engine::Vector3 focusPoint{0.f, 0.f, 0.f};  // used while focusTr is empty
-    engine::Ref<engine::Transform> focusTr;      // its current world position wins when set
+    engine::Ref<engine::Transform> focusTr;     // its current world position wins when set
     std::string message;
 };

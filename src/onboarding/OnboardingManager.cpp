@@ -4,8 +4,8 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/World.h"
 #include "platform/Scheduler.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -45,23 +45,23 @@ void OnboardingManager::SetCanvasActive(bool active) {
     if (engine::RectTransform* canvas = mainCanvasRect.Get()) canvas->gameObject()->SetActive(active);
 }
 
-engine::RoutineHandle OnboardingManager::Begin(OnboardingFocusPoint focus, bool activateCanvas) {
-    if (activateCanvas) SetCanvasActive(true);
+engine::RoutineHandle OnboardingManager::Begin(OnboardingFocusPoint focus) {
     isOnboardingActive = true;
     doneBeforeShown_ = false;
-    return engine::Scheduler::Run(FirstOnboarding(std::move(focus)), engine::RoutineTie::Destroyed, gameObject());
+    return engine::Scheduler::Run(FirstOnboarding(std::move(focus)), engine::RoutineTie::Destroyed,
+                                  gameObject());
 }
 
 void OnboardingManager::ToggleOnboarding(engine::Vector3 worldPos, const std::string& _message) {
     SetCanvasActive(true);
     if (isOnboardingActive) return;
-    currentOnboardingCor = Begin({false, worldPos, {}, _message}, false);
+    currentOnboardingCor = Begin({false, worldPos, {}, _message});
 }
 
 void OnboardingManager::ToggleOnboarding(engine::Vector2 uiItemPos, const std::string& _message) {
     SetCanvasActive(true);
     if (isOnboardingActive) return;
-    currentOnboardingCor = Begin({true, {uiItemPos.x, uiItemPos.y, 0.f}, {}, _message}, false);
+    currentOnboardingCor = Begin({true, {uiItemPos.x, uiItemPos.y, 0.f}, {}, _message});
 }
 
 void OnboardingManager::ToggleOnboarding(engine::Transform* uiItemTr, const std::string& _message) {
@@ -79,7 +79,7 @@ void OnboardingManager::ToggleOnboarding(engine::Transform* uiItemTr, const std:
         if (!overrideCurrentStep) return;
         currentOnboardingCor.Stop();
     }
-    currentOnboardingCor = Begin({true, {0.f, 0.f, 0.f}, uiItemTr, _message}, false);
+    currentOnboardingCor = Begin({true, {0.f, 0.f, 0.f}, uiItemTr, _message});
 }
 
 void OnboardingManager::SetReturnToLandscaping(engine::Transform* uiItemPos, const std::string& _message) {
@@ -88,7 +88,7 @@ void OnboardingManager::SetReturnToLandscaping(engine::Transform* uiItemPos, con
         return;
     }
     if (isOnboardingActive) return;
-    Begin({true, {0.f, 0.f, 0.f}, uiItemPos, _message}, false);
+    Begin({true, {0.f, 0.f, 0.f}, uiItemPos, _message});
 }
 
 void OnboardingManager::SetTutorialSteps(const std::vector<OnboardingFocusPoint>& tutorialSteps) {
@@ -211,5 +211,6 @@ void OnboardingManager::SetOnboardingStep(int step) {
         if (engine::GameObject* panel = onboardingPanel.Get())
             onboardingPanelAnimator = panel->GetComponent<engine::Animator>();
     }
-    if (engine::Animator* animator = onboardingPanelAnimator.Get()) animator->SetInteger("OnboardingStep", step);
+    if (engine::Animator* animator = onboardingPanelAnimator.Get())
+        animator->SetInteger("OnboardingStep", step);
 }

@@ -74,7 +74,8 @@ public:
 
 private:
     void SetCanvasActive(bool active);
-    engine::RoutineHandle Begin(OnboardingFocusPoint focus, bool activateCanvas);
+    // Marks the overlay busy and starts the single-focus routine (which shows the canvas).
+    engine::RoutineHandle Begin(OnboardingFocusPoint focus);
     engine::Routine FirstOnboarding(OnboardingFocusPoint focus);
     engine::Routine HandleTutorialSteps(std::vector<OnboardingFocusPoint> steps);
     // Steps 3 and 4 of a focus, after the element delay: the hand, the mask, the wait.

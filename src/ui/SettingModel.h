@@ -9,8 +9,9 @@
 #include "ui/SettingType.h"
 
 struct SettingModel {
-    engine::Ref<engine::GameObject> obj;                // the row
-    engine::Ref<engine::Component> settingController;  // its SliderSettingController or SwitchButtonController
+    engine::Ref<engine::GameObject> obj;  // the row
+    engine::Ref<engine::Component>
+        settingController;  // its SliderSettingController or SwitchButtonController
     SettingType settingType = SettingType::SFX;
     std::string settingName;
     std::string settingDescription;

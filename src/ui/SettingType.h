@@ -10,9 +10,12 @@ enum class SettingsControlType { Slider = 0, Switch = 1, Toggle = 2 };
 
 inline constexpr std::string_view SettingTypeName(SettingType type) {
     switch (type) {
-        case SettingType::SFX: return "SFX";
-        case SettingType::Music: return "Music";
-        case SettingType::Vibration: return "Vibration";
+        case SettingType::SFX:
+            return "SFX";
+        case SettingType::Music:
+            return "Music";
+        case SettingType::Vibration:
+            return "Vibration";
     }
     return "";
 }

@@ -48,16 +48,19 @@ void SettingsPanelController::InitControls() {
         if (!model) continue;
         engine::Component* control = model->settingController.Get();
         if (model->settingsControlType == SettingsControlType::Slider) {
-            if (auto* slider = dynamic_cast<SliderSettingController*>(control)) slider->InitSliderController(model);
+            if (auto* slider = dynamic_cast<SliderSettingController*>(control))
+                slider->InitSliderController(model);
         } else if (model->settingsControlType == SettingsControlType::Switch) {
-            if (auto* toggle = dynamic_cast<SwitchButtonController*>(control)) toggle->InitSwitchButton(model);
+            if (auto* toggle = dynamic_cast<SwitchButtonController*>(control))
+                toggle->InitSwitchButton(model);
         }
     }
 }
 
 void SettingsPanelController::ToggleSettingsPanel(bool state) {
     if (!state) {
-        if (HapticsManager* haptics = HapticsManager::instance()) haptics->RequestSoundFX(HapticType::CloseMenu);
+        if (HapticsManager* haptics = HapticsManager::instance())
+            haptics->RequestSoundFX(HapticType::CloseMenu);
     }
     if (engine::GameObject* panel = uiPanelHolder.Get()) panel->SetActive(state);
     if (state) InitControls();

@@ -32,5 +32,5 @@ void SliderSettingController::RefreshIcon() {
     engine::Image* icon = settingIcon.Get();
     if (!icon || !currentSettingModel) return;
     icon->SetSprite(currentSettingModel->currentValue < kDisabledIconBelow ? disabledSettingIcon
-                                                                            : enabledSettingIcon);
+                                                                           : enabledSettingIcon);
 }

@@ -9,7 +9,8 @@ void SwitchButtonController::InitSwitchButton(std::shared_ptr<SettingModel> mode
         switchAnimator = GetComponent<engine::Animator>();
         HASH_ON = engine::Animator::StringToHash("On");
     }
-    if (engine::Animator* animator = switchAnimator.Get(); animator && animator->isActiveAndEnabled()) ShowState();
+    if (engine::Animator* animator = switchAnimator.Get(); animator && animator->isActiveAndEnabled())
+        ShowState();
 }
 
 void SwitchButtonController::OnSwitchToggled() {

@@ -54,7 +54,8 @@ TEST(AudioContent, BadEntriesNameTheFieldAndTheFault) {
          "assets/audio.json: cues[5].clip: \"c5\" is the clip of another cue"},
         {FileWith(R"({"hapticType": "CloseMenu", "clip": "c0", "length": 0})"),
          "assets/audio.json: cues[0].length: must be at least 0.05, got 0"},
-        {FileWith(R"({"hapticType": "CloseMenu", "clip": "c0"})"), "assets/audio.json: cues[0].length: is missing"},
+        {FileWith(R"({"hapticType": "CloseMenu", "clip": "c0"})"),
+         "assets/audio.json: cues[0].length: is missing"},
         {FileWith(R"({"hapticType": "CloseMenu", "clip": "c0", "length": 0.2})", R"("c3")"),
          "assets/audio.json: music.clip: \"c3\" is the clip of a cue"},
     };

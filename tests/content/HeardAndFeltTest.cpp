@@ -10,8 +10,8 @@
 #include "fx/HapticsManager.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-#include "platform/Scene.h"
 #include "platform/RecordingHaptics.h"
+#include "platform/Scene.h"
 
 namespace {
 

@@ -18,7 +18,9 @@ protected:
     static OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
     static bool Guiding() { return Overlay() && Overlay()->IsOnboardingActive(); }
     static std::string Guidance() { return Overlay()->onboardingGuidanceTMP->text(); }
-    BottomMenuController* Tabs() { return Menu()->menuPanel->GetComponentInChildren<BottomMenuController>(true); }
+    BottomMenuController* Tabs() {
+        return Menu()->menuPanel->GetComponentInChildren<BottomMenuController>(true);
+    }
     engine::Button* Tab(int i) { return Tabs()->menuTabModels[static_cast<size_t>(i)].tabButton.Get(); }
     const std::string& Message(size_t sequence, size_t step) {
         return GameContent::Get().onboarding.sequences[sequence].steps[step].message;

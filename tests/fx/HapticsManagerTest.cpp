@@ -86,12 +86,18 @@ TEST_F(HapticsTest, EachTypeGivesItsPulseAndTheSoundOnlyTypesNone) {
         std::vector<Pulse> pulses;
     };
     const Case cases[] = {
-        {HapticType::CloseMenu, {Pulse::Pop}},        {HapticType::EnableVibration, {Pulse::Peek}},
-        {HapticType::MoneyCollect, {Pulse::Pop}},     {HapticType::Stacking, {Pulse::Pop}},
-        {HapticType::Upgrade, {Pulse::Pop}},          {HapticType::BuildingDestroyed, {Pulse::Pop}},
-        {HapticType::WaveCompleted, {Pulse::Pop}},    {HapticType::LevelCompleted, {Pulse::Peek}},
-        {HapticType::ClockTicking, {Pulse::Pop}},     {HapticType::Attach, {}},
-        {HapticType::ShotRailgun, {}},                {HapticType::SuperPowerBackupSquad, {}},
+        {HapticType::CloseMenu, {Pulse::Pop}},
+        {HapticType::EnableVibration, {Pulse::Peek}},
+        {HapticType::MoneyCollect, {Pulse::Pop}},
+        {HapticType::Stacking, {Pulse::Pop}},
+        {HapticType::Upgrade, {Pulse::Pop}},
+        {HapticType::BuildingDestroyed, {Pulse::Pop}},
+        {HapticType::WaveCompleted, {Pulse::Pop}},
+        {HapticType::LevelCompleted, {Pulse::Peek}},
+        {HapticType::ClockTicking, {Pulse::Pop}},
+        {HapticType::Attach, {}},
+        {HapticType::ShotRailgun, {}},
+        {HapticType::SuperPowerBackupSquad, {}},
         {static_cast<HapticType>(-1), {}},
     };
     for (const Case& c : cases) {

@@ -37,8 +37,10 @@ TEST(OnboardAttachWeapons, TheFingerLoopsFromTheFirstWeaponToTheTank) {
     hint->tankLv1 = tank->transform();
     host.Step(3);  // two frames, then the start
 
-    const Vector3 from = Camera::main()->WorldToScreenPoint(weapon->transform()->position()) - Vector3{0.f, 100.f, 0.f};
-    const Vector3 to = Camera::main()->WorldToScreenPoint(tank->transform()->position()) - Vector3{0.f, 100.f, 0.f};
+    const Vector3 from =
+        Camera::main()->WorldToScreenPoint(weapon->transform()->position()) - Vector3{0.f, 100.f, 0.f};
+    const Vector3 to =
+        Camera::main()->WorldToScreenPoint(tank->transform()->position()) - Vector3{0.f, 100.f, 0.f};
     const auto expectAt = [&](const Vector3& p) {
         EXPECT_NEAR(finger->transform()->position().x, p.x, 1.f);
         EXPECT_NEAR(finger->transform()->position().y, p.y, 1.f);

@@ -9,17 +9,17 @@
 #include "onboarding/MultiStepOnboard.h"
 #include "onboarding/OnboardingManager.h"
 #include "onboarding/TapMaskCutout.h"
-#include "platform/Input.h"
-#include "platform/UIEventSystem.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "platform/UIEventSystem.h"
 
 using namespace engine;
 
@@ -105,7 +105,8 @@ TEST_F(OnboardingTest, AnElementFocusPutsTheMaskOnItAndTheHandBesideItAfterAThir
     ExpectNear(Hand(), at + Vector2{30.f, -40.f});
     EXPECT_EQ(text_->text(), "Press it");
     EXPECT_TRUE(manager_->isWaitingForNextStep);
-    EXPECT_EQ(logs.Count(LogLevel::Info, "Focus Point: (0.00, 0.00, 0.00) ; Rect Pos: (540.00, 960.00, 0.00)"), 1)
+    EXPECT_EQ(
+        logs.Count(LogLevel::Info, "Focus Point: (0.00, 0.00, 0.00) ; Rect Pos: (540.00, 960.00, 0.00)"), 1)
         << (logs.Entries().empty() ? "" : logs.Entries().back().message);
 
     manager_->DidPerformStep();
@@ -237,7 +238,8 @@ TEST_F(OnboardingTest, AStepWhoseButtonIsInactiveIsSkippedAndNoActiveButtonEndsW
     onboard->allSteps.push_back(step);
     host_.Step(6);
     EXPECT_FALSE(onboard->IsRunning());
-    EXPECT_TRUE(logs.Contains(LogLevel::Info, "==== Onboarding step skipped, its button is not active: gone"));
+    EXPECT_TRUE(
+        logs.Contains(LogLevel::Info, "==== Onboarding step skipped, its button is not active: gone"));
     EXPECT_TRUE(logs.Contains(LogLevel::Info,
                               "MultiStepOnboard on 'Seq': no active button under '(none)' for the \"upgrade "
                               "weapon\" step; the sequence ends without it"));
@@ -259,7 +261,8 @@ TEST_F(OnboardingTest, ABlockingBackdropKeepsEveryPressButTheOneInsideTheMask) {
         blocker = Element("Blocker", background->transform(), {0.f, 0.f})->GetComponent<RectTransform>();
     int clicks = 0;
     button_->onClick.Add([&clicks] { ++clicks; });
-    Button* elsewhere = Element("Elsewhere", button_->transform()->parent(), {0.5f, 0.6f})->AddComponent<Button>();
+    Button* elsewhere =
+        Element("Elsewhere", button_->transform()->parent(), {0.5f, 0.6f})->AddComponent<Button>();
     elsewhere->onClick.Add([&clicks] { clicks += 100; });
 
     manager_->ToggleOnboarding(button_->transform(), "Press it");

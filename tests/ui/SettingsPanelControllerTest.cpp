@@ -142,8 +142,10 @@ TEST_F(SettingsPanelTest, StoredValuesOfTheWrongTypeGiveTheDefaultWithAWarning) 
     Launch();
     EXPECT_FLOAT_EQ(panel_->GetSettingValue(SettingType::SFX), 1.f);
     EXPECT_FLOAT_EQ(panel_->GetSettingValue(SettingType::Music), 1.f);
-    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "Setting SFX: the stored value is not a number; using its default 1"));
-    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "Setting Music: the stored value is not a number; using its default 1"));
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning,
+                              "Setting SFX: the stored value is not a number; using its default 1"));
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning,
+                              "Setting Music: the stored value is not a number; using its default 1"));
 }
 
 TEST_F(SettingsPanelTest, ATypeWithoutAModelReadsMinusOne) {
