@@ -229,25 +229,32 @@ Json UpgradesReport(const Json& prefs) {
     return upgrades;
 }
 
-// The files the game moved aside because it could not use them ("<name>.bad-N"), oldest
-// name first. The game never reads them again; renaming one back (with the game closed)
-// tries it once more.
+// Where a name ends in ".bad-N" or ".old-N", the length of the name before it; 0 otherwise.
+std::size_t SetAsideStem(const std::string& name) {
+    for (const char* suffix : {".bad-", ".old-"}) {
+        const auto at = name.rfind(suffix);
+        if (at == std::string::npos || at == 0) continue;
+        const std::string digits = name.substr(at + 5);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) return at;
+    }
+    return 0;
+}
+
+// The files the game moved aside because it could not use them ("<name>.bad-N"; earlier
+// versions also kept a data file found by a first launch as "<name>.old-N"), by name. The
+// game never reads them again; renaming one back (with the game closed) tries it once more.
 Json SetAsideReport(const fs::path& folder, bool folderUsable) {
     Json aside = Json::array();
     if (!folderUsable) return aside;
     std::vector<std::string> names;
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        const auto at = name.rfind(".bad-");
-        if (at == std::string::npos || at == 0) continue;
-        names.push_back(name);
-    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (SetAsideStem(entry.path().filename().string()) > 0) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         Json file = Json::object();
         file["name"] = name;
-        file["of"] = name.substr(0, name.rfind(".bad-"));
+        file["of"] = name.substr(0, SetAsideStem(name));
         aside.push_back(std::move(file));
     }
     return aside;

@@ -96,6 +96,7 @@ TEST_F(RunCommand, ARunWhoseSavesAllFailedExitsNonZero) {
 TEST_F(RunCommand, AnOversizedDataFileIsSetAsideAndListed) {
     fs::create_directories(folder_);
     std::ofstream(folder_ / "loc_gd_v2.dat", std::ios::binary) << std::string(70000, 'x');
+    std::ofstream(folder_ / "loc_gd_v2.dat.old-1", std::ios::binary) << "kept by an earlier version";
     nlohmann::json before = Status();
     EXPECT_EQ(before["dataFile"]["state"], "unreadable");
     EXPECT_EQ(before["dataFile"]["reason"],
@@ -105,7 +106,8 @@ TEST_F(RunCommand, AnOversizedDataFileIsSetAsideAndListed) {
     nlohmann::json after = Status();
     EXPECT_EQ(after["dataFile"]["state"], "ok");
     EXPECT_EQ(after["dataFile"]["money"], 7.5);
-    EXPECT_EQ(after["setAside"], nlohmann::json::parse(R"([{"name":"loc_gd_v2.dat.bad-1","of":"loc_gd_v2.dat"}])"));
+    EXPECT_EQ(after["setAside"], nlohmann::json::parse(R"([{"name":"loc_gd_v2.dat.bad-1","of":"loc_gd_v2.dat"},)"
+                                                       R"({"name":"loc_gd_v2.dat.old-1","of":"loc_gd_v2.dat"}])"));
     EXPECT_EQ(fs::file_size(folder_ / "loc_gd_v2.dat.bad-1"), 70000u);
 }
 
