@@ -10,22 +10,28 @@ void TankShakeWhileMove::Update() {
     const Move* move = moveScript.Get();
     if (!move || move->MoveSpeed() < kMinSpeed || isShaking) return;
     isShaking = true;
-    // A bob that has started always finishes, whatever the state does meanwhile.
-    engine::Transform* body = transform();
-    const engine::Ref<TankShakeWhileMove> self(this);
-    const float time = yShakeTime;
-    engine::Tweens::LocalMoveY(body, yShakePos, time)
+    // A bob that has started always finishes, whatever the state does meanwhile. The tweens
+    // are linked to this component, so their callbacks never outlive it; each captures only
+    // `this`, which keeps the steady drive free of allocations.
+    engine::Tweens::LocalMoveY(transform(), yShakePos, yShakeTime)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([self, body, time] {
-            if (!self) return;
-            engine::Tweens::LocalMoveY(body, 0.f, time).SetEase(engine::Ease::Linear).OnComplete([self] {
-                if (TankShakeWhileMove* shake = self.Get()) shake->isShaking = false;
-            });
-        });
-    const float angle = yRotateScale;
-    engine::Tweens::LocalRotate(body, {0.f, angle, 0.f}, time)
+        .SetLink(this)
+        .OnComplete([this] { BobDown(); });
+    engine::Tweens::LocalRotate(transform(), {0.f, yRotateScale, 0.f}, yShakeTime)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([self, body, time, angle] {
-            if (self) engine::Tweens::LocalRotate(body, {0.f, -angle, 0.f}, time).SetEase(engine::Ease::Linear);
-        });
+        .SetLink(this)
+        .OnComplete([this] { SwayBack(); });
+}
+
+void TankShakeWhileMove::BobDown() {
+    engine::Tweens::LocalMoveY(transform(), 0.f, yShakeTime)
+        .SetEase(engine::Ease::Linear)
+        .SetLink(this)
+        .OnComplete([this] { isShaking = false; });
+}
+
+void TankShakeWhileMove::SwayBack() {
+    engine::Tweens::LocalRotate(transform(), {0.f, -yRotateScale, 0.f}, yShakeTime)
+        .SetEase(engine::Ease::Linear)
+        .SetLink(this);
 }

@@ -20,5 +20,8 @@ public:
     void Update();
 
 private:
+    void BobDown();
+    void SwayBack();
+
     bool isShaking = false;
 };
