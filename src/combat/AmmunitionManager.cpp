@@ -1,5 +1,6 @@
 #include "combat/AmmunitionManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/AmmunitionController.h"
@@ -41,6 +42,9 @@ engine::Routine AmmunitionManager::FillPool(SoldierType type) {
     const bool wasInMap = existing != currentAmmunitionModels.end();
     std::vector<AmmunitionModel> fresh;
     std::vector<AmmunitionModel>& list = wasInMap ? existing->second : fresh;
+    // A pool is complete within kFillFrames whatever its size (the largest are sized for a
+    // body full of fast weapons): one projectile a frame for a small pool, more for a large one.
+    const int perFrame = std::max(1, (amount + kFillFrames - 1) / kFillFrames);
     // Made to its full size now, so records never move once handed out.
     list.reserve(list.size() + static_cast<size_t>(amount > 0 ? amount : 0));
 
@@ -61,7 +65,7 @@ engine::Routine AmmunitionManager::FillPool(SoldierType type) {
                                " has no AmmunitionController on its root; the copy is left out of the pool");
         }
         copy->SetActive(false);
-        co_await engine::NextFrame{};
+        if ((j + 1) % perFrame == 0 || j + 1 == amount) co_await engine::NextFrame{};
     }
     if (!wasInMap) currentAmmunitionModels.emplace(type, std::move(fresh));
     addingAmmunitionTypes.erase(type);

@@ -1,6 +1,7 @@
 #pragma once
 // One fixed pool of projectiles per ammunition kind. Pools are filled when the scene starts,
-// one projectile per frame per kind, and never grow: a request finds the first projectile
+// one projectile per frame per kind (more for a pool larger than kFillFrames, so that every
+// pool is ready within half a second), and never grow: a request finds the first projectile
 // whose object is inactive, or none, and the shot is skipped. A kind can be drawn only once
 // its pool is complete.
 #include <bitset>
@@ -16,6 +17,8 @@
 class AmmunitionManager : public MonoSingleton<AmmunitionManager> {
 public:
     static constexpr const char* kTypeName = "AmmunitionManager";
+    // Frames within which every pool is complete.
+    static constexpr int kFillFrames = 30;
 
     void Init() override;
 

@@ -83,6 +83,18 @@ TEST_F(AmmunitionTest, APoolFillsOneProjectilePerFrameAndIsMissingUntilComplete)
     EXPECT_EQ(ammunition->Pool(SoldierType::Railgun)->size(), 4u);
 }
 
+TEST_F(AmmunitionTest, ALargePoolIsCompleteWithinTheFillFramesAsASmallOneIs) {
+    constexpr int kLarge = 3 * AmmunitionManager::kFillFrames + 1;  // four a frame, 23 frames
+    MakeAmmunition({Kind(SoldierType::Arrow, kLarge, 1.f, 1)});
+    host.Step(2);  // the manager's first frame starts the fill
+    EXPECT_FALSE(ammunition->HasPool(SoldierType::Arrow)) << "spread over frames";
+    EXPECT_LE(ammunition->transform()->childCount(), 8);
+    host.Step(AmmunitionManager::kFillFrames - 1);
+    ASSERT_TRUE(ammunition->HasPool(SoldierType::Arrow));
+    EXPECT_EQ(ammunition->Pool(SoldierType::Arrow)->size(), static_cast<std::size_t>(kLarge));
+    EXPECT_EQ(ProjectilesInUse(SoldierType::Arrow), 0);
+}
+
 TEST_F(AmmunitionTest, AKindWithoutTemplateStaysWithoutPool) {
     MakeAmmunition({});
     host.Step();

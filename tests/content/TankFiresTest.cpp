@@ -40,8 +40,7 @@ protected:
         pieces = static_cast<int>(layout.size());
 
         LaunchPastTutorial();
-        // The pools fill one projectile per frame.
-        Step(content.Ammunition(SoldierType::Arrow)->initialSpawnAmount + 5);
+        Step(AmmunitionManager::kFillFrames + 5);  // the pools fill
         ASSERT_EQ(static_cast<int>(TankWeapons().size()), pieces);
         for (const auto& weapon : TankWeapons()) {
             ASSERT_EQ(weapon->CurrentLevel(), 2);
