@@ -66,7 +66,7 @@ function stripeTexture() {
     const g = c.getContext('2d');
     g.fillStyle = '#fff';
     g.fillRect(0, 0, 64, 64);
-    g.fillStyle = '#9a9a9a';
+    g.fillStyle = '#c4c4c4';
     for (let y = 0; y < 64; y += 16) g.fillRect(0, y, 64, 8);
     stripes = new THREE.CanvasTexture(c);
     stripes.wrapS = stripes.wrapT = THREE.RepeatWrapping;
