@@ -113,8 +113,9 @@ async function boot() {
     outline(id, o) { world.outline(nodeOf(id), o); },
     particles(id, p) {
       const node = nodeOf(id);
-      // Interface particles (a tab's sparks) have no place in the 3D world.
-      if (!node.el) world.particles(node, p);
+      // Interface particles (a tab's sparks) are drawn by the interface, not in the 3D world.
+      if (node.el) ui.particles(node, nodes, p);
+      else world.particles(node, p);
     },
     sound(id, s) { sound.apply(id, s); },
     removed(id, kind) {

@@ -200,6 +200,29 @@ export class UiView {
     node.el.dataset.value = String(s.value);
   }
 
+  // Interface particles (a tab's sparks when it opens) fly out from the widget's middle.
+  particles(node, nodes, p) {
+    this.ensureElement(node, nodes);
+    if (!p.restarted || !p.enabled || !node.active) return;
+    const count = Math.min(40, p.bursts.reduce((n, b) => n + b.count * Math.max(1, b.cycles), 0) +
+      Math.round(p.rate * Math.max(0.1, p.duration)));
+    const life = Math.max(0.2, Math.min(3, p.lifetime || 1)) * 1000;
+    const size = Math.max(8, Math.min(40, (p.size || 1) * 12));
+    for (let i = 0; i < count; ++i) {
+      const spark = document.createElement('div');
+      spark.className = 'spark';
+      Object.assign(spark.style, { width: `${size}px`, height: `${size}px`, marginLeft: `${-size / 2}px`, marginTop: `${-size / 2}px`,
+        background: `radial-gradient(circle, ${css(p.colour)} 0%, ${css(p.colour, 0)} 70%)` });
+      node.el.appendChild(spark);
+      const angle = Math.random() * Math.PI * 2;
+      const reach = (60 + Math.random() * 120) * Math.max(0.5, Math.min(3, p.speed / 5 || 1));
+      spark.animate([
+        { transform: 'translate(0, 0)', opacity: 1 },
+        { transform: `translate(${Math.cos(angle) * reach}px, ${Math.sin(angle) * reach}px)`, opacity: 0 },
+      ], { duration: life, easing: 'cubic-bezier(0.2, 0.7, 0.3, 1)' }).onfinish = () => spark.remove();
+    }
+  }
+
   removed(node, kind) {
     if (!node.el) return;
     if (kind === 6) {
