@@ -81,6 +81,28 @@ test(`${profile}: a reload keeps the layout and the balance`, async () => {
   assert.deepEqual(problems, []);
 });
 
+test(`${profile}: turning the screen re-fits the play area, its interface and its camera`, async () => {
+  const size = page.viewportSize();
+  const stageBox = async () => page.locator('#stage').boundingBox();
+  const inside = (a, b) => a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.width <= b.x + b.width + 1 && a.y + a.height <= b.y + b.height + 1;
+  try {
+    await page.setViewportSize({ width: size.height, height: size.width });
+    await page.waitForTimeout(400);
+    const stage = await stageBox();
+    // A wide window shows the game centred at a phone's proportions.
+    assert.ok(Math.abs(stage.width / stage.height - 9 / 19.5) < 0.02, `stage ${stage.width} x ${stage.height}`);
+    assert.ok(Math.abs(stage.x + stage.width / 2 - size.height / 2) < 2, 'centred');
+    const play = await page.locator('[data-name="Play"]').first().boundingBox();
+    assert.ok(inside(play, stage), 'PLAY is laid out inside the play area');
+    assert.ok((await player.drawn('Hull')).every((p) => p.x >= stage.x && p.x <= stage.x + stage.width), 'the tank is in view');
+  } finally {
+    await page.setViewportSize(size);
+    await page.waitForTimeout(400);
+  }
+  assert.ok(inside(await page.locator('[data-name="Play"]').first().boundingBox(), await stageBox()));
+  assert.deepEqual(problems, []);
+});
+
 test(`${profile}: a game text with markup characters shows them as written`, async () => {
   // The page's own rich-text code, in the page, with a label as the game would send it.
   const code = readFileSync(join(source, 'web/src/richtext.js'), 'utf8').replace(/^export /gm, '');
