@@ -26,7 +26,7 @@ using namespace engine;
 
 namespace {
 
-// Over the menu and the settings.
+// Over the menu, under the settings panel.
 constexpr int kOnboardingCanvasOrder = 20;
 
 GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -97,7 +97,8 @@ OnboardingManager* BuildOverlay(const OnboardingContent& content) {
     }
     GameObject* mask =
         Widget("TapMask", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {content.tapMaskSize.x, content.tapMaskSize.y});
-    Picture(mask, Color{1.f, 0.85f, 0.25f, 0.9f}, "tap_mask", false);
+    // See-through: the piece or button it rings must stay readable under it.
+    Picture(mask, Color{1.f, 0.85f, 0.25f, 0.35f}, "tap_mask", false);
     cutout->tapMask = mask->GetComponent<RectTransform>();
 
     GameObject* panel = Widget("OnboardingPanel", canvas, {0.5f, 1.f}, {0.f, -330.f}, {960.f, 200.f});

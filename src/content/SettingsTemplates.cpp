@@ -25,8 +25,8 @@ using namespace engine;
 
 namespace {
 
-// Over the menu, under the tutorial overlay.
-constexpr int kSettingsCanvasOrder = 10;
+// Over the menu and over the tutorial overlay: the open panel is what the player deals with.
+constexpr int kSettingsCanvasOrder = 30;
 
 GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
     GameObject* object = CreateUIObject(name, parent);
