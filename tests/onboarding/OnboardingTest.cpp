@@ -9,6 +9,7 @@
 #include "onboarding/MultiStepOnboard.h"
 #include "onboarding/OnboardingManager.h"
 #include "onboarding/TapMaskCutout.h"
+#include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -218,6 +219,32 @@ TEST_F(OnboardingTest, ASequenceFollowsItsButtonsToTheUpgradeWeaponStepAndEnds) 
     upgrade->Click();
     host_.Step(3);
     EXPECT_FALSE(onboard->IsRunning());
+}
+
+TEST_F(OnboardingTest, AFocusListShowsEachFocusASecondAfterTheLastWasDone) {
+    auto* animator = manager_->onboardingPanel->AddComponent<Animator>();
+    const auto step = [&] { return animator->GetInteger("OnboardingStep"); };
+    manager_->SetTutorialSteps(
+        {{true, {200.f, 300.f, 0.f}, {}, "first"}, {true, {0.f, 0.f, 0.f}, button_->transform(), "second"}});
+    manager_->ToggleOnboarding(Vector2{1.f, 1.f}, "busy: dropped");
+    host_.Step();
+    EXPECT_EQ(text_->text(), "first");
+    ExpectNear(Mask(), {200.f, 300.f});
+    EXPECT_EQ(step(), 1);
+    manager_->DidPerformStep();
+    host_.Step();
+    EXPECT_FALSE(HandShown());
+    EXPECT_EQ(step(), 0);
+    host_.StepSeconds(0.9f);
+    EXPECT_EQ(text_->text(), "first") << "not yet";
+    host_.StepSeconds(0.2f + 0.3f);  // the second second, and the element's 0.3 s
+    EXPECT_EQ(text_->text(), "second");
+    ExpectNear(Mask(), XY(button_->transform()->position()));
+    EXPECT_TRUE(manager_->IsOnboardingActive());
+    manager_->DidPerformStep();
+    host_.StepSeconds(1.1f);
+    EXPECT_FALSE(manager_->IsOnboardingActive());
+    EXPECT_FALSE(manager_->onboardingPanel->activeSelf());
 }
 
 TEST_F(OnboardingTest, ASecondManagerRemovesItselfAndTheFirstStaysTheInstance) {
