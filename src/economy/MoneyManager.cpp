@@ -123,13 +123,21 @@ void MoneyManager::UpdateMoneyUI(const std::string& moneyText) {
     if (engine::Animator* animator = cashAnimator.Get()) animator->SetTrigger(HASH_CASH_ANIMATE);
 }
 
-void MoneyManager::InitComponents() {
+void MoneyManager::InitComponents() { PlaceCoinCollectTarget(true); }
+
+void MoneyManager::LateUpdate() {
+    // The camera's view is fitted to the device after the scene has started, and the
+    // placement swings between phases: the target is kept over the counter every frame.
+    PlaceCoinCollectTarget(false);
+}
+
+void MoneyManager::PlaceCoinCollectTarget(bool warnWithoutCamera) {
     engine::Image* icon = moneyIcon.Get();
     engine::Transform* target = coinCollectTr.Get();
     if (!icon || !target) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
-        engine::Log::Warning("MoneyManager: no main camera to place the coin collect target");
+        if (warnWithoutCamera) engine::Log::Warning("MoneyManager: no main camera to place the coin collect target");
         return;
     }
     engine::Vector3 screen = icon->transform()->position();

@@ -5,7 +5,7 @@
 // balance text goes through, and the world point flying coins end at.
 //
 // It has its own creation step, so it is registered by its first instance() lookup; its Init
-// places the coin collect target.
+// places the coin collect target, and every frame keeps it over the money icon.
 #include <array>
 #include <string>
 #include <string_view>
@@ -31,7 +31,7 @@ public:
     // --- fields, in declared order ------------------------------------------------------
     engine::Ref<engine::Image> moneyIcon;             // its animator plays the cash animation
     std::vector<engine::Ref<engine::Text>> moneyTMP;  // every label that shows the balance
-    engine::Ref<engine::Transform> coinCollectTr;     // moved over the money icon at Init
+    engine::Ref<engine::Transform> coinCollectTr;     // kept over the money icon, from Init on
     bool debugMode = false;
 
 private:
@@ -79,10 +79,12 @@ public:
     // --- hooks -------------------------------------------------------------------------
     void Awake();  // own creation step: the shared one never runs for MoneyManager
     void Start();
+    void LateUpdate();
 
 private:
     void SetCurrentMoney(float value);
     void LoadMergeConfig();
     void UpdateMoneyUI(const std::string& moneyText);
     void InitComponents();
+    void PlaceCoinCollectTarget(bool warnWithoutCamera);
 };

@@ -31,6 +31,7 @@ protected:
 };
 
 TEST_F(MoneyAndEffects, CoinsFlyToTheCounterInEveryCameraPlacementAndTheIconStaysOnItsBar) {
+    engine::Screen::SetSize(1080, 2400);  // a tall phone: the camera's view is fitted to it
     LaunchPastTutorial();
     auto* icon = MoneyManager::instance()->moneyIcon->GetComponent<engine::RectTransform>();
     EXPECT_EQ(icon->anchoredPosition(), (Vector2{60.f, 0.f})) << "where the bar lays it out";
