@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/MoneyManager.h"
+#include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
@@ -43,5 +44,6 @@ engine::Routine MoneyDeckController::FallAndFly(float moneyValue) {
         co_await engine::NextFrame{};
     }
     if (MoneyManager* payer = MoneyManager::instance()) payer->AddMoney(moneyValue);
+    HapticsManager::Cue(HapticType::MoneyCollect, /*vibrate=*/false);
     gameObject()->SetActive(false);
 }

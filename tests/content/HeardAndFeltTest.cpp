@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ShippedGame.h"
+#include "economy/MoneyBunchManager.h"
 #include "fx/HapticsManager.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
@@ -91,6 +92,18 @@ TEST_F(HeardAndFelt, TheBootScenesManagerServesEveryLoadOfTheMainScene) {
     StepAndListen();
     EXPECT_TRUE(heard_.count("merge")) << "with the new scene's settings panel";
     EXPECT_EQ(haptics_.Pulses().back(), Pulse::Pop);
+}
+
+TEST_F(HeardAndFelt, MoneyDecksAreHeardAsTheyPayAtTheCounter) {
+    Launch();
+    MoneyBunchManager* bunches = MoneyBunchManager::instance();
+    ASSERT_NE(bunches, nullptr);
+    const float before = Balance();
+    bunches->SpawnMoneyBunch(Tank()->transform()->position(), 3, 2.f);
+    for (int i = 0; i < 10 * 60 && Balance() < before + 6.f; ++i) StepAndListen();
+    EXPECT_FLOAT_EQ(Balance(), before + 6.f);
+    StepAndListen();
+    EXPECT_TRUE(heard_.count("coins"));
 }
 
 }  // namespace
