@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
 #include "core/SessionManager.h"
+#include "economy/MoneyBunchManager.h"
 #include "economy/MoneyManager.h"
 #include "fx/EffectsManager.h"
 #include "fx/HapticsManager.h"
@@ -34,6 +35,7 @@ inline void ResetManagers() {
     MenuManager::ResetStaticsForTests();
     CameraController::ResetStaticsForTests();
     WorldProgressBarManager::ResetStaticsForTests();
+    MoneyBunchManager::ResetStaticsForTests();
     WeaponUpgradeManager::ResetStaticsForTests();
     SoldiersManager::ResetStaticsForTests();
     WeaponSpawner::ResetStaticsForTests();

@@ -7,6 +7,8 @@
 #include "ShippedGame.h"
 #include "level/WorldProgressBarManager.h"
 #include "core/MatchStats.h"
+#include "economy/MoneyBunchManager.h"
+#include "level/CameraController.h"
 #include "core/PrefKeys.h"
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
@@ -82,6 +84,9 @@ void ExpectNothingLeftOver() {
         for (const AmmunitionModel& projectile : *pool)
             EXPECT_FALSE(projectile.obj->activeSelf()) << SoldierTypeName(kind.kind) << " still flying";
     }
+    const MoneyBunchManager* bunches = MoneyBunchManager::instance();
+    EXPECT_EQ(static_cast<int>(bunches->spawnedDecks.size()), content.level.moneyDeck.initialSpawnAmount);
+    for (const MoneyDeckModel& deck : bunches->spawnedDecks) EXPECT_FALSE(deck.obj->activeSelf());
     for (const auto& [type, copies] : EffectsManager::instance()->spawnedEffects)
         for (const EffectModel& copy : copies)
             EXPECT_FALSE(copy.obj->activeInHierarchy()) << "effect " << static_cast<int>(type) << " still playing";
@@ -101,6 +106,8 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
     EXPECT_GE(played, 60.f);
     EXPECT_LE(played, 120.f);
     EXPECT_TRUE(Waves()->enemySpawners.empty()) << "every post cleared";
+    EXPECT_NEAR(CameraController::instance()->transform()->position().z, Tank()->transform()->position().z, 3.f)
+        << "the camera came along";
     EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, -1), 1);
 
     // The win panel 1.5 s later, with the run's kills and coins.

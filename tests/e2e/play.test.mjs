@@ -50,7 +50,7 @@ test(`${profile}: the menu and the tank are drawn, with no console error`, async
   assert.deepEqual(problems, []);
 });
 
-test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pressed, the run starts and shots are fired`, async () => {
+test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pressed, the run starts, shots are fired and enemies die`, async () => {
   const piece = await player.stagePiece();
   assert.ok(piece, 'a piece waits on the stand');
   assert.ok(await player.dragPieceOntoTank(piece), 'the piece stays on the deck and PLAY is enabled');
@@ -67,6 +67,13 @@ test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pre
   // At the first post the enemies are drawn and the tank's weapon fires at them.
   await page.waitForFunction(() => window.turretdeck.drawn('Ammo_').length > 0 && window.turretdeck.drawn('Enemy').length > 0,
     null, { timeout: 90000, polling: 100 });
+  // The enemies of the first post die: each kill pays its reward into the balance.
+  const balance = () => document.querySelector('[data-name="Balance"]')?.textContent ?? '';
+  const start = await page.evaluate(balance);
+  await page.waitForFunction((was) => {
+    const now = document.querySelector('[data-name="Balance"]')?.textContent ?? '';
+    return now !== '' && now !== was;
+  }, start, { timeout: 90000, polling: 250 });
   await page.screenshot({ path: join(shots, `run-${profile}.png`) });
   assert.deepEqual(problems, []);
 });
@@ -77,7 +84,10 @@ test(`${profile}: a reload keeps the layout and the balance`, async () => {
   await player.waitForMenu();
   const restored = await player.status();
   assert.deepEqual(restored.layout, saved.layout);
-  assert.equal(restored.dataFile.money, saved.dataFile.money);
+  // The run goes on until the page hides and kills keep paying; the save as it hides keeps
+  // them, so the balance can only have grown.
+  assert.ok(restored.dataFile.money >= saved.dataFile.money,
+    `balance kept: ${saved.dataFile.money} -> ${restored.dataFile.money}`);
   assert.deepEqual(problems, []);
 });
 
