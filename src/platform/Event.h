@@ -164,7 +164,6 @@ private:
     std::shared_ptr<Core> core_;
 };
 
-// The actions bound in authored data (a button's press listeners): added and removed by id.
 // A class-wide broadcast that anyone may subscribe to and only `Owner` may raise, as the
 // managers' state and balance broadcasts are.
 template <class Owner, class... Args>
@@ -182,6 +181,7 @@ private:
     Event<Args...> event_;
 };
 
+// The actions bound in authored data (a button's press listeners): added and removed by id.
 template <class... Args>
 class ListenerList {
 public:
