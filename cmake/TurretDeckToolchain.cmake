@@ -21,6 +21,12 @@ if(EMSCRIPTEN)
     add_compile_options(-fwasm-exceptions)
     add_link_options(-fwasm-exceptions)
 
+    # Debian's emscripten (clang 14) crashes splitting a coroutine at -O2 and -O3 when
+    # SimplifyCFG has hoisted the common start of two awaits in different branches
+    # (`if (x) co_await A; else co_await B;`, or a switch of awaits) above the branch.
+    # Without that hoisting every shape builds; tests/platform/RoutineTest.cpp keeps both.
+    add_compile_options("SHELL:-mllvm -simplifycfg-hoist-common=false")
+
     # emcc's JavaScript optimiser needs acorn at link time; Debian keeps it in its own
     # node module folder, so every link runs with that on NODE_PATH.
     set(TURRETDECK_NODE_MODULES "/usr/share/nodejs" CACHE PATH "Folder holding Debian's acorn module for emcc")

@@ -28,10 +28,12 @@ ExternalProject_Add(wasm_suites
     CMAKE_CACHE_ARGS
         "-DCMAKE_TOOLCHAIN_FILE:FILEPATH=${TURRETDECK_EMSCRIPTEN_TOOLCHAIN}"
         "-DCMAKE_BUILD_TYPE:STRING=${TURRETDECK_WASM_BUILD_TYPE}"
-        # The suites check behaviour, not speed: unoptimised code builds in three quarters of
-        # the time, which keeps `./turretdeck test` within ten minutes on two cores. The
-        # optimised wasm build is the `wasm` preset's.
-        "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O0 -DNDEBUG"
+        # Optimised as the `wasm` preset (the browser's build) is, so that every test run
+        # also checks that the optimised build of every source compiles and behaves: Debian's
+        # emscripten has crashed on optimised coroutines before. It costs about a third more
+        # build time than -O0 (measured: 330 s against 260 s of CPU for both suites), which
+        # keeps `./turretdeck test` within ten minutes on two cores.
+        "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O2 -DNDEBUG"
         -DTURRETDECK_TESTS:BOOL=ON
         -DTURRETDECK_BENCH:BOOL=OFF
     # The nested build tracks its own sources; always let it decide what is out of date.

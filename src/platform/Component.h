@@ -97,7 +97,8 @@ private:
     friend class DelayedCalls;
     friend class Scheduler;
     bool enabled_ = true;
-    int ownedRoutines_ = 0;  // lets deactivation skip the routine scan
+    // The scheduler's tasks of the routines it owns, so stopping them visits only those.
+    std::vector<uint32_t> ownedTasks_;
     std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

@@ -109,8 +109,7 @@ RoutineHandle Scheduler::Start(Routine routine, Behaviour* owner, RoutineTie tie
     t.root = h;
     t.leaf = h;
     t.owned = owner != nullptr;
-    if (owner) ++owner->ownedRoutines_;
-    t.ownerKey = owner;
+    if (owner) owner->ownedTasks_.push_back(index);
     t.owner = owner;
     t.tie = tiedTo ? tie : RoutineTie::None;
     t.tied = tiedTo;
@@ -136,9 +135,12 @@ void Scheduler::StopHandle(const RoutineHandle& handle) {
 }
 
 void Scheduler::StopOwnedBy(const Behaviour* owner) {
-    if (owner->ownedRoutines_ == 0) return;
-    for (uint32_t i = 0; i < tasks_.size(); ++i)
-        if (tasks_[i].inUse && tasks_[i].owned && tasks_[i].ownerKey == owner) Kill(i);
+    // Backwards over the owner's own list: each Kill takes its task out of it (one running
+    // right now stays until its step returns), and routines started by the destructors
+    // of the killed ones' locals land after the walk.
+    const std::vector<uint32_t>& owned = owner->ownedTasks_;
+    for (size_t k = owned.size(); k-- > 0;)
+        if (k < owned.size()) Kill(owned[k]);
 }
 
 void Scheduler::StopAll() {
@@ -174,7 +176,7 @@ void Scheduler::Kill(uint32_t index) {
     t.inUse = false;
     t.condition = nullptr;
     if (t.owned)
-        if (Behaviour* owner = t.owner.Get()) --owner->ownedRoutines_;
+        if (Behaviour* owner = t.owner.Get()) std::erase(owner->ownedTasks_, index);
     t.owner.Reset();
     t.tied.Reset();
     if (++t.generation == 0) t.generation = 1;

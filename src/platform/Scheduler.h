@@ -51,7 +51,6 @@ private:
     struct Task {
         coro::coroutine_handle<> root;
         Routine::Handle leaf;
-        const Behaviour* ownerKey = nullptr;  // for StopOwnedBy; never dereferenced
         Ref<Behaviour> owner;
         Ref<GameObject> tied;
         RoutineTie tie = RoutineTie::None;

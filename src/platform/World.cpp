@@ -264,7 +264,7 @@ void World::Reconcile(Component* c) {
     // Deactivation stops every routine of the object's behaviours, disabled ones included:
     // a pooled object taken again must not carry on where it was.
     if (!go->activeInHierarchy_)
-        if (Behaviour* b = AsBehaviour(c); b && b->ownedRoutines_ > 0) scheduler_.StopOwnedBy(b);
+        if (Behaviour* b = AsBehaviour(c); b && !b->ownedTasks_.empty()) scheduler_.StopOwnedBy(b);
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
         if (c->hooks_->awake) Guarded("Awake", c->name(), [&] { c->hooks_->awake(c); });

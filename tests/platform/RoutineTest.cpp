@@ -242,3 +242,37 @@ TEST_F(RoutineTest, DelayedCallsByName) {
     Destroy(p);
     host.StepSeconds(2);  // no call on a destroyed component
 }
+
+// Awaits of different kinds in the branches of an if and of a switch: the shape that
+// Debian's emscripten could not build optimised (see cmake/TurretDeckToolchain.cmake).
+namespace {
+Routine Alternating(std::vector<std::string>& log, const int& mode) {
+    for (int i = 0; i < 4; ++i) {
+        if (mode == 0) {
+            co_await WaitForSeconds{0.05f};
+        } else {
+            co_await NextFrame{};
+        }
+        switch (i % 3) {
+            case 0: co_await NextFrame{}; break;
+            case 1: co_await EndOfFrame{}; break;
+            default: co_await WaitUntil{[&mode] { return mode >= 0; }}; break;
+        }
+        log.push_back(std::to_string(i) + "@" + std::to_string(Time::frameCount()));
+    }
+}
+}  // namespace
+
+TEST_F(RoutineTest, AwaitsInTheBranchesOfAnIfOrASwitchEachWaitTheirOwnWay) {
+    int mode = 1;
+    RoutineHandle h = Scheduler::Run(Alternating(log, mode));
+    host.Step(3);
+    // i = 0: a frame, then a frame; i = 1: a frame, then the end of that frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"0@2", "1@3"}));
+    // i = 2 chose its frame wait at the end of frame 3, before this: a frame, then the
+    // condition (checked from the next frame on); i = 3: 0.05 s (three frames), then a frame.
+    mode = 0;
+    host.Step(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"0@2", "1@3", "2@5", "3@9"}));
+    EXPECT_FALSE(h.IsRunning());
+}
