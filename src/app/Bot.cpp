@@ -260,7 +260,11 @@ int Bot::Arrange() {
 // --- buttons ----------------------------------------------------------------------------------
 
 bool Bot::Buy(const engine::Button* button) {
+    MoneyManager* money = Find<MoneyManager>();
+    const float before = money ? money->CurrentMoney() : 0.f;
     if (!game_.TapButton(button)) return false;
+    // A purchase is a tap that took money.
+    if (!money || money->CurrentMoney() >= before) return false;
     ++record_.purchases;
     return true;
 }

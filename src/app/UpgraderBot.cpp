@@ -1,5 +1,7 @@
 #include "app/UpgraderBot.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "abilities/EnergyGenerator.h"
@@ -43,7 +45,9 @@ void UpgraderBot::Shop() {
     // The weapon cards are made the first time their tab opens.
     OpenTab(kWeaponsTab);
     // Each purchase changes every price shown, so the cheapest is looked for again each time.
-    for (int bought = 0; bought < 50; ++bought) {
+    // An offer whose button does nothing (not drawn, not interactable) is passed over.
+    std::set<std::pair<int, int>> refused;
+    for (int tries = 0; tries < 80; ++tries) {
         std::vector<Offer> offers;
         const float balance = Balance();
         if (const auto* view = MenuView<TankUpgradeView>(); view && TabUnlocked(kTankTab))
@@ -62,8 +66,14 @@ void UpgraderBot::Shop() {
                               0});
         const Offer* best = nullptr;
         for (const Offer& offer : offers)
-            if (static_cast<float>(offer.price) <= balance && (!best || offer.price < best->price)) best = &offer;
-        if (!best || !OpenTab(best->tab)) break;
+            if (static_cast<float>(offer.price) <= balance && !refused.count({offer.tab, offer.index}) &&
+                (!best || offer.price < best->price))
+                best = &offer;
+        if (!best) break;
+        if (!OpenTab(best->tab)) {
+            refused.insert({best->tab, best->index});
+            continue;
+        }
 
         const engine::Button* button = nullptr;
         if (best->tab == kTankTab) {
@@ -76,8 +86,7 @@ void UpgraderBot::Shop() {
             if (best->index < static_cast<int>(cards.size()) && cards[static_cast<std::size_t>(best->index)])
                 button = cards[static_cast<std::size_t>(best->index)]->upgradeButton.Get();
         }
-        const float before = Balance();
-        if (!Buy(button) || Balance() >= before) break;  // a tap that bought nothing: stop
+        if (!Buy(button)) refused.insert({best->tab, best->index});
         game_.Step(2);
     }
     OpenTab(kBattleTab);
