@@ -13,6 +13,7 @@
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
 #include "level/RoadBuilder.h"
+#include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "units/EnemySoldierController.h"
@@ -26,6 +27,12 @@ using engine::GameObject;
 
 class WholeLevel : public ShippedGame {
 protected:
+    // The waves draw from the engine's one random source: each test starts it afresh, so its
+    // level plays the same whatever ran before it.
+    void SetUp() override {
+        ShippedGame::SetUp();
+        engine::Random::InitState(1);
+    }
     // The two tutorial batches as a new player arranges them: the first batch's piece onto the
     // deck; at the next launch the merge lesson, then the other two pieces beside it.
     void ArrangeTheTutorialPieces() {
