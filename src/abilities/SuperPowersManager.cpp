@@ -5,6 +5,7 @@
 #include "abilities/EndsWithRun.h"
 #include "abilities/SuperPower.h"
 #include "abilities/SuperPowersUIManager.h"
+#include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
@@ -34,6 +35,7 @@ SuperPower* SuperPowersManager::UseSuperPower(AbilityType type) {
         // A use whose run ends while it acts stops with the run.
         if (!copy->GetComponent<EndsWithRun>()) copy->AddComponent<EndsWithRun>();
         power->Activate();
+        if (const auto cue = SuperPowerCue(static_cast<int>(type))) HapticsManager::Cue(*cue);
         return power;
     }
     engine::Log::Warning(std::string("No super power template for ") + AbilityTypeName(type) + "; nothing was used");

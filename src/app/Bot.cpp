@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "abilities/AbilitiesManager.h"
+#include "abilities/AbilitiesPanelController.h"
 #include "app/PlainBot.h"
 #include "app/UpgraderBot.h"
 #include "board/Weapon.h"
@@ -373,13 +375,23 @@ void Bot::PlayRun() {
 }
 
 void Bot::AtCheckpoint() {
+    // The chest's ability draft first: the bot takes the first card shown.
+    if (const AbilitiesManager* abilities = Find<AbilitiesManager>()) {
+        const engine::GameObject* panel = abilities->selectingAbilityPanel.Get();
+        if (panel && panel->activeInHierarchy())
+            for (const AbilityCardModel& model : panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
+                if (model.abilityCard && game_.TapButton(model.abilityCard->button.Get())) break;
+    }
     // The chest's new batch arrives on the stand at the chest; then the play buttons return.
+    // A batch can be a tutorial lesson that holds the play buttons until it is done, so the
+    // bot arranges first.
     const MenuManager* menu = Find<MenuManager>();
+    game_.Step(60);
+    WaitForStillCamera();
+    Arrange();
     WaitFor([&] { return StateNow() != GameState::Paused || (menu && SimGame::CanTap(menu->startGameBtn.Get())); },
             60.0, "at a checkpoint the PLAY button never came back");
     if (StateNow() != GameState::Paused) return;
-    WaitForStillCamera();
-    Arrange();
     WaitFor([&] { return StateNow() != GameState::Paused || SimGame::CanTap(menu->startGameBtn.Get()); }, 10.0,
             "at a checkpoint the PLAY button could not be tapped");
     game_.TapButton(menu->startGameBtn.Get());

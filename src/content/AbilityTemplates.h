@@ -11,14 +11,20 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
+class MenuManager;
+
 class AbilityTemplates {
 public:
-    // Builds the managers and the interface of the subsystem. Needs the menu (its canvas and
-    // battle view) and the tank in the scene already.
-    static void BuildAbilities(const GameContent& content, engine::GameObject* tank);
+    // Builds the managers and the interface of the subsystem onto the menu's canvas (its
+    // battle view and game-play panel) and the tank; without a menu, the managers only.
+    static void BuildAbilities(const GameContent& content, engine::GameObject* tank, MenuManager* menu);
     // The six superpower templates with their bombs, bullets, fireball, nuke, jet shadows and
     // friendly soldiers.
     static std::vector<SuperPowerTemplate> SuperPowers(const SuperPowerContent& tuning);
+    // A checkpoint chest standing at `anchor` (a post block's chest anchor).
+    static void AddChest(engine::GameObject& anchor, bool isCheckpointChest);
+    // The tank's trigger volume that collects chests and shows the weapon stand at them.
+    static void AddChestCollector(engine::GameObject& tank);
     // One ability card of the selection panel.
     static std::shared_ptr<const engine::Template> AbilityCard();
 };

@@ -434,7 +434,7 @@ void GameScenes::BuildMain(const GameContent& content) {
     game->mainSceneId = kMainScene;
 
     MenuManager* menu = BuildMenu(content, money, tank);
-    AbilityTemplates::BuildAbilities(content, tank);
+    AbilityTemplates::BuildAbilities(content, tank, menu);
     SettingsTemplates::BuildMainSceneFeedback(content);
     OnboardingTemplates::BuildOnboarding(content, *menu);
     LevelTemplates::BuildLevel(content, *tank, *menu->transform());

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/AbilityTemplates.h"
 #include "content/Templates.h"
 #include "economy/MoneyBunchManager.h"
 #include "economy/MoneyDeckController.h"
@@ -91,6 +92,7 @@ Template LevelTemplates::PostBlock(const GameContent& content, const TileVariant
                         Post(root, content, variant);
                         GameObject* anchor = GameObject::Create(kChestAnchor, root.transform());
                         anchor->transform()->SetLocalPosition({0.f, 0.f, content.level.posts.chestZ});
+                        AbilityTemplates::AddChest(*anchor, /*isCheckpointChest=*/true);
                     }};
 }
 

@@ -28,6 +28,8 @@ struct Layers {
     // press can pick up).
     static constexpr int kCells = 11;
     static constexpr int kPieces = 12;
+    // Checkpoint chests, found by the tank's chest collector.
+    static constexpr int kChests = 13;
 
     // The collision rules above, for the current world. Scene builders call it first.
     static void ConfigureCollisions();

@@ -67,13 +67,15 @@ TEST_F(EnergyGeneratorTest, ProducesOneUnitPerPeriodOnlyWhileTheRunIsOn) {
     // At the moment a unit comes the tick reports the negative remainder; the next starts
     // again from almost the whole period.
     std::size_t produced = 0;
-    for (std::size_t i = 0; i < ticks.size(); ++i)
-        if (ticks[i].first < 0.f) {
-            ++produced;
-            EXPECT_GT(ticks[i].first, -host.frameTime());
-            EXPECT_NEAR(ticks[i].second, ticks[i].first / 5.f, 1e-6f);
-            if (i + 1 < ticks.size()) EXPECT_NEAR(ticks[i + 1].first, 5.f - host.frameTime(), 1e-4f);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        if (ticks[i].first >= 0.f) continue;
+        ++produced;
+        EXPECT_GT(ticks[i].first, -host.frameTime());
+        EXPECT_NEAR(ticks[i].second, ticks[i].first / 5.f, 1e-6f);
+        if (i + 1 < ticks.size()) {
+            EXPECT_NEAR(ticks[i + 1].first, 5.f - host.frameTime(), 1e-4f);
         }
+    }
     EXPECT_EQ(produced, 2u);
 }
 

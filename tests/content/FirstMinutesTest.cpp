@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "abilities/AbilitiesManager.h"
+#include "abilities/AbilitiesPanelController.h"
 #include "board/RaycastObjectsOnLayer.h"
 #include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "board/Weapon.h"
@@ -276,9 +278,22 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     float cheapest = content.enemies.front().killEarnings;
     for (const EnemyContent& enemy : content.enemies) cheapest = std::min(cheapest, enemy.killEarnings);
     std::set<std::string> heard;
-    for (int i = 0; i < 60 * 120 && Balance() - before < 40.f; ++i) {
+    // Up to the first checkpoint chest at most, whose draft waits for a card.
+    for (int i = 0; i < 60 * 120 && Balance() - before < 40.f &&
+                    GameManager::instance()->gameState() == GameState::Started;
+         ++i) {
         Step();
         heard.merge(Sounding());
+    }
+    // The first chest: a card, then its coins fly to the counter.
+    if (GameManager::instance()->gameState() == GameState::Paused) {
+        GameObject* cards = AbilitiesManager::instance()->selectingAbilityPanel.Get();
+        ASSERT_TRUE(cards->activeInHierarchy()) << "the draft is shown at the chest";
+        Tap(WidgetCentre(cards->GetComponent<AbilitiesPanelController>()->abilityCardModels[0].abilityCard->button.Get()));
+        for (int i = 0; i < 30 * 60 && Balance() - before < 40.f; ++i) {
+            Step();
+            heard.merge(Sounding());
+        }
     }
     const int kills = MatchStats::instance()->GetEnemiesKilledAmount();
     EXPECT_GE(kills, 6);

@@ -58,8 +58,15 @@ TEST_F(HeardAndFelt, TheFirstLevelFromTheMergeLessonToTheWin) {
     Tap(Menu()->startGameBtn.Get());
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
     haptics_.Clear();
-    for (int i = 0; i < 240 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i)
-        StepAndListen();
+    for (int i = 0; i < 240 * 60; ++i) {
+        const GameState state = GameManager::instance()->gameState();
+        if (state == GameState::Paused)
+            PassCheckpoint();
+        else if (state == GameState::Started)
+            StepAndListen();
+        else
+            break;
+    }
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::GameFinished);
     StepAndListen(2);
     for (const char* clip : {"hit", "tank_hit", "shot_enemy", "coins", "wave_completed", "level_won"})

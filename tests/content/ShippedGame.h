@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "abilities/AbilitiesManager.h"
+#include "abilities/AbilitiesPanelController.h"
 #include "board/RaycastObjectsOnLayer.h"
 #include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "board/Weapon.h"
@@ -139,6 +141,37 @@ protected:
         Step(2);
     }
     void Tap(const engine::Component* widget) { Tap(WidgetCentre(widget)); }
+
+    // The ability cards shown now, in row order.
+    std::vector<AbilityCard*> ShownAbilityCards() {
+        std::vector<AbilityCard*> cards;
+        AbilitiesManager* abilities = AbilitiesManager::instance();
+        engine::GameObject* panel = abilities ? abilities->selectingAbilityPanel.Get() : nullptr;
+        if (!panel || !panel->activeInHierarchy()) return cards;
+        for (const AbilityCardModel& model : panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
+            if (model.obj && model.obj->activeInHierarchy()) cards.push_back(model.abilityCard.Get());
+        return cards;
+    }
+    // At a checkpoint chest, as a player: taps the first ability card if the draft is shown,
+    // lets the new batch land on the stand, does the merge lesson if this batch is the
+    // tutorial's (it holds the play buttons), waits for the play controls to come back and
+    // taps CONTINUE. The run is on again after.
+    void PassCheckpoint() {
+        const std::vector<AbilityCard*> cards = ShownAbilityCards();
+        if (!cards.empty()) Tap(cards.front()->button.Get());
+        StepSeconds(3.5f);
+        if (Menu()->ForceDisablePlayButton) {
+            Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
+            Weapon* middle = PieceAt(1);
+            if (onTank && middle) {
+                Drag(GripOf(onTank), GripOf(middle));
+                DragPieceToCell(middle, CellAt(0, 1));
+            }
+        }
+        engine::Button* play = Menu()->startFromCheckpointBtn.Get();
+        for (int i = 0; i < 10 * 60 && !(play->IsInteractable() && play->gameObject()->activeInHierarchy()); ++i) Step();
+        Tap(play);
+    }
 
     GameObject* Tank() { return GameManager::instance()->player.Get(); }
     WeaponSpawner* Stand() { return WeaponSpawner::instance(); }

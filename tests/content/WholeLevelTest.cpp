@@ -19,6 +19,11 @@
 #include "units/EnemySoldierController.h"
 #include "units/SoldierController.h"
 #include "platform/Button.h"
+#include "abilities/EnergyGenerator.h"
+#include "level/Chest.h"
+#include "abilities/SuperPowerButton.h"
+#include "abilities/SuperPowersManager.h"
+#include "abilities/SuperPowersUIManager.h"
 #include "ui/GameFinishedPanel.h"
 
 namespace {
@@ -70,14 +75,42 @@ protected:
             if (e->CurrentHP() > 0) ++alive;
         return alive;
     }
-    // Steps until the state leaves Started or `seconds` of play have passed.
+    // Plays until the run ends or `seconds` of game time have passed: at each chest a card is
+    // tapped and then CONTINUE; the first superpower button that can be tapped is tapped once.
+    // Returns the seconds the tank was driving.
     float PlayOut(float seconds) {
         const float start = engine::Time::time();
-        while (GameManager::instance()->gameState() == GameState::Started &&
-               engine::Time::time() - start < seconds)
+        float driving = 0.f;
+        while (engine::Time::time() - start < seconds) {
+            const GameState state = GameManager::instance()->gameState();
+            if (state == GameState::Paused) {
+                ++checkpoints;
+                PassCheckpoint();
+                EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started) << "CONTINUE goes on";
+                continue;
+            }
+            if (state != GameState::Started) break;
+            if (!usedSuperPower) UseASuperPower();
             Step();
-        return engine::Time::time() - start;
+            driving += engine::Time::deltaTime();
+        }
+        return driving;
     }
+    void UseASuperPower() {
+        EnergyGenerator* energy = EnergyGenerator::instance();
+        for (const auto& ref : SuperPowersManager::instance()->superPowersUIManager->buttons) {
+            SuperPowerButton* button = ref.Get();
+            engine::Button* press = button->btn.Get();
+            if (!button->gameObject()->activeInHierarchy() || !press->IsInteractable()) continue;
+            const int before = energy->CurrentEnergyAmount();
+            Tap(press);
+            usedSuperPower = true;
+            EXPECT_EQ(energy->CurrentEnergyAmount(), before - button->energyConsumeAmount) << "the price is paid";
+            return;
+        }
+    }
+    int checkpoints = 0;
+    bool usedSuperPower = false;
 };
 
 // After the run: every projectile back in its pool, every effect copy finished.
@@ -102,6 +135,10 @@ void ExpectNothingLeftOver() {
 TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
     ArrangeTheTutorialPieces();
     EXPECT_EQ(LevelText(), "Level 1");
+    std::vector<Chest*> onRoad;
+    host_->world().FindObjectsOfType(onRoad);
+    const int chests = static_cast<int>(onRoad.size());
+    EXPECT_GE(chests, 2);
     Tap(Menu()->startGameBtn.Get());
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
 
@@ -115,6 +152,10 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
     EXPECT_TRUE(Waves()->enemySpawners.empty()) << "every post cleared";
     EXPECT_NEAR(CameraController::instance()->transform()->position().z, Tank()->transform()->position().z, 3.f)
         << "the camera came along";
+    EXPECT_EQ(checkpoints, chests) << "a chest on every post block";
+    EXPECT_EQ(static_cast<int>(AbilitiesManager::instance()->chosenAbilities.size()), chests)
+        << "a card chosen at each";
+    EXPECT_TRUE(usedSuperPower) << "a superpower was used from its button";
     EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, -1), 1);
 
     // The win panel 1.5 s later, with the run's kills and coins.
@@ -143,7 +184,10 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
     EXPECT_TRUE(TankWeapons().empty()) << "the next level begins with an empty tank";
 }
 
-TEST_F(WholeLevel, ABareTankLosesTheFirstLevelAndReplaysIt) {
+// The third level: on the first, a bare tank that reaches the first chest takes the merge
+// lesson's stronger piece there and goes on to win.
+TEST_F(WholeLevel, ABareTankLosesALevelAndReplaysIt) {
+    prefs_.SetInt(PrefKeys::KEY_CURRENT_LEVEL, 2);
     Launch();
     DragPieceToCell(PieceAt(1), CellAt(0, 1));
     ASSERT_EQ(TankWeapons().size(), 1u);
@@ -153,7 +197,7 @@ TEST_F(WholeLevel, ABareTankLosesTheFirstLevelAndReplaysIt) {
     EXPECT_EQ(Tank()->GetComponent<SoldierController>()->CurrentHP() <= 0, true);
     Step(95);
     ASSERT_TRUE(Menu()->gameOverPanel->activeSelf());
-    EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0), 0) << "a lost level is played again";
+    EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0), 2) << "a lost level is played again";
     Step(5 * 60);
     ExpectNothingLeftOver();
 
@@ -161,9 +205,9 @@ TEST_F(WholeLevel, ABareTankLosesTheFirstLevelAndReplaysIt) {
     ASSERT_NE(retry, nullptr);
     Tap(retry);
     Step(60);
-    EXPECT_EQ(LevelText(), "Level 1");
+    EXPECT_EQ(LevelText(), "Level 3");
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::NotStarted);
-    EXPECT_EQ(EnemiesAlive(), 3) << "only the three posts' guards";
+    EXPECT_EQ(EnemiesAlive(), static_cast<int>(Waves()->enemySpawners.size())) << "only the posts' guards";
     ASSERT_EQ(TankWeapons().size(), 1u) << "a lost run keeps the layout";
     // The replay is the next launch of the stand: the merge lesson, then PLAY again.
     Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
