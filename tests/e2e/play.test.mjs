@@ -26,6 +26,17 @@ before(async () => {
   url = `http://127.0.0.1:${server.address().port}/`;
   browser = await launchBrowser();
   ({ context, page } = await openPage(browser, profile, problems));
+  // What the page asks of the device: every vibration and every sound it starts.
+  await context.addInitScript(() => {
+    window.__pulses = [];
+    window.__sounds = 0;
+    Object.defineProperty(navigator, 'vibrate', { configurable: true, value: (ms) => { window.__pulses.push(ms); return true; } });
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.__sounds++;
+      return start.apply(this, args);
+    };
+  });
   player = new Player(page, profile);
 });
 
@@ -110,6 +121,22 @@ test(`${profile}: turning the screen re-fits the play area, its interface and it
     await page.waitForTimeout(400);
   }
   assert.ok(inside(await page.locator('[data-name="Play"]').first().boundingBox(), await stageBox()));
+  assert.deepEqual(problems, []);
+});
+
+test(`${profile}: the vibration switch in the settings is felt when turned on, and the touch is heard`, async () => {
+  await player.press('SettingsButton');
+  await page.waitForTimeout(300);
+  const before = await page.evaluate(() => ({ pulses: [...window.__pulses], sounds: window.__sounds }));
+  await player.press('Switch');  // off: nothing to feel
+  await page.waitForTimeout(300);
+  assert.deepEqual(await page.evaluate(() => window.__pulses), before.pulses);
+  await player.press('Switch');  // on again: one firm pulse
+  await page.waitForTimeout(500);
+  const after = await page.evaluate(() => ({ pulses: [...window.__pulses], sounds: window.__sounds }));
+  assert.deepEqual(after.pulses.slice(before.pulses.length), [30]);
+  assert.ok(after.sounds > before.sounds, 'the switch is heard');
+  await player.press('SettingsButton');
   assert.deepEqual(problems, []);
 });
 
