@@ -202,3 +202,25 @@ TEST_F(StatusCommandTest, BadArgumentsExitTwoWithAMessage) {
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.starts_with("usage: turretdeck status"));
 }
+
+namespace {
+
+// The level part of the report reads the level number and the two checkpoint counters of the
+// level under way, each under its own key.
+TEST_F(StatusCommandTest, ReportsTheLevelAndItsCheckpointCounters) {
+    fs::create_directories(data);
+    {
+        engine::NativeFileStore files(data);
+        engine::JsonFilePrefs prefs(files);
+        prefs.SetInt("CurrentLevel", 6);
+        prefs.SetInt("key_level_try_count", 2);
+        prefs.SetInt("key_level_section_finished", 1);
+        prefs.Save();
+    }
+    const Result r = Status(args);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.json["level"], (Json{{"currentLevel", 6}, {"levelText", "Level 7"}, {"tryCount", 2},
+                                     {"checkpointsFinished", 1}}));
+}
+
+}  // namespace

@@ -221,3 +221,26 @@ TEST_F(WholeLevel, ABareTankLosesALevelAndReplaysIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a checkpoint chest pays, in the shipped scene: ten decks of 10 drop at the tank, fly to
+// the counter over the money icon and pay as they arrive, within a few seconds.
+TEST_F(WholeLevel, AChestsMoneyBunchFliesToTheCounterAndPaysAll) {
+    Launch();
+    const float before = Balance();
+    const Vector3 chest = Tank()->transform()->position() + Vector3{0.f, 0.7f, 4.f};
+    MoneyBunchManager::instance()->SpawnMoneyBunch(chest, 10, 10.f);
+    float seconds = 0.f;
+    while (Balance() - before < 100.f && seconds < 10.f) {
+        Step();
+        seconds += 1.f / 60.f;
+    }
+    EXPECT_FLOAT_EQ(Balance() - before, 100.f);
+    EXPECT_LT(seconds, 5.f);
+    Step();
+    for (const MoneyDeckModel& deck : MoneyBunchManager::instance()->spawnedDecks)
+        EXPECT_FALSE(deck.obj->activeSelf());
+}
+
+}  // namespace
