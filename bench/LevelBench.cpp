@@ -1,15 +1,19 @@
 // A whole level of the shipped content, headless, from PLAY to the finish flag: the tank of a
 // new player who arranged the two tutorial batches (restored from the stored layout) on the
-// first level. Reported: the real time of the run (budget 50 ms) and its busiest frame (budget
+// first level, taking the first card and going on at each checkpoint chest. Reported: the real time of the run (budget 50 ms) and its busiest frame (budget
 // 0.1 ms), with the heap allocations of that frame and of the frames that make no object.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "AllocCounter.h"
+#include "abilities/AbilitiesManager.h"
+#include "abilities/AbilitiesPanelController.h"
+#include "abilities/AbilityCard.h"
 #include "board/WeaponSpawner.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
@@ -26,10 +30,12 @@
 #include "fx/EffectsManager.h"
 #include "level/CameraController.h"
 #include "level/WorldProgressBarManager.h"
+#include "platform/Button.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/MemoryFileStore.h"
 #include "platform/MemoryPrefs.h"
+#include "platform/Random.h"
 #include "platform/NullHaptics.h"
 #include "platform/RecordingAnalytics.h"
 #include "platform/ScopedServices.h"
@@ -71,7 +77,24 @@ struct LevelRun {
     uint64_t quietFrameAllocations = 0;  // in frames whose object count did not change
     int frames = 0;
     bool won = false;
+    std::vector<double> frameSeconds;  // each frame of the run, in order
+    std::vector<uint64_t> frameAllocations;
 };
+
+void PassCheckpoint(engine::HeadlessHost& host) {
+    AbilitiesManager* abilities = AbilitiesManager::instance();
+    engine::GameObject* panel = abilities ? abilities->selectingAbilityPanel.Get() : nullptr;
+    if (panel && panel->activeInHierarchy())
+        for (const AbilityCardModel& model : panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
+            if (model.obj && model.obj->activeInHierarchy()) {
+                model.abilityCard->button->onClick.Invoke();
+                break;
+            }
+    engine::Button* play = MenuManager::instance()->startFromCheckpointBtn.Get();
+    for (int i = 0; i < 10 * 60 && !(play->IsInteractable() && play->gameObject()->activeInHierarchy()); ++i)
+        host.Step();
+    MenuManager::instance()->PlayGame();
+}
 
 LevelRun PlayFirstLevel() {
     engine::MemoryPrefs prefs;
@@ -83,10 +106,13 @@ LevelRun PlayFirstLevel() {
     prefs.SetInt(DataManager::KEY_FIRST_LAUNCH, 1);
     prefs.SetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 2);
     prefs.SetString(PrefKeys::KEY_ATTACHED_WEAPONS,
-                    "[" + Record(SoldierType::Arrow, 0, 1, 1) + "," + Record(SoldierType::Cannon, 2, 0, 0) + "," +
+                    "[" + Record(SoldierType::Arrow, 0, 1, 1) + "," + Record(SoldierType::Cannon, 2, 1, 0) + "," +
                         Record(SoldierType::Rockets_1_small, 1, 1, 0) + "]");
     ResetManagers();
+    engine::Random::InitState(1);  // every run plays the same frames
     LevelRun run;
+    run.frameSeconds.reserve(60 * 240);
+    run.frameAllocations.reserve(60 * 240);
     {
         engine::HeadlessHost host;
         host.world().SetBuildList(GameScenes::BuildList(GameContent::Get()));
@@ -100,7 +126,11 @@ LevelRun PlayFirstLevel() {
         MenuManager::instance()->PlayGame();
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
-        for (int i = 0; i < 60 * 240 && game->gameState() == GameState::Started; ++i) {
+        for (int i = 0; i < 60 * 240; ++i) {
+            // A checkpoint chest: the first card of the draft, then CONTINUE once the play
+            // controls are back; the frames of the pause count as the run's.
+            if (game->gameState() == GameState::Paused) PassCheckpoint(host);
+            if (game->gameState() != GameState::Started) break;
             const int objects = host.world().objectCount();
             const uint64_t allocations = bench::AllocationCount();
             const auto before = Clock::now();
@@ -109,10 +139,8 @@ LevelRun PlayFirstLevel() {
             bench::TraceAllocations(false);
             const double took = std::chrono::duration<double>(Clock::now() - before).count();
             const uint64_t made = bench::AllocationCount() - allocations;
-            if (took > run.busiestFrameSeconds) {
-                run.busiestFrameSeconds = took;
-                run.busiestFrameAllocations = made;
-            }
+            run.frameSeconds.push_back(took);
+            run.frameAllocations.push_back(made);
             if (host.world().objectCount() == objects) run.quietFrameAllocations += made;
             ++run.frames;
         }
@@ -126,24 +154,30 @@ LevelRun PlayFirstLevel() {
 void BM_LevelFromPlayToFlag_budget50ms(benchmark::State& state) {
     engine::Log::SetSink(nullptr);
     GameContent::Get();
-    // Each run plays the same frames: the least of the runs' busiest frames is that frame's
-    // cost without the noise of a busy machine.
+    // Each run plays the same frames: a frame's cost is the least it took over the runs, which
+    // leaves out the moments a busy machine took the core away; the busiest frame is the
+    // costliest of those.
+    std::vector<double> least;
     LevelRun best;
-    best.busiestFrameSeconds = 1e9;
     for (auto _ : state) {
-        const LevelRun run = PlayFirstLevel();
+        LevelRun run = PlayFirstLevel();
         if (!run.won) {
             state.SkipWithError("the tank did not reach the finish flag");
             break;
         }
         state.SetIterationTime(run.runSeconds);
-        if (run.busiestFrameSeconds < best.busiestFrameSeconds) {
-            best.busiestFrameSeconds = run.busiestFrameSeconds;
-            best.busiestFrameAllocations = run.busiestFrameAllocations;
-        }
+        if (least.empty()) least = run.frameSeconds;
+        for (size_t i = 0; i < least.size() && i < run.frameSeconds.size(); ++i)
+            least[i] = std::min(least[i], run.frameSeconds[i]);
         best.quietFrameAllocations = std::max(best.quietFrameAllocations, run.quietFrameAllocations);
         best.frames = run.frames;
+        best.frameAllocations = std::move(run.frameAllocations);
     }
+    for (size_t i = 0; i < least.size(); ++i)
+        if (least[i] > best.busiestFrameSeconds) {
+            best.busiestFrameSeconds = least[i];
+            best.busiestFrameAllocations = i < best.frameAllocations.size() ? best.frameAllocations[i] : 0;
+        }
     state.counters["frames"] = best.frames;
     state.counters["busiestFrameUs_budget100"] = best.busiestFrameSeconds * 1e6;
     state.counters["busiestFrameAllocs"] = static_cast<double>(best.busiestFrameAllocations);
