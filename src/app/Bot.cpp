@@ -384,17 +384,19 @@ void Bot::AtCheckpoint() {
     }
     // The chest's new batch arrives on the stand at the chest; then the play buttons return.
     // A batch can be a tutorial lesson that holds the play buttons until it is done, so the
-    // bot arranges first.
+    // bot arranges first. At a checkpoint the run goes on through CONTINUE, which stands where
+    // PLAY stood.
     const MenuManager* menu = Find<MenuManager>();
+    const auto play = [&] { return menu ? menu->startFromCheckpointBtn.Get() : nullptr; };
     game_.Step(60);
     WaitForStillCamera();
     Arrange();
-    WaitFor([&] { return StateNow() != GameState::Paused || (menu && SimGame::CanTap(menu->startGameBtn.Get())); },
-            60.0, "at a checkpoint the PLAY button never came back");
+    WaitFor([&] { return StateNow() != GameState::Paused || SimGame::CanTap(play()); }, 60.0,
+            "at a checkpoint the CONTINUE button never came back");
     if (StateNow() != GameState::Paused) return;
-    WaitFor([&] { return StateNow() != GameState::Paused || SimGame::CanTap(menu->startGameBtn.Get()); }, 10.0,
-            "at a checkpoint the PLAY button could not be tapped");
-    game_.TapButton(menu->startGameBtn.Get());
+    WaitFor([&] { return StateNow() != GameState::Paused || SimGame::CanTap(play()); }, 10.0,
+            "at a checkpoint the CONTINUE button could not be tapped");
+    game_.TapButton(play());
 }
 
 void Bot::FinishLevel() {

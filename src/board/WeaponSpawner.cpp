@@ -69,6 +69,22 @@ void WeaponSpawner::GameManager_OnGameStateChangedHandler(GameState newState) {
     gameObject()->SetActive(false);
     EmptyStand(false);
     gameStarted = true;
+    HideTutorialHands();
+}
+
+void WeaponSpawner::HideTutorialHands() {
+    // The hands point at the stand and the play button, which the run hides: left up, the
+    // pulse beside PLAY would go on over the road.
+    handPulse_.Kill();
+    for (const engine::Ref<WorldToUiMoveAnimate>& gesture : {uiHandAnimAttachWeaponSequence, uiHandAnimMergeWeaponSequence})
+        if (WorldToUiMoveAnimate* shown = gesture.Get()) {
+            shown->CancelSequence();
+            shown->gameObject()->SetActive(false);
+        }
+    if (engine::Transform* hand = handAttachWeapon.Get()) {
+        hand->SetLocalScale(engine::Vector3(1.f));
+        hand->gameObject()->SetActive(false);
+    }
 }
 
 // --- the stand --------------------------------------------------------------------------------

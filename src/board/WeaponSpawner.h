@@ -88,6 +88,7 @@ private:
 
     // --- tutorial ---------------------------------------------------------------------------
     void ShowTutorialHands(int batch);
+    void HideTutorialHands();
     engine::Routine LockTutorialPieces();
     void SetTutorialPiecesLocked(bool locked);
     void OnFirstTutorialPieceAttached(Weapon* piece);

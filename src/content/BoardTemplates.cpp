@@ -23,6 +23,9 @@ namespace {
 
 constexpr float kCellFill = 0.92f;  // a cell's tile leaves a thin gap to its neighbours
 const Color kCellColour{1.f, 1.f, 1.f, 0.35f};
+constexpr float kMountFill = 0.78f;   // of a piece's footprint
+constexpr float kMountHeight = 0.22f;
+const Color kMountColour{0.24f, 0.26f, 0.3f, 1.f};
 
 // One grid: cells row by row, row y towards +z, so tall pieces reach back towards lower rows.
 void AddCellGroup(GameObject& cells, const CellGroupContent& layout, float cellSize, int index) {
@@ -92,6 +95,16 @@ Template Templates::Piece(const WeaponContent& weapon, const BoardContent& board
                                              -0.5f * static_cast<float>(cells.second - 1) * cellSize};
                         root.SetLayer(Layers::kPieces);
                         BaseWeaponModel* model = BuildWeaponModel(root, weapon, centre);
+                        // A gun alone is a sliver on its cells: it stands on a mount that fills most of
+                        // its footprint, so a piece reads at a glance on the stand and on the deck.
+                        const Vector2 footprint{static_cast<float>(cells.first) * cellSize * kMountFill,
+                                                static_cast<float>(cells.second) * cellSize * kMountFill};
+                        MeshLook mount{cells.first == cells.second ? "cylinder" : "cube", kMountColour,
+                                       {footprint.x, kMountHeight, footprint.y}};
+                        AddBody(root, "Mount", mount, centre + Vector3{0.f, kMountHeight * 0.5f, 0.f});
+                        for (int level = 0; level < 3; ++level)
+                            root.transform()->GetChild(level)->SetLocalPosition(centre +
+                                                                                Vector3{0.f, kMountHeight, 0.f});
 
                         auto* grip = root.AddComponent<BoxCollider>();
                         grip->SetCenter(centre + Vector3{0.f, 0.4f, 0.f});

@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include <memory>
+#include <tuple>
 
 #include "board/RerollValues.h"
 #include "board/WeaponCell.h"
@@ -27,6 +28,7 @@
 #include "economy/WeaponUpgradeView.h"
 #include "fx/EffectsManager.h"
 #include "level/CameraController.h"
+#include "level/GameObjectEnablerBasedOnGameState.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -303,16 +305,33 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     Transform* battle =
         BuildBottomMenu(menu->menuPanel->transform(), tank->GetComponent<TankUpgrade>(), content);
     Ref<MenuManager> target(menu);
-    menu->startGameBtn = MakeButton("Play", battle, {0.5f, 0.f}, {0.f, 140.f}, {560.f, 180.f},
+    // PLAY in the middle with REROLL beside it, under the stand; CONTINUE takes PLAY's place
+    // at a checkpoint, where the run goes on rather than starts.
+    menu->startGameBtn = MakeButton("Play", battle, {0.5f, 0.f}, {0.f, 150.f}, {460.f, 170.f},
                                     Color{0.95f, 0.6f, 0.1f, 1.f}, "PLAY");
-    menu->startFromCheckpointBtn = MakeButton("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 340.f},
-                                              {460.f, 130.f}, Color{0.3f, 0.55f, 0.9f, 1.f}, "CONTINUE");
-    Button* reroll = MakeButton("Reroll", battle, {0.f, 0.f}, {190.f, 140.f}, {300.f, 150.f},
+    menu->startFromCheckpointBtn = MakeButton("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 150.f},
+                                              {460.f, 170.f}, Color{0.3f, 0.55f, 0.9f, 1.f}, "CONTINUE");
+    menu->startFromCheckpointBtn->gameObject()->SetActive(false);
+    for (auto [button, shownAt, hiddenAt] :
+         {std::tuple{menu->startFromCheckpointBtn.Get(), GameState::Paused, GameState::Started},
+          std::tuple{menu->startGameBtn.Get(), GameState::Started, GameState::Paused}}) {
+        auto* swap = canvasObject->AddComponent<GameObjectEnablerBasedOnGameState>();
+        swap->gameObjectToEnable = button->gameObject();
+        swap->stateToEnable = shownAt;
+        swap->stateToDisable = hiddenAt;
+    }
+    Button* reroll = MakeButton("Reroll", battle, {0.f, 0.f}, {160.f, 150.f}, {250.f, 150.f},
                                 Color{0.55f, 0.3f, 0.85f, 1.f}, "REROLL");
     reroll->gameObject()->AddComponent<CanvasGroup>();
     menu->rerollBtn = reroll;
+    // Caption above, price below, both inside the button.
+    Text* caption = reroll->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+    caption->SetFontSize(46.f);
+    caption->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, 28.f});
+    GameObject* coin = Widget("Coin", reroll->transform(), {0.5f, 0.f}, {-45.f, 40.f}, {44.f, 44.f});
+    coin->AddComponent<Image>()->SetSprite("coin");
     menu->rerollCostText =
-        Label("Cost", reroll->transform(), {0.5f, 0.f}, {0.f, -40.f}, {280.f, 70.f}, 44.f, "");
+        Label("Cost", reroll->transform(), {0.5f, 0.f}, {25.f, 40.f}, {140.f, 56.f}, 42.f, "");
     for (Button* play : {menu->startGameBtn.Get(), menu->startFromCheckpointBtn.Get()})
         play->onClick.Add([target] {
             if (MenuManager* m = target.Get()) m->PlayGame();

@@ -72,6 +72,13 @@ TEST_F(WeaponSpawnerTest, AFreshInstallShowsOnlyTheMiddlePieceOfTheFirstBatch) {
               menu->startGameBtn->transform()->position() + engine::Vector3(-100.f, -130.f, 0.f));
     EXPECT_TRUE(engine::Tweens::IsTweening(hand));
     EXPECT_TRUE(PlayButtonsOn());
+
+    // PLAY takes the hand down with the stand: the run's screen has no button to point at.
+    ASSERT_TRUE(menu->startGameBtn->Click());
+    host->Step();
+    EXPECT_FALSE(hand->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::Tweens::IsTweening(hand));
+    EXPECT_EQ(hand->localScale(), engine::Vector3(1.f, 1.f, 1.f));
 }
 
 class SecondTutorialBatch : public WeaponSpawnerTest {

@@ -108,4 +108,32 @@ TEST_F(GameScenesTest, AWeaponOnTheTankEnablesPlayAndPlayDrivesOff) {
     EXPECT_EQ(started, 1);
 }
 
+TEST_F(GameScenesTest, ACheckpointShowsContinueWherePlayStoodAndContinueGoesOn) {
+    BootIntoMain();
+    GameManager* game = GameManager::instance();
+    MenuManager* menu = MenuManager::instance();
+    engine::GameObject* play = menu->startGameBtn->gameObject();
+    engine::GameObject* resume = menu->startFromCheckpointBtn->gameObject();
+    // Before the first run there is nothing to continue.
+    EXPECT_TRUE(play->activeSelf());
+    EXPECT_FALSE(resume->activeSelf());
+    EXPECT_EQ(play->transform()->position(), resume->transform()->position());
+
+    engine::GameObject* tank = game->player.Get();
+    engine::GameObject* cannon = host.world().Instantiate(
+        Templates::Weapon(*GameContent::Get().Weapon(SoldierType::Cannon)), tank->transform()->Find("Deck"));
+    tank->GetComponent<PlayerWeapons>()->AddWeapon(cannon->GetComponent<BaseWeaponModel>());
+    menu->startGameBtn->onClick.Invoke();
+    Step(30);
+    game->GamePause();
+    Step();
+    EXPECT_FALSE(play->activeSelf());
+    EXPECT_TRUE(resume->activeSelf());
+
+    ASSERT_TRUE(menu->startFromCheckpointBtn->interactable());
+    menu->startFromCheckpointBtn->onClick.Invoke();
+    EXPECT_EQ(game->gameState(), GameState::Started);
+    EXPECT_FALSE(resume->activeSelf());
+}
+
 }  // namespace
