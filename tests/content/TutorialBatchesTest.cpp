@@ -91,7 +91,7 @@ TEST_F(TutorialBatches, TheLockedPiecesGetBackExactlyTheirOwnColours) {
     for (Weapon* piece : locked) {
         // A fresh copy of the same piece shows the colours it was made with.
         GameObject* fresh = host_->world().Instantiate(
-            Templates::Weapon(*content.Weapon(piece->Model()->weaponData->weaponType)));
+            Templates::Piece(*content.Weapon(piece->Model()->weaponData->weaponType), content.board));
         const std::vector<engine::Renderer*> shown = RenderersOf(piece->gameObject());
         const std::vector<engine::Renderer*> made = RenderersOf(fresh);
         ASSERT_EQ(shown.size(), made.size());
