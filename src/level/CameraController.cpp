@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "ui/MenuManager.h"
@@ -83,6 +84,7 @@ engine::Routine CameraController::CountDown() {
             label->SetText(std::to_string(seconds));
             label->gameObject()->SetActive(true);
         }
+        HapticsManager::Cue(HapticType::ClockTicking);
         float elapsed = 0.f;
         float t = 0.f;
         const float speed = 1.f / static_cast<float>(waitTime);
@@ -98,6 +100,7 @@ engine::Routine CameraController::CountDown() {
                 --seconds;
                 elapsed = 0.f;
                 if (label) label->SetText(std::to_string(seconds));
+                if (seconds > 0) HapticsManager::Cue(HapticType::ClockTicking);
             }
             co_await engine::NextFrame{};
         } while (t < 1.f);

@@ -9,6 +9,7 @@
 #include "ShippedGame.h"
 #include "economy/MoneyBunchManager.h"
 #include "fx/HapticsManager.h"
+#include "level/CameraController.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/RecordingHaptics.h"
@@ -111,6 +112,23 @@ TEST_F(HeardAndFelt, MoneyDecksAreHeardAsTheyPayAtTheCounter) {
     EXPECT_FLOAT_EQ(Balance(), before + 6.f);
     StepAndListen();
     EXPECT_TRUE(heard_.count("coins"));
+}
+
+TEST_F(HeardAndFelt, TheStartCountdownTicksEachSecondItShows) {
+    Launch();
+    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    ASSERT_EQ(TankWeapons().size(), 1u);
+    CameraController* camera = CameraController::instance();
+    ASSERT_NE(camera, nullptr);
+    // The shipped level plays without it (assets/level.json); a level that has one ticks.
+    camera->hasCountdown = true;
+    haptics_.Clear();
+    camera->StartCountDown();
+    StepAndListen(static_cast<int>(camera->waitTime) * 60 + 30);
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    EXPECT_TRUE(heard_.count("clock_tick"));
+    EXPECT_EQ(haptics_.Pulses(), std::vector<Pulse>(static_cast<size_t>(camera->waitTime), Pulse::Pop))
+        << "one tick for each number shown, none for GO!";
 }
 
 }  // namespace
