@@ -89,9 +89,13 @@ async function boot() {
       if (moved) ui.reparented(node, nodes);
       ui.applyActive(node);
     },
-    transform(id, parent, p, q, s) {
+    transform(id, parent, t) {
       const node = nodeOf(id);
-      node.transform = { p, q, s };
+      if (!node.transform) node.transform = { p: [0, 0, 0], q: [0, 0, 0, 1], s: [1, 1, 1] };
+      const { p, q, s } = node.transform;
+      p[0] = t[0]; p[1] = t[1]; p[2] = t[2];
+      q[0] = t[3]; q[1] = t[4]; q[2] = t[5]; q[3] = t[6];
+      s[0] = t[7]; s[1] = t[8]; s[2] = t[9];
       if (!node.group) world.object(node, nodes);
       if (node.parent !== parent) {
         node.parent = parent;
@@ -198,7 +202,8 @@ async function boot() {
     if (length > 0) {
       const ptr = module._td_snapshot();
       // The module's memory may have grown during the frame: take the view afresh.
-      applySnapshot(module.HEAPU8.subarray(ptr, ptr + length), view);
+      timing.records = applySnapshot(module.HEAPU8.subarray(ptr, ptr + length), view).count;
+      timing.bytes = length;
     }
     const ta = performance.now();
     ui.finish(nodes);

@@ -9,6 +9,8 @@ export const Rec = Object.freeze({
 });
 
 const MAGIC = 0x4e534454;
+// Position (3), rotation (x, y, z, w), scale (3) of the Transform record being read.
+const placement = new Float32Array(10);
 const decoder = new TextDecoder('utf-8');
 
 class Cursor {
@@ -65,11 +67,11 @@ export function applySnapshot(bytes, view) {
         break;
       }
       case Rec.Transform: {
+        // The most frequent record: read into one reused array, which the view copies.
         const id = c.id('transform'); const parent = c.id('parent');
-        const p = [c.f32('position'), c.f32('position'), c.f32('position')];
-        const q = [c.f32('rotation'), c.f32('rotation'), c.f32('rotation'), c.f32('rotation')];
-        const s = [c.f32('scale'), c.f32('scale'), c.f32('scale')];
-        view.transform?.(id, parent, p, q, s);
+        c.need(40, 'transform');
+        for (let k = 0; k < 10; ++k) placement[k] = c.f32('transform');
+        view.transform?.(id, parent, placement);
         break;
       }
       case Rec.Rect: {
