@@ -191,6 +191,9 @@ TEST_F(WholeLevel, ABareTankLosesALevelAndReplaysIt) {
     Launch();
     DragPieceToCell(PieceAt(1), CellAt(0, 1));
     ASSERT_EQ(TankWeapons().size(), 1u);
+    // The first level is tuned so that a new player's one piece wins it: this tank is all
+    // but destroyed before it starts, so the run is lost.
+    Tank()->GetComponent<SoldierController>()->SetHealth(5);
     Tap(Menu()->startGameBtn.Get());
     const float played = PlayOut(240.f);
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::GameOver) << "after " << played << " s";
