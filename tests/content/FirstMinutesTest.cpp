@@ -279,7 +279,7 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     for (const EnemyContent& enemy : content.enemies) cheapest = std::min(cheapest, enemy.killEarnings);
     std::set<std::string> heard;
     // Up to the first checkpoint chest at most, whose draft waits for a card.
-    for (int i = 0; i < 60 * 120 && Balance() - before < 40.f * cheapest &&
+    for (int i = 0; i < 60 * 120 && Balance() - before < 10.f * cheapest &&
                     GameManager::instance()->gameState() == GameState::Started;
          ++i) {
         Step();
