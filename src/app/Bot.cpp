@@ -4,6 +4,10 @@
 
 #include "abilities/AbilitiesManager.h"
 #include "abilities/AbilitiesPanelController.h"
+#include "abilities/AbilityCard.h"
+#include "abilities/AbilityType.h"
+#include "abilities/SuperPowerButton.h"
+#include "abilities/SuperPowersUIManager.h"
 #include "app/PlainBot.h"
 #include "app/UpgraderBot.h"
 #include "board/Weapon.h"
@@ -351,9 +355,33 @@ LevelRecord Bot::PlayLevel() {
     return record_;
 }
 
+std::vector<AbilityCard*> Bot::OfferedCards() {
+    std::vector<AbilityCard*> cards;
+    const AbilitiesManager* abilities = Find<AbilitiesManager>();
+    const engine::GameObject* panel = abilities ? abilities->selectingAbilityPanel.Get() : nullptr;
+    const auto* controller = panel && panel->activeInHierarchy() ? panel->GetComponent<AbilitiesPanelController>() : nullptr;
+    if (!controller) return cards;
+    for (const AbilityCardModel& model : controller->abilityCardModels)
+        if (AbilityCard* card = model.abilityCard.Get(); card && card->ability() && SimGame::CanTap(card->button.Get()))
+            cards.push_back(card);
+    return cards;
+}
+
+int Bot::UseSuperpowers() {
+    int used = 0;
+    const SuperPowersUIManager* row = Find<SuperPowersUIManager>();
+    if (!row) return 0;
+    for (const auto& buttonRef : row->buttons) {
+        const SuperPowerButton* button = buttonRef.Get();
+        if (button && button->gameObject()->activeInHierarchy() && game_.TapButton(button->btn.Get())) ++used;
+    }
+    return used;
+}
+
 void Bot::PlayRun() {
     GameState last = GameState::Started;
     double since = game_.Seconds();
+    int64_t frame = 0;
     for (;;) {
         const GameState state = StateNow();
         if (state != last) {
@@ -366,6 +394,8 @@ void Bot::PlayRun() {
             AtCheckpoint();
             continue;
         }
+        // A finger is quick, not instant: the buttons are looked at four times a second.
+        if (++frame % 15 == 0) record_.superpowers += UseSuperpowers();
         if (game_.Seconds() - since > hangSeconds_)
             throw SimHang("hang: the run's state did not change for " + std::to_string(static_cast<int>(hangSeconds_)) +
                           " s of game time");
@@ -375,12 +405,12 @@ void Bot::PlayRun() {
 }
 
 void Bot::AtCheckpoint() {
-    // The chest's ability draft first: the bot takes the first card shown.
-    if (const AbilitiesManager* abilities = Find<AbilitiesManager>()) {
-        const engine::GameObject* panel = abilities->selectingAbilityPanel.Get();
-        if (panel && panel->activeInHierarchy())
-            for (const AbilityCardModel& model : panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
-                if (model.abilityCard && game_.TapButton(model.abilityCard->button.Get())) break;
+    // The chest's ability draft first (when a superpower button is still free): the strategy
+    // picks one of the cards shown.
+    if (const std::vector<AbilityCard*> cards = OfferedCards(); !cards.empty()) {
+        AbilityCard* card = cards[std::min(ChooseCard(cards), cards.size() - 1)];
+        const std::string name = AbilityTypeName(card->ability()->abilityType);
+        if (game_.TapButton(card->button.Get())) record_.abilities.push_back(name);
     }
     // The chest's new batch arrives on the stand at the chest; then the play buttons return.
     // A batch can be a tutorial lesson that holds the play buttons until it is done, so the

@@ -16,6 +16,7 @@
 #include "app/SimGame.h"
 #include "platform/Maths.h"
 
+class AbilityCard;
 class Weapon;
 class WeaponCell;
 class WeaponCellGroup;
@@ -66,6 +67,9 @@ protected:
     virtual void Shop() {}
     // After an arrangement: whether to reroll the stand (and arrange again).
     virtual bool WantsReroll() { return false; }
+    // Which of the offered ability cards to tap (an index into `cards`, which are drawn and
+    // tappable, in panel order); the first by default.
+    virtual std::size_t ChooseCard(const std::vector<AbilityCard*>& /*cards*/) { return 0; }
 
     // --- what a strategy can use --------------------------------------------------------------
     // Merges and attaches until no move is left; returns the moves that worked.
@@ -104,6 +108,10 @@ private:
     void DragPiece(Weapon* piece, bool slotProbe, engine::Vector2 target);
     void PlayRun();
     void AtCheckpoint();
+    // The ability cards shown now that a tap would reach, in panel order.
+    static std::vector<AbilityCard*> OfferedCards();
+    // Taps every superpower button that can be tapped now; returns how many.
+    int UseSuperpowers();
     void FinishLevel();
     template <class Pred>
     void WaitFor(Pred done, double seconds, const char* what);

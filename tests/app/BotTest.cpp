@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "abilities/EnergyGenerator.h"
+#include "abilities/SuperPowersUIManager.h"
 #include "app/Bot.h"
 #include "app/SimGame.h"
 #include "app/UpgraderBot.h"
@@ -130,6 +131,17 @@ TEST_F(BotOnTheShippedGame, SaysWhyItStopsInsteadOfHanging) {
         EXPECT_STREQ(e.what(), "hang: the run's state did not change for 5 s of game time");
     }
     engine::Time::SetTimeScale(1.f);
+}
+
+TEST_F(BotOnTheShippedGame, TapsASuperpowerButtonWheneverTheEnergyPaysForIt) {
+    Launch();
+    // The button a chosen Fireball card fills; the energy pays for a use every 27 s.
+    engine::FindObjectOfType<MenuManager>()
+        ->gamePlayPanel->GetComponentInChildren<SuperPowersUIManager>(true)
+        ->ActivateButtonForSuperPower(AbilityType::Fireball);
+    const LevelRecord level = bot_->PlayLevel();
+    EXPECT_GE(level.superpowers, static_cast<int>(level.seconds / 40.0)) << level.seconds;
+    EXPECT_GE(level.superpowers, 1);
 }
 
 TEST_F(BotOnTheShippedGame, TheUpgraderBuysTheCheapestOffersThroughTheMenuUntilNoneIsLeft) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,9 @@ TEST(SimCommand, OneRunPrintsEachLevelAndASummaryAndSeveralSeedsPrintEachLevelNu
         EXPECT_GT(level["seconds"].get<double>(), 10.0);
         EXPECT_GT(level["kills"].get<int>(), 0);
         EXPECT_EQ(level["result"] == "won", level["health"].get<int>() > 0) << lines[static_cast<std::size_t>(i)];
+        // Each chest's draft is answered with a card while a superpower button is free.
+        EXPECT_EQ(level["abilities"].size(), std::min(level["checkpoints"].get<std::size_t>(), std::size_t{3}))
+            << lines[static_cast<std::size_t>(i)];
         won += level["result"] == "won" ? 1 : 0;
     }
     const auto summary = nlohmann::json::parse(lines[2]);
