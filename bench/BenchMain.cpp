@@ -7,6 +7,8 @@
 //   budget<T>_per_<item>            the counter per_<item> (a time per item) at most T
 //   budget<T>_plus<U>_per_<count>   time per iteration at most T + U times the counter <count>
 // Budgets in a counter's name: a counter whose name ends in budget<N> is at most N.
+// The time budgets are the native build's; the wasm build (run under node) is held to 1.5
+// times each, the goal the design sets for it. Counter budgets (allocations) hold as they are.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -19,7 +21,9 @@
 
 #include "AllocCounter.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <execinfo.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -30,6 +34,7 @@ std::atomic<bool> g_trace{false};
 // stretch goes to stderr (symbols with -rdynamic, or through addr2line): how one finds the
 // allocation that a steady frame should not make.
 void TraceAllocation() {
+#if !defined(__EMSCRIPTEN__)  // no stack walk there: trace natively
     if (!g_trace.load(std::memory_order_relaxed)) return;
     g_trace = false;  // backtrace may allocate on its first call
     void* frames[24];
@@ -38,6 +43,7 @@ void TraceAllocation() {
     (void)!write(2, kHeader, sizeof kHeader - 1);
     backtrace_symbols_fd(frames, n, 2);
     g_trace = true;
+#endif
 }
 }  // namespace
 
@@ -75,8 +81,14 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+constexpr double kTimeBudgetFactor = 1.5;
+#else
+constexpr double kTimeBudgetFactor = 1.0;
+#endif
+
 double Seconds(const std::string& number, const std::string& unit) {
-    const double value = std::stod(number);
+    const double value = std::stod(number) * kTimeBudgetFactor;
     if (unit == "ns") return value * 1e-9;
     if (unit == "us") return value * 1e-6;
     return value * 1e-3;
@@ -110,6 +122,7 @@ public:
     explicit BudgetReporter(OutputOptions options) : ConsoleReporter(options) {}
     std::vector<std::string> misses;
     int checked = 0;
+    std::vector<std::pair<std::string, double>> times;  // seconds per iteration, by run
 
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
@@ -118,6 +131,7 @@ public:
             if (run.error_occurred) {
                 Miss(run, "failed: " + run.error_message);
             } else {
+                times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime() * UnitSeconds(run.time_unit));
                 Check(run);
             }
         }
@@ -183,6 +197,13 @@ int main(int argc, char** argv) {
                                       : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // For ./turretdeck bench --compare: one "name<TAB>seconds per iteration" line per run.
+    if (const char* path = std::getenv("TURRETDECK_BENCH_TIMES")) {
+        if (FILE* out = std::fopen(path, "w")) {
+            for (const auto& [name, seconds] : reporter.times) std::fprintf(out, "%s\t%.9g\n", name.c_str(), seconds);
+            std::fclose(out);
+        }
+    }
     if (reporter.misses.empty()) {
         std::printf("bench: %d budgets checked, all met\n", reporter.checked);
         return 0;

@@ -6,6 +6,7 @@
 // changes, not the scene.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -103,6 +104,23 @@ struct Scene {
     }
 };
 
+// What reading the clock twice costs with nothing between: the timed stretch of one build
+// holds it too, and it differs between builds (under node a clock read goes out to
+// JavaScript and costs about twice the native one), so it is taken off each measured build.
+double ClockPairSeconds() {
+    static const double seconds = [] {
+        std::vector<double> samples(2001);
+        for (double& sample : samples) {
+            const auto a = std::chrono::steady_clock::now();
+            const auto b = std::chrono::steady_clock::now();
+            sample = std::chrono::duration<double>(b - a).count();
+        }
+        std::nth_element(samples.begin(), samples.begin() + 1000, samples.end());
+        return samples[1000];
+    }();
+    return seconds;
+}
+
 void BM_SnapshotBuild(benchmark::State& state) {
     const int drawn = static_cast<int>(state.range(0));
     const int changed = static_cast<int>(state.range(1));
@@ -119,6 +137,7 @@ void BM_SnapshotBuild(benchmark::State& state) {
         SnapshotBuilder::Build(host.world(), buffer);
     }
 
+    ClockPairSeconds();  // measured before the allocations are counted
     const uint64_t allocationsBefore = bench::AllocationCount();
     size_t bytes = 0, records = 0;
     for (auto _ : state) {
@@ -127,7 +146,7 @@ void BM_SnapshotBuild(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         SnapshotBuilder::Build(host.world(), buffer);
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(std::max(0.0, std::chrono::duration<double>(end - start).count() - ClockPairSeconds()));
         bytes += buffer.size();
         uint32_t count;
         std::memcpy(&count, buffer.data() + 16, 4);  // the header's record count

@@ -51,6 +51,6 @@ if(TURRETDECK_TESTS)
     endif()
 endif()
 
-if(TURRETDECK_BENCH)
+if(TURRETDECK_BENCH AND NOT EMSCRIPTEN)
     find_package(benchmark REQUIRED CONFIG)
 endif()

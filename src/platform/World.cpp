@@ -64,7 +64,14 @@ void World::HookList::Run(const char* hook) {
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
         const HookEntry e = entries[i];
-        if (e.enabled) Guarded(hook, e.component->name(), [&] { e.fn(e.component); });
+        if (!e.enabled) continue;
+        // By hand rather than through Guarded: the object's name is looked up only when
+        // something was thrown, as this runs for every component every frame.
+        try {
+            e.fn(e.component);
+        } catch (...) {
+            LogCurrentException(hook, e.component->name());
+        }
     }
 }
 
