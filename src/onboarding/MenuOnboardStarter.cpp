@@ -18,7 +18,20 @@ engine::Routine MenuOnboardStarter::StartWhenDue() {
         if (!game || game->gameState() != GameState::NotStarted || Taught()) co_return;
         co_await engine::WaitForSeconds{kCheckEvery};
     }
-    if (MainMenuOnboards* onboards = MainMenuOnboards::instance()) onboards->StartOnboard(onboardIndex);
+    MainMenuOnboards* onboards = MainMenuOnboards::instance();
+    if (!onboards) co_return;
+    onboards->StartOnboard(onboardIndex);
+    const engine::Ref<MultiStepOnboard> started = onboards->currentOnboard;
+    // A run started in the middle of the lesson takes the overlay down: the lesson is about
+    // the menu, and this scene's menu does not come back (the next one offers it again).
+    while (started && started->IsRunning()) {
+        GameManager* game = GameManager::instance();
+        if (game && game->gameState() != GameState::NotStarted) {
+            if (OnboardingManager* overlay = OnboardingManager::instance.Get()) overlay->DidPerformStep();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
 }
 
 bool MenuOnboardStarter::IsDue() const {

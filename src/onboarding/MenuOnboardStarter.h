@@ -3,7 +3,8 @@
 // weapon and tank tabs have opened (after their reveal), while the overlay is free, while
 // the player has not yet bought what the lesson teaches, and only when the purchase it ends
 // on can be paid for, so its last step can always be done. Buying it ends the lesson for
-// good. Checked twice a second until it starts or a run begins; once per scene at most.
+// good. Checked twice a second until it starts or a run begins; once per scene at most. A
+// run that starts while the lesson shows takes the overlay down.
 #include "core/GameState.h"
 #include "platform/Component.h"
 #include "platform/Object.h"

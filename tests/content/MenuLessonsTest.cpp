@@ -80,4 +80,20 @@ TEST_F(MenuLessons, ALessonWaitsUntilItsPurchaseCanBePaidFor) {
     EXPECT_EQ(Guidance(), Message(0, 0));
 }
 
+TEST_F(MenuLessons, ARunStartedInTheMiddleOfALessonTakesTheOverlayDown) {
+    LaunchPastTutorial();
+    MoneyManager::instance()->AddMoney(40.f);
+    StepSeconds(1.f);
+    ASSERT_TRUE(Guiding());
+    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    ASSERT_EQ(TankWeapons().size(), 1u);
+    Tap(Menu()->startGameBtn.Get());
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    Step(2);
+    EXPECT_FALSE(Guiding());
+    EXPECT_FALSE(Overlay()->mainCanvasRect->gameObject()->activeSelf());
+    StepSeconds(2.f);
+    EXPECT_FALSE(Guiding()) << "and it stays down";
+}
+
 }  // namespace
