@@ -384,7 +384,7 @@ void PrintSummary(std::ostream& out, const SimOptions& options, const std::vecto
         out << summary.dump() << "\n";
         return;
     }
-    out << "summary: " << t.levels << " levels played, " << t.won << " won, " << (t.levels - t.won) << " lost; "
+    out << "summary: " << t.levels << (t.levels == 1 ? " level" : " levels") << " played, " << t.won << " won, " << (t.levels - t.won) << " lost; "
         << Fixed(t.seconds, 1) << " s of game time; coins " << t.coins;
     if (runs.size() == 1 && !runs.front().levels.empty())
         out << "; balance " << Fixed(runs.front().levels.back().balance, 1);
