@@ -314,15 +314,18 @@ EnergyGenerator* BuildEnergyGenerator(const EnergyContent& energy, MenuManager* 
     generator->energyUpgradeData = energy.energyUpgradeData;
     Transform* battle = menu ? BattleView(*menu) : nullptr;
     if (!battle) return generator;
-    GameObject* object = Widget("EnergyUpgrade", battle, {1.f, 0.f}, {-190.f, 140.f}, {300.f, 150.f});
+    // Right of PLAY as REROLL is left of it, the price inside with a coin.
+    GameObject* object = Widget("EnergyUpgrade", battle, {1.f, 0.f}, {-160.f, 150.f}, {250.f, 170.f});
     object->AddComponent<Image>()->SetColor(Color{0.15f, 0.65f, 0.85f, 1.f});
     object->AddComponent<CanvasGroup>();
     auto* button = object->AddComponent<Button>();
-    Label("Label", object->transform(), {0.5f, 0.5f}, {0.f, 15.f}, {290.f, 70.f}, 44.f, "ENERGY");
+    Label("Label", object->transform(), {0.5f, 0.5f}, {0.f, 48.f}, {240.f, 56.f}, 40.f, "ENERGY");
     generator->energyProductionPerSecond =
-        Label("Rate", object->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {290.f, 50.f}, 34.f, "");
+        Label("Rate", object->transform(), {0.5f, 0.5f}, {0.f, 4.f}, {240.f, 44.f}, 32.f, "");
+    GameObject* coin = Widget("Coin", object->transform(), {0.5f, 0.f}, {-45.f, 38.f}, {44.f, 44.f});
+    coin->AddComponent<Image>()->SetSprite("coin");
     generator->energyCostText =
-        Label("Cost", object->transform(), {0.5f, 0.f}, {0.f, -40.f}, {280.f, 70.f}, 44.f, "");
+        Label("Cost", object->transform(), {0.5f, 0.f}, {25.f, 38.f}, {140.f, 56.f}, 40.f, "");
     generator->energyUpgradeButton = button;
     const Ref<EnergyGenerator> target(generator);
     button->onClick.Add([target] {

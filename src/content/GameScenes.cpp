@@ -143,7 +143,8 @@ Template WeaponCard() {
             auto* card = root.AddComponent<WeaponUpgradeCard>();
             GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {90.f, -90.f}, {140.f, 140.f});
             card->weaponImage = picture->AddComponent<Image>();
-            card->weaponName = Label("Name", t, {0.5f, 1.f}, {70.f, -40.f}, {300.f, 60.f}, 40.f, "");
+            // Names such as "Rocket Launcher" fit on one line beside the picture.
+            card->weaponName = Label("Name", t, {0.5f, 1.f}, {75.f, -40.f}, {290.f, 60.f}, 32.f, "");
             card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {70.f, -100.f}, {300.f, 60.f}, 36.f, "");
             for (int i = 0; i < 3; ++i) {
                 GameObject* star = Widget("Star", t, {0.f, 1.f},
@@ -161,6 +162,7 @@ Template WeaponCard() {
                                      Color{0.2f, 0.7f, 0.3f, 1.f}, "");
             card->upgradeButton = buy;
             card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+            card->costText->SetFontSize(40.f);
         },
         /*uiRoot=*/true};
 }
@@ -320,14 +322,14 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         swap->stateToEnable = shownAt;
         swap->stateToDisable = hiddenAt;
     }
-    Button* reroll = MakeButton("Reroll", battle, {0.f, 0.f}, {160.f, 150.f}, {250.f, 150.f},
+    Button* reroll = MakeButton("Reroll", battle, {0.f, 0.f}, {160.f, 150.f}, {250.f, 170.f},
                                 Color{0.55f, 0.3f, 0.85f, 1.f}, "REROLL");
     reroll->gameObject()->AddComponent<CanvasGroup>();
     menu->rerollBtn = reroll;
     // Caption above, price below, both inside the button.
     Text* caption = reroll->transform()->Find("Label")->gameObject()->GetComponent<Text>();
     caption->SetFontSize(46.f);
-    caption->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, 28.f});
+    caption->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, 32.f});
     GameObject* coin = Widget("Coin", reroll->transform(), {0.5f, 0.f}, {-45.f, 40.f}, {44.f, 44.f});
     coin->AddComponent<Image>()->SetSprite("coin");
     menu->rerollCostText =

@@ -102,6 +102,29 @@ test(`${profile}: a reload keeps the layout and the balance`, async () => {
   assert.deepEqual(problems, []);
 });
 
+test(`${profile}: the third start opens the weapon and tank tabs, each with its upgrade screen`, async () => {
+  const tab = (title) => page.locator(`[data-name="BottomMenu"] [data-name="${title}"]`).first();
+  // The merge lesson's menu, then the third batch: its start reveals the two tabs, fading
+  // their covers for a second (a press before the end is ignored).
+  await page.screenshot({ path: join(shots, `merge-lesson-${profile}.png`) });
+  assert.equal((await player.status()).prefs.weaponSpawnAmount, 2);
+  await page.reload();
+  await player.waitForMenu();
+  await page.waitForTimeout(1800);
+  for (const [title, view] of [['WEAPONS', 'Cards'], ['TANK', 'Upgrade']]) {
+    const box = await tab(title).boundingBox();
+    await player.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+    await page.locator(`[data-name="${view}"]:visible`).first().waitFor({ timeout: 5000 });
+    await page.waitForTimeout(1200);  // the camera's swing to the tank
+    await page.screenshot({ path: join(shots, `tab-${title.toLowerCase()}-${profile}.png`) });
+  }
+  const battle = await tab('BATTLE').boundingBox();
+  await player.tap({ x: battle.x + battle.width / 2, y: battle.y + battle.height / 2 });
+  await page.locator('[data-name="Play"]:visible').waitFor({ timeout: 5000 });
+  await page.waitForTimeout(1200);
+  assert.deepEqual(problems, []);
+});
+
 test(`${profile}: turning the screen re-fits the play area, its interface and its camera`, async () => {
   const size = page.viewportSize();
   const stageBox = async () => page.locator('#stage').boundingBox();
@@ -127,6 +150,7 @@ test(`${profile}: turning the screen re-fits the play area, its interface and it
 test(`${profile}: the vibration switch in the settings is felt when turned on, and the touch is heard`, async () => {
   await player.press('SettingsButton');
   await page.waitForTimeout(300);
+  await page.screenshot({ path: join(shots, `settings-${profile}.png`) });
   const before = await page.evaluate(() => ({ pulses: [...window.__pulses], sounds: window.__sounds }));
   await player.press('Switch');  // off: nothing to feel
   await page.waitForTimeout(300);

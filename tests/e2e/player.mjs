@@ -117,8 +117,9 @@ export class Player {
   }
 
   // Drags the piece to the deck's cells nearest the middle of the tank until one takes it,
-  // as a player tries again when a piece springs back. Returns the cell, or null.
-  async dragPieceOntoTank(piece) {
+  // as a player tries again when a piece springs back; the play button (PLAY, or CONTINUE at
+  // a checkpoint) lighting up tells it took. Returns the cell, or null.
+  async dragPieceOntoTank(piece, play = 'Play') {
     const [hull] = await this.drawn('Hull');
     const cells = (await this.drawn('Cell_')).sort((a, b) =>
       ((a.x - hull.x) ** 2 + (a.y - hull.y) ** 2) - ((b.x - hull.x) ** 2 + (b.y - hull.y) ** 2));
@@ -128,7 +129,7 @@ export class Player {
       await this.drag(current ?? piece, cell);
       // What the player sees of it: PLAY lights up once the tank holds a weapon.
       for (let wait = 0; wait < 10; ++wait) {
-        if (await this.isEnabled('Play')) return cell;
+        if (await this.isEnabled(play)) return cell;
         await this.page.waitForTimeout(100);
       }
     }
