@@ -4,6 +4,7 @@
 // one added during the broadcast waits for the next, one removed is never called after its
 // removal. The list is copy-on-write: subscribing and unsubscribing replace it as a whole, and
 // a broadcast only shares the current one, so raising an unchanged event never allocates.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,34 +35,37 @@ public:
     };
     using List = std::vector<std::shared_ptr<Entry>>;
 
+    // The list is changed in place unless a broadcast is walking it (it holds a share of
+    // it then), in which case the change goes to a copy: subscribing costs a push, and
+    // unsubscribing a binary search (the list is in id order), with the dead entries
+    // dropped once they are half the list.
     std::shared_ptr<Entry> Add(std::function<void(Args...)> callback) {
         if (!callback) throw std::invalid_argument("cannot subscribe an empty handler");
         auto entry = std::make_shared<Entry>(Entry{nextId_++, std::move(callback)});
-        auto list = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
-        list->push_back(entry);
-        list_ = std::move(list);
+        Writable().push_back(entry);
         return entry;
     }
 
     bool Remove(uint64_t id) {
         if (!list_) return false;
-        for (std::size_t i = 0; i < list_->size(); ++i) {
-            if ((*list_)[i]->id != id) continue;
-            auto list = std::make_shared<List>();
-            list->reserve(list_->size() - 1);
-            for (std::size_t j = 0; j < list_->size(); ++j)
-                if (j != i) list->push_back((*list_)[j]);
-            (*list_)[i]->alive = false;
-            list_ = list->empty() ? nullptr : std::move(list);
-            return true;
+        const auto it = std::lower_bound(list_->begin(), list_->end(), id,
+                                         [](const std::shared_ptr<Entry>& e, uint64_t key) { return e->id < key; });
+        if (it == list_->end() || (*it)->id != id || !(*it)->alive) return false;
+        (*it)->alive = false;
+        if (++dead_ * 2 >= list_->size()) {
+            List& list = Writable();
+            std::erase_if(list, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
+            dead_ = 0;
+            if (list.empty()) list_.reset();
         }
-        return false;
+        return true;
     }
 
     void RemoveAll() {
         if (!list_) return;
         for (const auto& entry : *list_) entry->alive = false;
         list_.reset();
+        dead_ = 0;
     }
 
     void Invoke(Args... args) const {
@@ -73,10 +77,20 @@ public:
             if (entry->alive) entry->callback(args...);
     }
 
-    std::size_t Count() const { return list_ ? list_->size() : 0; }
+    std::size_t Count() const { return list_ ? list_->size() - dead_ : 0; }
 
 private:
-    std::shared_ptr<const List> list_;
+    List& Writable() {
+        if (!list_) {
+            list_ = std::make_shared<List>();
+        } else if (list_.use_count() > 1) {  // a broadcast holds this one
+            list_ = std::make_shared<List>(*list_);
+        }
+        return *list_;
+    }
+
+    std::shared_ptr<List> list_;
+    std::size_t dead_ = 0;  // entries removed but still in the list
     uint64_t nextId_ = 1;
 };
 

@@ -128,6 +128,38 @@ TEST(Event, TokensUnsubscribeWhenDestroyedAndMoveWithoutDoingSo) {
     EXPECT_EQ(event.SubscriberCount(), 1);
 }
 
+// Removed subscribers stay in the list until they are half of it: the order, the count and
+// who is called must not show it, in or out of a broadcast.
+TEST(Event, ManySubscribersLeavingInAnyOrderKeepTheOthersInOrder) {
+    Event<> e;
+    std::vector<int> calls;
+    std::vector<Subscription> tokens;
+    for (int i = 0; i < 100; ++i) tokens.push_back(e.Subscribe([&calls, i] { calls.push_back(i); }));
+    for (int i = 0; i < 100; i += 3) tokens[static_cast<size_t>(i)].Reset();
+    EXPECT_EQ(e.SubscriberCount(), 66);
+    e.Raise();
+    std::vector<int> expected;
+    for (int i = 0; i < 100; ++i)
+        if (i % 3 != 0) expected.push_back(i);
+    EXPECT_EQ(calls, expected);
+
+    // During a broadcast: the first handler removes all but the last two of the others.
+    Event<> f;
+    calls.clear();
+    std::vector<Subscription> later;
+    Subscription remover = f.Subscribe([&] {
+        for (int i = 0; i < 8; ++i) later[static_cast<size_t>(i)].Reset();
+    });
+    for (int i = 0; i < 10; ++i) later.push_back(f.Subscribe([&calls, i] { calls.push_back(i); }));
+    f.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{8, 9}));
+    EXPECT_EQ(f.SubscriberCount(), 3);
+    later[9].Reset();
+    calls.clear();
+    f.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{8}));
+}
+
 TEST(Event, EmptyHandlersAreRefused) {
     Event<> event;
     EXPECT_THROW((void)event.Subscribe(std::function<void()>()), std::invalid_argument);
