@@ -76,7 +76,8 @@ void WeaponSpawner::HideTutorialHands() {
     // The hands point at the stand and the play button, which the run hides: left up, the
     // pulse beside PLAY would go on over the road.
     handPulse_.Kill();
-    for (const engine::Ref<WorldToUiMoveAnimate>& gesture : {uiHandAnimAttachWeaponSequence, uiHandAnimMergeWeaponSequence})
+    for (const engine::Ref<WorldToUiMoveAnimate>& gesture :
+         {uiHandAnimAttachWeaponSequence, uiHandAnimMergeWeaponSequence})
         if (WorldToUiMoveAnimate* shown = gesture.Get()) {
             shown->CancelSequence();
             shown->gameObject()->SetActive(false);

@@ -1,5 +1,7 @@
 #include "content/LevelTemplates.h"
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 
@@ -43,6 +45,46 @@ void Slab(GameObject& parent, const char* name, const Color& colour, const Vecto
     Templates::AddBody(parent, name, MeshLook{"cube", colour, size}, at);
 }
 
+// What stands by the road, so that a plain floor reads as a place and its motion as driving:
+// a dashed centre line, trees and rocks either side in the tile's colours. Fixed places (no
+// draw from the random source, which the runs' reproducibility rests on), staggered so that
+// tiles in a row do not line up into rows of trees.
+void Scenery(GameObject& root, const RoadContent& road, const TileVariantContent& look) {
+    const float length = road.roadTileLength;
+    const Color dash{0.95f, 0.95f, 0.9f, 1.f};
+    for (int i = 0; i < 4; ++i)
+        Slab(root, "Dash", dash, {0.2f, 0.06f, length * 0.08f},
+             {0.f, 0.01f, (static_cast<float>(i) + 0.5f) * length / 4.f - length * 0.5f});
+    const Color canopy{look.ground.r * 0.55f, look.ground.g * 0.75f, look.ground.b * 0.5f, 1.f};
+    const Color trunk{0.42f, 0.3f, 0.2f, 1.f};
+    const Color stone{look.road.r * 0.85f, look.road.g * 0.85f, look.road.b * 0.85f, 1.f};
+    struct Spot {
+        float out, along, size;
+        bool tree;
+    };
+    static const Spot kSpots[] = {
+        {2.5f, 0.1f, 1.1f, true}, {6.0f, 0.45f, 1.4f, true}, {3.8f, 0.75f, 0.9f, true},
+        {1.6f, 0.3f, 0.5f, false}, {4.5f, 0.9f, 0.7f, false},
+    };
+    for (float side : {-1.f, 1.f})
+        for (const Spot& spot : kSpots) {
+            // The right side is the left one shifted half a tile.
+            const float shift = side > 0.f ? 0.5f : 0.f;
+            const float along = std::fmod(spot.along + shift, 1.f) * length - length * 0.5f;
+            const Vector3 at{side * (road.roadWidth * 0.5f + spot.out), 0.f, along};
+            const float k = spot.size;
+            if (spot.tree) {
+                Templates::AddBody(root, "Trunk", MeshLook{"cylinder", trunk, {0.3f, k, 0.3f}},
+                                   at + Vector3{0.f, 0.5f * k, 0.f});
+                Templates::AddBody(root, "Tree", MeshLook{"cone", canopy, {1.6f * k, 2.2f * k, 1.6f * k}},
+                                   at + Vector3{0.f, 2.f * k, 0.f});
+            } else {
+                Templates::AddBody(root, "Rock", MeshLook{"sphere", stone, {1.4f * k, 0.8f * k, 1.1f * k}},
+                                   at + Vector3{0.f, 0.25f * k, 0.f});
+            }
+        }
+}
+
 // The floor of a tile: ground either side, the road in the middle, an edge line each side.
 void Floor(GameObject& root, const RoadContent& road, const TileVariantContent& look) {
     const float length = road.roadTileLength;
@@ -50,6 +92,7 @@ void Floor(GameObject& root, const RoadContent& road, const TileVariantContent& 
     Slab(root, "Road", look.road, {road.roadWidth, 0.05f, length}, {0.f, 0.f, 0.f});
     for (float side : {-1.f, 1.f})
         Slab(root, "Edge", look.edge, {0.3f, 0.1f, length}, {side * road.roadWidth * 0.5f, 0.02f, 0.f});
+    Scenery(root, road, look);
 }
 
 // A spawn post with its guard standing at guardZ: the guard holds the post, it does not walk.
