@@ -12,6 +12,47 @@ function(turretdeck_glob out_var)
     set(${out_var} "${_files}" PARENT_SCOPE)
 endfunction()
 
+# Unity builds: a target's .cpp files are compiled a few at a time, each group as one
+# translation unit, which parses the shared headers (the engine's, the standard library's,
+# gtest's, json's) once per group instead of once per file. Groups never cross a folder and
+# follow the sorted file names, so a new file can only change the groups of its own folder.
+# Files of one group share their file-scope names: two helpers of the same name in anonymous
+# namespaces (or static) of one folder clash. Give them distinct names, share them through a
+# header, or, where that cannot be, list the file as
+#   set_source_files_properties(f.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# with a comment saying why. -DTURRETDECK_UNITY=OFF builds file by file.
+option(TURRETDECK_UNITY "Compile each target's sources a few files at a time (unity build)" ON)
+set(TURRETDECK_UNITY_BATCH 8 CACHE STRING "Most .cpp files in one unity translation unit")
+
+function(turretdeck_unity target)
+    if(NOT TURRETDECK_UNITY)
+        return()
+    endif()
+    get_target_property(_sources ${target} SOURCES)
+    set(_group_of_dir "")
+    set(_counts "")
+    foreach(_src IN LISTS _sources)
+        if(NOT _src MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_source_file_property(_skip "${_src}" SKIP_UNITY_BUILD_INCLUSION)
+        if(_skip)
+            continue()
+        endif()
+        get_filename_component(_dir "${_src}" DIRECTORY)
+        file(RELATIVE_PATH _dir "${PROJECT_SOURCE_DIR}" "${_dir}")
+        string(MAKE_C_IDENTIFIER "${_dir}" _dir_id)
+        if(NOT DEFINED _n_${_dir_id})
+            set(_n_${_dir_id} 0)
+        endif()
+        math(EXPR _batch "${_n_${_dir_id}} / ${TURRETDECK_UNITY_BATCH}")
+        math(EXPR _n_${_dir_id} "${_n_${_dir_id}} + 1")
+        set_property(SOURCE "${_src}" TARGET_DIRECTORY ${target}
+                     PROPERTY UNITY_GROUP "${_dir_id}_${_batch}")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # A static library that exists even while its folders hold only headers, so that whatever
 # links it keeps building unchanged once the first source file lands.
 function(turretdeck_library name)
@@ -27,6 +68,7 @@ function(turretdeck_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
     turretdeck_warnings(${name})
+    turretdeck_unity(${name})
 endfunction()
 
 set(TURRETDECK_TEST_TIMEOUT 600 CACHE STRING "Seconds one test program may run before CTest stops it")
@@ -66,6 +108,7 @@ function(turretdeck_test_suite name)
     # Tests find assets/ and fixtures from the source root, in both builds.
     target_compile_definitions(${name} PRIVATE TURRETDECK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     turretdeck_warnings(${name})
+    turretdeck_unity(${name})
     if(EMSCRIPTEN)
         turretdeck_node_program(${name})
         turretdeck_add_test(${name}_wasm "$<TARGET_FILE:${name}>")

@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr const char* kUsage =
+constexpr const char* kSoakUsage =
     "usage: turretdeck soak [kills] [--quick] [--seed S]\n"
     "Kills the real command line at every file step of a launch, a purchase, a run start and a\n"
     "quit, and at random moments; checks after each that the stored progress is whole.\n";
@@ -277,7 +277,7 @@ int RunSoakCommand(const std::vector<std::string>& args, const std::string& self
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            out << kUsage;
+            out << kSoakUsage;
             return 0;
         }
         if (arg == "--quick") {
@@ -292,7 +292,7 @@ int RunSoakCommand(const std::vector<std::string>& args, const std::string& self
         } else if (arg == "kills") {
             parts.push_back(arg);
         } else {
-            err << "turretdeck soak: unknown part or option '" << arg << "'\n" << kUsage;
+            err << "turretdeck soak: unknown part or option '" << arg << "'\n" << kSoakUsage;
             return 2;
         }
     }

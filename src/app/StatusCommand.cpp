@@ -22,10 +22,10 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
+constexpr const char* kStatusUsage =
     "usage: turretdeck status [--data DIR]\n"
     "Prints the stored progress (game data file and preferences) as one JSON object.\n";
 
@@ -59,7 +59,7 @@ private:
 
 // The shortest decimal that reads back as the same float (7.5, not 7.500000000); JSON has
 // no NaN or infinities, so those are written as the preferences file writes them.
-Json FloatJson(float value) {
+OrderedJson FloatJson(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char text[32];
@@ -70,10 +70,10 @@ Json FloatJson(float value) {
     return std::strtod(text, nullptr);
 }
 
-Json DataFileReport(const engine::IFileStore& files, const char* folderState,
+OrderedJson DataFileReport(const engine::IFileStore& files, const char* folderState,
                     const std::string& folderProblem) {
     const std::string name = DataManager::DataFileName();
-    Json report = Json::object();
+    OrderedJson report = OrderedJson::object();
     report["state"] = "missing";
     report["money"] = nullptr;
     report["moneyMultiplier"] = nullptr;
@@ -127,7 +127,7 @@ std::string PrefsProblem(const std::string& warning) {
     return warning.substr(start + kStart.size(), end - start - kStart.size());
 }
 
-void AddPrefs(engine::IFileStore& files, Json& prefs, Json& prefsFile) {
+void AddPrefs(engine::IFileStore& files, OrderedJson& prefs, OrderedJson& prefsFile) {
     const std::string name(engine::JsonFilePrefs::kFileName);
     prefsFile["path"] = files.PathOf(name);
     try {
@@ -160,7 +160,7 @@ void AddPrefs(engine::IFileStore& files, Json& prefs, Json& prefsFile) {
                 entry.value);
         }
     } catch (const std::exception& e) {
-        prefs = Json::object();
+        prefs = OrderedJson::object();
         prefsFile["state"] = "unreadable";
         prefsFile["reason"] = e.what();
     }
@@ -168,36 +168,36 @@ void AddPrefs(engine::IFileStore& files, Json& prefs, Json& prefsFile) {
 
 // The saved tank layout, read from its preference text: each record with its weapon type by
 // name. A text that does not parse, or records of the wrong shape, are reported, not fatal.
-Json LayoutReport(const Json& prefs) {
-    Json layout = Json::object();
+OrderedJson LayoutReport(const OrderedJson& prefs) {
+    OrderedJson layout = OrderedJson::object();
     const auto stored = prefs.find(PrefKeys::KEY_ATTACHED_WEAPONS);
     if (stored == prefs.end() || !stored->is_string() || stored->get<std::string>().empty()) {
         layout["state"] = "empty";
-        layout["weapons"] = Json::array();
+        layout["weapons"] = OrderedJson::array();
         return layout;
     }
-    const Json parsed = Json::parse(stored->get<std::string>(), nullptr, /*allow_exceptions=*/false);
+    const OrderedJson parsed = OrderedJson::parse(stored->get<std::string>(), nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_array()) {
         layout["state"] = "unreadable";
         layout["reason"] = "the stored layout is not a JSON array";
         return layout;
     }
-    Json weapons = Json::array();
+    OrderedJson weapons = OrderedJson::array();
     int bad = 0;
-    for (const Json& record : parsed) {
-        const bool shaped = record.is_object() && record.value("weaponType", Json()).is_number_integer() &&
-                            record.value("cellCoordinates", Json()).is_object() &&
-                            record["cellCoordinates"].value("Item1", Json()).is_number_integer() &&
-                            record["cellCoordinates"].value("Item2", Json()).is_number_integer() &&
-                            record.value("cellGroupSiblingIndex", Json()).is_number_integer() &&
-                            record.value("weaponLevel", Json()).is_number_integer();
+    for (const OrderedJson& record : parsed) {
+        const bool shaped = record.is_object() && record.value("weaponType", OrderedJson()).is_number_integer() &&
+                            record.value("cellCoordinates", OrderedJson()).is_object() &&
+                            record["cellCoordinates"].value("Item1", OrderedJson()).is_number_integer() &&
+                            record["cellCoordinates"].value("Item2", OrderedJson()).is_number_integer() &&
+                            record.value("cellGroupSiblingIndex", OrderedJson()).is_number_integer() &&
+                            record.value("weaponLevel", OrderedJson()).is_number_integer();
         if (!shaped) {
             ++bad;
             continue;
         }
-        Json entry = Json::object();
+        OrderedJson entry = OrderedJson::object();
         entry["weaponType"] = SoldierTypeName(static_cast<SoldierType>(record["weaponType"].get<int>()));
-        entry["cell"] = Json::array({record["cellCoordinates"]["Item1"], record["cellCoordinates"]["Item2"]});
+        entry["cell"] = OrderedJson::array({record["cellCoordinates"]["Item1"], record["cellCoordinates"]["Item2"]});
         entry["cellGroup"] = record["cellGroupSiblingIndex"];
         entry["weaponLevel"] = record["weaponLevel"];
         weapons.push_back(std::move(entry));
@@ -210,15 +210,15 @@ Json LayoutReport(const Json& prefs) {
 
 // The bought upgrades: tank level and sub-upgrades, and every weapon type's upgrade level
 // (1 when never bought, as the game reads it).
-Json UpgradesReport(const Json& prefs) {
+OrderedJson UpgradesReport(const OrderedJson& prefs) {
     const auto intPref = [&prefs](const std::string& key, int fallback) {
         const auto found = prefs.find(key);
         return found != prefs.end() && found->is_number_integer() ? found->get<int>() : fallback;
     };
-    Json upgrades = Json::object();
+    OrderedJson upgrades = OrderedJson::object();
     upgrades["tankLevel"] = intPref(PrefKeys::KEY_TANK_LEVEL, 0);
     upgrades["currentSubUpgrade"] = intPref(PrefKeys::KEY_CURRENT_SUB_UPGRADE, 0);
-    Json weapons = Json::object();
+    OrderedJson weapons = OrderedJson::object();
     for (int k = 0; k <= 8; ++k) {
         const auto type = static_cast<SoldierType>(k);
         weapons[SoldierTypeName(type)] = intPref(WeaponUpgradeManager::WeaponUpgradeLevelKey(type), 1);
@@ -243,8 +243,8 @@ std::size_t SetAsideStem(const std::string& name) {
 // The files the game moved aside because it could not use them ("<name>.bad-N"; earlier
 // versions also kept a data file found by a first launch as "<name>.old-N"), by name. The
 // game never reads them again; renaming one back (with the game closed) tries it once more.
-Json SetAsideReport(const fs::path& folder, bool folderUsable) {
-    Json aside = Json::array();
+OrderedJson SetAsideReport(const fs::path& folder, bool folderUsable) {
+    OrderedJson aside = OrderedJson::array();
     if (!folderUsable) return aside;
     std::vector<std::string> names;
     std::error_code ec;
@@ -252,7 +252,7 @@ Json SetAsideReport(const fs::path& folder, bool folderUsable) {
         if (SetAsideStem(entry.path().filename().string()) > 0) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        Json file = Json::object();
+        OrderedJson file = OrderedJson::object();
         file["name"] = name;
         file["of"] = name.substr(0, SetAsideStem(name));
         aside.push_back(std::move(file));
@@ -262,12 +262,12 @@ Json SetAsideReport(const fs::path& folder, bool folderUsable) {
 
 // The level run: the stored level number (0-based, as the game stores it, and as the level
 // text shows it) and the two checkpoint counters of the level under way.
-Json LevelReport(const Json& prefs) {
+OrderedJson LevelReport(const OrderedJson& prefs) {
     const auto intPref = [&prefs](const std::string& key) {
         const auto found = prefs.find(key);
         return found != prefs.end() && found->is_number_integer() ? found->get<int>() : 0;
     };
-    Json level = Json::object();
+    OrderedJson level = OrderedJson::object();
     const int current = intPref(PrefKeys::KEY_CURRENT_LEVEL);
     level["currentLevel"] = current;
     level["levelText"] = "Level " + std::to_string(static_cast<long long>(current) + 1);
@@ -277,11 +277,11 @@ Json LevelReport(const Json& prefs) {
 }
 
 // The parts of the report that come from the store itself.
-void AddStoreReport(engine::IFileStore& files, Json& report, const char* folderState,
+void AddStoreReport(engine::IFileStore& files, OrderedJson& report, const char* folderState,
                     const std::string& folderProblem) {
     report["dataFile"] = DataFileReport(files, folderState, folderProblem);
-    Json prefs = Json::object();
-    Json prefsFile = Json::object();
+    OrderedJson prefs = OrderedJson::object();
+    OrderedJson prefsFile = OrderedJson::object();
     if (folderProblem.empty()) {
         AddPrefs(files, prefs, prefsFile);
     } else {
@@ -300,9 +300,9 @@ void AddStoreReport(engine::IFileStore& files, Json& report, const char* folderS
 }  // namespace
 
 std::string StatusReportJson(engine::IFileStore& files) {
-    Json report = Json::object();
+    OrderedJson report = OrderedJson::object();
     AddStoreReport(files, report, "missing", "");
-    return report.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return report.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -310,7 +310,7 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            out << kUsage;
+            out << kStatusUsage;
             return 0;
         }
         if (arg == engine::kDataFolderOption) {
@@ -318,7 +318,7 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
             continue;
         }
         if (arg.starts_with(std::string(engine::kDataFolderOption) + "=")) continue;
-        err << "turretdeck status: unknown argument '" << arg << "'\n" << kUsage;
+        err << "turretdeck status: unknown argument '" << arg << "'\n" << kStatusUsage;
         return 2;
     }
 
@@ -330,7 +330,7 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
 
-    Json dataFolder = Json::object();
+    OrderedJson dataFolder = OrderedJson::object();
     dataFolder["path"] = folder.path.string();
     dataFolder["source"] = std::string(engine::ToString(folder.source));
     // What the data file's state is when the folder itself is the problem.
@@ -350,11 +350,11 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
 
     engine::NativeFileStore files(folder.path);
-    Json report = Json::object();
+    OrderedJson report = OrderedJson::object();
     AddStoreReport(files, report, folderState, folderProblem);
     report["dataFolder"] = std::move(dataFolder);
     // A path or a reason that is not UTF-8 must not stop the report.
-    out << report.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    out << report.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) << "\n";
     return 0;
 }
 

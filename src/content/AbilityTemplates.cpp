@@ -25,6 +25,7 @@
 #include "combat/ExplosiveAmmunition.h"
 #include "combat/PlayerWeapons.h"
 #include "content/Templates.h"
+#include "content/UiWidgets.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -49,20 +50,12 @@
 #include "units/SoldierTierLevelModel.h"
 
 using namespace engine;
+using content_ui::Widget;
+using content_ui::Label;
 
 namespace {
 
 // --- interface helpers -------------------------------------------------------------------------
-
-GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* object = CreateUIObject(name, parent);
-    auto* rect = object->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
 
 GameObject* FullScreen(const char* name, Transform* parent) {
     GameObject* panel = CreateUIObject(name, parent);
@@ -70,16 +63,6 @@ GameObject* FullScreen(const char* name, Transform* parent) {
     rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     rect->SetSizeDelta({0.f, 0.f});
     return panel;
-}
-
-Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
-            std::string_view text) {
-    GameObject* object = Widget(name, parent, anchor, position, size);
-    auto* label = object->AddComponent<Text>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetText(text);
-    return label;
 }
 
 // --- world helpers -----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "content/OnboardingTemplates.h"
 #include "content/SettingsTemplates.h"
 #include "content/Templates.h"
+#include "content/UiWidgets.h"
 #include "core/DataManager.h"
 #include "core/FrameRateSetter.h"
 #include "core/GameManager.h"
@@ -54,19 +55,10 @@
 #include "units/SoldiersManager.h"
 
 using namespace engine;
+using content_ui::Widget;
+using content_ui::Label;
 
 namespace {
-
-// A widget under `parent`, anchored at a point of it (0..1 each way) with its own size.
-GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* object = CreateUIObject(name, parent);
-    auto* rect = object->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
 
 // A panel that fills the screen.
 GameObject* Panel(const char* name, Transform* canvas) {
@@ -75,16 +67,6 @@ GameObject* Panel(const char* name, Transform* canvas) {
     rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     rect->SetSizeDelta({0.f, 0.f});
     return panel;
-}
-
-Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-            float fontSize, std::string_view text) {
-    GameObject* object = Widget(name, parent, anchor, position, size);
-    auto* label = object->AddComponent<Text>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetText(text);
-    return label;
 }
 
 Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,

@@ -7,6 +7,7 @@
 
 #include "content/AbilityTemplates.h"
 #include "content/Templates.h"
+#include "content/UiWidgets.h"
 #include "economy/MoneyBunchManager.h"
 #include "economy/MoneyDeckController.h"
 #include "level/CameraController.h"
@@ -35,6 +36,7 @@
 #include "units/Move.h"
 
 using namespace engine;
+using content_ui::Widget;
 
 namespace {
 
@@ -181,16 +183,6 @@ Template LevelTemplates::FinalBossTile(const GameContent& content, const TileVar
 }
 
 namespace {
-
-GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* object = CreateUIObject(name, parent);
-    auto* rect = object->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
 
 Template StageMarker(const char* name, const Color& colour, bool numbered) {
     return Template{name,

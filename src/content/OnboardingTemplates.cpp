@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "board/WeaponSpawner.h"
+#include "content/UiWidgets.h"
 #include "economy/TankUpgradeView.h"
 #include "economy/WeaponUpgradeView.h"
 #include "onboarding/FirstMergesOnboard.h"
@@ -23,21 +24,12 @@
 #include "ui/MenuManager.h"
 
 using namespace engine;
+using content_ui::Widget;
 
 namespace {
 
 // Over the menu, under the settings panel.
 constexpr int kOnboardingCanvasOrder = 20;
-
-GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* object = CreateUIObject(name, parent);
-    auto* rect = object->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
 
 Image* Picture(GameObject* object, const Color& colour, std::string_view sprite, bool catchesPresses) {
     auto* image = object->AddComponent<Image>();

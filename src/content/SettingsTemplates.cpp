@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/UiWidgets.h"
 #include "fx/AudioSourceVolumeController.h"
 #include "fx/GameEventCues.h"
 #include "fx/HapticsManager.h"
@@ -22,21 +23,12 @@
 #include "ui/SwitchLook.h"
 
 using namespace engine;
+using content_ui::Widget;
 
 namespace {
 
 // Over the menu and over the tutorial overlay: the open panel is what the player deals with.
 constexpr int kSettingsCanvasOrder = 30;
-
-GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* object = CreateUIObject(name, parent);
-    auto* rect = object->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
 
 Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, float fontSize,
             std::string_view text, TextAnchor alignment = TextAnchor::MiddleCenter) {

@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // UTC, to the millisecond: "2025-05-01T10:00:00.250Z".
 std::string Now() {
@@ -32,10 +32,10 @@ std::string Now() {
     return text;
 }
 
-std::string Line(Json event) {
+std::string Line(OrderedJson event) {
     // A report's text comes from the game and may hold anything; a stray byte must not cost
     // the whole line, so invalid UTF-8 is replaced rather than thrown on.
-    return event.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    return event.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path folder)
 void JsonLinesAnalytics::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-    Json event = Json::object();
+    OrderedJson event = OrderedJson::object();
     event["event"] = "initialize";
     event["time"] = Now();
     Append(Line(std::move(event)));
@@ -76,12 +76,12 @@ void JsonLinesAnalytics::LevelFailed(AnalyticsLevelType type, int64_t level, con
 
 void JsonLinesAnalytics::Report(std::string_view event, AnalyticsLevelType type, int64_t level,
                                 const AnalyticsCustomData& data, std::string_view text) {
-    Json line = Json::object();
+    OrderedJson line = OrderedJson::object();
     line["event"] = event;
     line["time"] = Now();
     line["level_type"] = ToString(type);
     line["level"] = level;
-    line["data"] = Json::object();
+    line["data"] = OrderedJson::object();
     for (const auto& [key, value] : data) line["data"][key] = value;
     line["text"] = text;
     Append(Line(std::move(line)));

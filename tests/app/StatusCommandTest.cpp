@@ -35,20 +35,20 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-struct Result {
+struct StatusResult {
     int code;
     Json json;  // the one object printed, when the code is 0
     std::string out;
     std::string err;
 };
 
-Result Status(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
+StatusResult Status(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
     std::ostringstream out, err;
     const int code = RunStatusCommand(args, out, err, [&](const char* name) -> const char* {
         const auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
     });
-    Result result{code, nullptr, out.str(), err.str()};
+    StatusResult result{code, nullptr, out.str(), err.str()};
     if (code == 0 && !result.out.starts_with("usage")) {
         EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one JSON object on one line";
         result.json = Json::parse(result.out);
@@ -66,7 +66,7 @@ protected:
 }  // namespace
 
 TEST_F(StatusCommandTest, MissingFolderIsReportedAndLeftAlone) {
-    const Result r = Status(args);
+    const StatusResult r = Status(args);
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.json["dataFile"]["state"], "missing");
     EXPECT_EQ(r.json["dataFile"]["reason"], "the data folder '" + data.string() + "' does not exist");
@@ -77,7 +77,7 @@ TEST_F(StatusCommandTest, MissingFolderIsReportedAndLeftAlone) {
     EXPECT_FALSE(fs::exists(data)) << "looking creates nothing";
 
     WriteFile(data, "a file where the folder should be");
-    const Result file = Status(args);
+    const StatusResult file = Status(args);
     ASSERT_EQ(file.code, 0);
     EXPECT_EQ(file.json["dataFolder"]["state"], "not a folder");
     EXPECT_EQ(file.json["dataFile"]["state"], "unreadable");
@@ -109,7 +109,7 @@ TEST_F(StatusCommandTest, ReportsWhatTheGameStored) {
         GameManager::ResetStaticsForTests();
     }  // the prefs store saves as it closes
 
-    const Result r = Status(args);
+    const StatusResult r = Status(args);
     ASSERT_EQ(r.code, 0);
     const Json& file = r.json["dataFile"];
     EXPECT_EQ(file["state"], "ok");
@@ -135,7 +135,7 @@ TEST_F(StatusCommandTest, EmptyAndUnreadableFilesAreReportedNotMoved) {
     const fs::path prefsFile = data / "prefs.json";
 
     WriteFile(dataFile, "");
-    Result r = Status(args);
+    StatusResult r = Status(args);
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.json["dataFile"]["state"], "empty");
     EXPECT_TRUE(r.json["dataFile"]["money"].is_null());
@@ -163,7 +163,7 @@ TEST_F(StatusCommandTest, EmptyAndUnreadableFilesAreReportedNotMoved) {
 
 TEST_F(StatusCommandTest, FindsTheFolderAsTheGameDoes) {
     fs::create_directories(data);
-    Result r = Status({}, {{"TURRETDECK_DATA", data.string()}, {"HOME", "/nonexistent-home"}});
+    StatusResult r = Status({}, {{"TURRETDECK_DATA", data.string()}, {"HOME", "/nonexistent-home"}});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.json["dataFolder"]["path"], data.string());
     EXPECT_EQ(r.json["dataFolder"]["source"], "environment (TURRETDECK_DATA)");
@@ -193,12 +193,12 @@ TEST_F(StatusCommandTest, BadArgumentsExitTwoWithAMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const Result r = Status(c.args);
+        const StatusResult r = Status(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.out.empty());
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const Result help = Status({"--help"});
+    const StatusResult help = Status({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.starts_with("usage: turretdeck status"));
 }
@@ -217,7 +217,7 @@ TEST_F(StatusCommandTest, ReportsTheLevelAndItsCheckpointCounters) {
         prefs.SetInt("key_level_section_finished", 1);
         prefs.Save();
     }
-    const Result r = Status(args);
+    const StatusResult r = Status(args);
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.json["level"], (Json{{"currentLevel", 6}, {"levelText", "Level 7"}, {"tryCount", 2},
                                      {"checkpointsFinished", 1}}));

@@ -27,7 +27,7 @@ std::vector<std::string> g_notices;
 std::string NameOf(const Collider* c) { return c ? c->name() : std::string("ground"); }
 
 // Records every physics notice as "receiver.Kind(other)".
-struct Recorder : Behaviour {
+struct ContactRecorder : Behaviour {
     std::vector<Collision> collisions;
     void OnTriggerEnter(Collider* other) {
         g_notices.push_back(name() + ".TriggerEnter(" + NameOf(other) + ")");
@@ -98,10 +98,10 @@ using Notices = std::vector<std::string>;
 
 TEST_F(PhysicsTest, TriggerEntersOncePerPairAndExitsOnceWhenThePairSeparates) {
     GameObject* gate = Box("Gate", Vector3(0.f, 1.f, 0.f), Vector3(2.f), true);
-    gate->AddComponent<Recorder>();
+    gate->AddComponent<ContactRecorder>();
     // A plain collider moved by code: triggers meet objects with no rigid body too.
     GameObject* car = Sphere("Car", Vector3(0.f, 1.f, -5.f));
-    car->AddComponent<Recorder>();
+    car->AddComponent<ContactRecorder>();
     Steps(2);
     EXPECT_TRUE(Take().empty());
 
@@ -121,17 +121,17 @@ TEST_F(PhysicsTest, TriggerEntersOncePerPairAndExitsOnceWhenThePairSeparates) {
 
 TEST_F(PhysicsTest, NoticesReachEveryBehaviourOfBothObjectsAndTheBodyOfAChildCollider) {
     GameObject* gate = Box("Gate", Vector3(0.f, 5.f, 0.f), Vector3(2.f), true);
-    gate->AddComponent<Recorder>();
-    auto* disabled = gate->AddComponent<Recorder>();
+    gate->AddComponent<ContactRecorder>();
+    auto* disabled = gate->AddComponent<ContactRecorder>();
     disabled->SetEnabled(false);  // notices still reach disabled behaviours
 
     GameObject* car = GameObject::Create("Car");
     car->transform()->SetPosition(Vector3(0.f, 5.f, -5.f));
     car->AddComponent<Rigidbody>()->SetUseGravity(false);
-    car->AddComponent<Recorder>();
+    car->AddComponent<ContactRecorder>();
     GameObject* bumper = GameObject::Create("Bumper", car->transform());
     bumper->AddComponent<SphereCollider>();
-    bumper->AddComponent<Recorder>();
+    bumper->AddComponent<ContactRecorder>();
     Steps(1);
     ASSERT_TRUE(Take().empty());
 
@@ -155,9 +155,9 @@ class PhysicsLeaveTest : public PhysicsTest, public ::testing::WithParamInterfac
 TEST_P(PhysicsLeaveTest, ALeavingColliderSendsNoExitNotice) {
     const LeaveCase& tc = GetParam();
     GameObject* gate = Box("Gate", Vector3(0.f, 5.f, 0.f), Vector3(2.f), true);
-    gate->AddComponent<Recorder>();
+    gate->AddComponent<ContactRecorder>();
     GameObject* car = Sphere("Car", Vector3(0.f, 5.f, 0.f));
-    car->AddComponent<Recorder>();
+    car->AddComponent<ContactRecorder>();
     car->AddComponent<Rigidbody>()->SetUseGravity(false);
     Steps(1);
     ASSERT_EQ(Take().size(), 2u);
@@ -219,9 +219,9 @@ TEST_F(PhysicsTest, AHandlerThatDestroysTheOtherSideEndsTheNoticeSafely) {
         mine->AddComponent<DestroysOther>()->immediate = immediate;
         // Two cars enter in the same step; the mine destroys each on contact.
         GameObject* a = Sphere("CarA", Vector3(0.f, 0.f, -0.5f));
-        a->AddComponent<Recorder>();
+        a->AddComponent<ContactRecorder>();
         GameObject* b = Sphere("CarB", Vector3(0.f, 0.f, 0.5f));
-        b->AddComponent<Recorder>();
+        b->AddComponent<ContactRecorder>();
         Ref<GameObject> refA = a, refB = b;
         Steps(1);
         const Notices seen = Take();
@@ -248,9 +248,9 @@ TEST_F(PhysicsTest, AHandlerThatDestroysItsOwnObjectStopsTheRestOfTheNotice) {
     };
     GameObject* bubble = Sphere("Bubble", Vector3(0.f, 5.f, 0.f), 0.5f, true);
     bubble->AddComponent<DestroysSelf>();
-    bubble->AddComponent<Recorder>();  // on the same object, after the one that destroys it
+    bubble->AddComponent<ContactRecorder>();  // on the same object, after the one that destroys it
     GameObject* pin = Sphere("Pin", Vector3(0.f, 5.f, 0.2f), 0.1f);
-    pin->AddComponent<Recorder>();
+    pin->AddComponent<ContactRecorder>();
     Steps(1);
     EXPECT_EQ(Take(), (Notices{"Bubble.DestroysSelf(Pin)"}));
     Steps(2);
@@ -259,9 +259,9 @@ TEST_F(PhysicsTest, AHandlerThatDestroysItsOwnObjectStopsTheRestOfTheNotice) {
 
 TEST_F(PhysicsTest, TurningIntoATriggerEndsTheCollisionAndStartsATriggerMeeting) {
     GameObject* wall = Box("Wall", Vector3(0.f, 1.f, 0.f), Vector3(2.f));
-    wall->AddComponent<Recorder>();
+    wall->AddComponent<ContactRecorder>();
     GameObject* car = Sphere("Car", Vector3(0.f, 1.f, -1.4f));
-    car->AddComponent<Recorder>();
+    car->AddComponent<ContactRecorder>();
     car->AddComponent<Rigidbody>()->SetIsKinematic(true);
     Steps(1);
     EXPECT_EQ(Take(), (Notices{"Wall.CollisionEnter(Car)", "Car.CollisionEnter(Wall)"}));
@@ -275,12 +275,12 @@ TEST_F(PhysicsTest, TurningIntoATriggerEndsTheCollisionAndStartsATriggerMeeting)
 TEST_F(PhysicsTest, TheCollidersOfOneBodyNeverMeetEachOther) {
     GameObject* car = Box("Car", Vector3(0.f, 5.f, 0.f));
     car->AddComponent<Rigidbody>()->SetUseGravity(false);
-    car->AddComponent<Recorder>();
+    car->AddComponent<ContactRecorder>();
     GameObject* sensor = GameObject::Create("Sensor", car->transform());
     auto* trigger = sensor->AddComponent<SphereCollider>();
     trigger->SetRadius(2.f);
     trigger->SetIsTrigger(true);
-    sensor->AddComponent<Recorder>();
+    sensor->AddComponent<ContactRecorder>();
     Steps(2);
     EXPECT_TRUE(Take().empty());
     // The sensor still hears others.
@@ -294,9 +294,9 @@ TEST_F(PhysicsTest, TheCollidersOfOneBodyNeverMeetEachOther) {
 TEST_F(PhysicsTest, CollisionNoticesCarryTheContactPointAndNormalTowardsTheReceiver) {
     Physics::SetGround(false);
     GameObject* table = Box("Table", Vector3(0.f, 0.f, 0.f), Vector3(4.f, 1.f, 4.f));  // top at y = 0.5
-    auto* tableLog = table->AddComponent<Recorder>();
+    auto* tableLog = table->AddComponent<ContactRecorder>();
     GameObject* ball = Sphere("Ball", Vector3(1.f, 3.f, 0.f));
-    auto* ballLog = ball->AddComponent<Recorder>();
+    auto* ballLog = ball->AddComponent<ContactRecorder>();
     auto* body = ball->AddComponent<Rigidbody>();
     host.StepSeconds(2.f);
 
@@ -337,7 +337,7 @@ TEST_F(PhysicsTest, CollisionNoticesCarryTheContactPointAndNormalTowardsTheRecei
 
 TEST_F(PhysicsTest, TheGroundPlaneIsTheOtherSideWithNoCollider) {
     GameObject* ball = Sphere("Ball", Vector3(0.f, 2.f, 0.f));
-    auto* log = ball->AddComponent<Recorder>();
+    auto* log = ball->AddComponent<ContactRecorder>();
     ball->AddComponent<Rigidbody>();
     host.StepSeconds(1.5f);
     ASSERT_EQ(Take(), (Notices{"Ball.CollisionEnter(ground)"}));
@@ -581,12 +581,12 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeitherMeetNorCollide) {
 
     GameObject* gate = Box("Gate", Vector3(0.f, 1.f, 0.f), Vector3(2.f), true);
     gate->SetLayer(kGates);
-    gate->AddComponent<Recorder>();
+    gate->AddComponent<ContactRecorder>();
     GameObject* shelf = Box("Shelf", Vector3(5.f, 2.f, 0.f), Vector3(2.f, 0.2f, 2.f));
     shelf->SetLayer(kGates);
     GameObject* car = Sphere("Car", Vector3(0.f, 1.f, 0.f));
     car->SetLayer(kCars);
-    car->AddComponent<Recorder>();
+    car->AddComponent<ContactRecorder>();
     GameObject* ball = Sphere("Ball", Vector3(5.f, 4.f, 0.f));
     ball->SetLayer(kCars);
     ball->AddComponent<Rigidbody>();

@@ -31,7 +31,7 @@ void PrintTo(const PrefEntry& entry, std::ostream* out) {
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
 }
@@ -202,7 +202,7 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.content.substr(0, 80));
         MemoryFileStore files;
-        ASSERT_TRUE(files.WriteAll("prefs.json", Bytes(bad.content)));
+        ASSERT_TRUE(files.WriteAll("prefs.json", BytesOf(bad.content)));
         LogCapture log;
         JsonFilePrefs prefs(files);
 
@@ -221,8 +221,8 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
 TEST(Prefs, ASecondBadFileGetsANewNameAndAFreshFileIsSaved) {
     TempFolder temp{"td-prefs"};
     NativeFileStore files(temp.Path());
-    ASSERT_TRUE(files.WriteAll("prefs.json.bad-1", Bytes("older bad")));
-    ASSERT_TRUE(files.WriteAll("prefs.json", Bytes("[]")));
+    ASSERT_TRUE(files.WriteAll("prefs.json.bad-1", BytesOf("older bad")));
+    ASSERT_TRUE(files.WriteAll("prefs.json", BytesOf("[]")));
 
     LogCapture log;
     JsonFilePrefs prefs(files);
@@ -242,7 +242,7 @@ TEST(Prefs, ASecondBadFileGetsANewNameAndAFreshFileIsSaved) {
 
 TEST(Prefs, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
     MemoryFileStore files;
-    ASSERT_TRUE(files.WriteAll("prefs.json", Bytes("precious but unreadable")));
+    ASSERT_TRUE(files.WriteAll("prefs.json", BytesOf("precious but unreadable")));
     files.FailChanges("read-only");
     LogCapture log;
     JsonFilePrefs prefs(files);
@@ -265,7 +265,7 @@ TEST(Prefs, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
 // this session's preferences never replace it.
 TEST(Prefs, AFileThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
     MemoryFileStore disk;
-    ASSERT_TRUE(disk.WriteAll("prefs.json", Bytes(R"({"CurrentLevel": {"type": "int", "value": 7}})")));
+    ASSERT_TRUE(disk.WriteAll("prefs.json", BytesOf(R"({"CurrentLevel": {"type": "int", "value": 7}})")));
     FaultyFileStore files(disk);
     files.FailAt(1, FaultyFileStore::Mode::Once, EACCES);
     LogCapture log;
