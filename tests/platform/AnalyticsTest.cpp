@@ -6,10 +6,10 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/AnalyticsReadySignal.h"
 #include "platform/JsonLinesAnalytics.h"
@@ -25,6 +25,17 @@ namespace {
 std::string Text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// True when `text` has the shape of `pattern`, where each '#' stands for one digit 0-9.
+// (Checked by hand: <regex> alone costs this file most of its build time.)
+bool MatchesDigitPattern(std::string_view text, std::string_view pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool ok = pattern[i] == '#' ? (text[i] >= '0' && text[i] <= '9') : text[i] == pattern[i];
+        if (!ok) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -131,10 +142,10 @@ TEST(JsonLinesAnalytics, AppendsOneObjectPerLineAcrossSessions) {
     using Json = nlohmann::ordered_json;
     std::vector<Json> events;
     for (const auto& line : lines) events.push_back(Json::parse(line));
-    const std::regex utc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+    const std::string_view utc = "####-##-##T##:##:##.###Z";
     for (auto& event : events) {
         ASSERT_TRUE(event.contains("time")) << event;
-        EXPECT_TRUE(std::regex_match(event["time"].get<std::string>(), utc)) << event;
+        EXPECT_TRUE(MatchesDigitPattern(event["time"].get<std::string>(), utc)) << event;
         event.erase("time");
     }
     EXPECT_EQ(events[0], Json::parse(R"({"event":"initialize"})"));
