@@ -41,7 +41,7 @@ function(turretdeck_add_web_tests)
         set_tests_properties(web_e2e_${_profile} PROPERTIES
             FIXTURES_REQUIRED web_page
             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-            TIMEOUT 300
+            TIMEOUT 480
             ENVIRONMENT "TD_E2E_PROFILE=${_profile};TD_WEB_ROOT=${_page}")
     endforeach()
 endfunction()

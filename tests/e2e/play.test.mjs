@@ -89,6 +89,70 @@ test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pre
   assert.deepEqual(problems, []);
 });
 
+// Played in real time up to the first chest (a few minutes of a software-drawn page): on the
+// phone only, the profile players use.
+test(`${profile}: at the first chest a card is tapped, the run goes on and a superpower is fired`,
+  { skip: profile !== 'phone' && 'played on the phone profile' }, async () => {
+  // The first shown element of a name: its centre, or null while none is laid out.
+  const shown = (name, enabled = false) => page.evaluate(({ n, e }) => {
+    for (const el of document.querySelectorAll(`[data-name="${n}"]`)) {
+      const r = el.getBoundingClientRect();
+      if (r.width <= 0 || r.height <= 0 || (e && el.dataset.interactable !== 'true')) continue;
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }
+    return null;
+  }, { n: name, e: enabled });
+  const waitShown = async (name, enabled, timeout) => {
+    const until = Date.now() + timeout;
+    for (;;) {
+      const at = await shown(name, enabled);
+      if (at) return at;
+      if (await shown('GameOverPanel')) throw new Error(`the run was lost while waiting for ${name}`);
+      if (Date.now() > until) {
+        await page.screenshot({ path: join(shots, `no-${name}-${profile}.png`) });
+        throw new Error(`${name} was never shown${enabled ? ' usable' : ''}`);
+      }
+      await page.waitForTimeout(250);
+    }
+  };
+
+  // The tank drives into the first chest: the run pauses for the ability cards.
+  await player.tap(await waitShown('Tap', false, 240000));
+  await page.screenshot({ path: join(shots, `chest-${profile}.png`) });
+  // The chest's batch lands on the stand. For a first-run player it is the merge lesson,
+  // which holds the play buttons: the tank's piece onto the stand's middle piece, then the
+  // grown piece onto the deck.
+  await page.waitForTimeout(4000);
+  const middle = await player.stagePiece();
+  assert.ok(middle, 'the chest brought a new batch');
+  const [hull] = await player.drawn('Hull');
+  const near = (p, q) => (p.x - q.x) ** 2 + (p.y - q.y) ** 2;
+  const onTank = (await player.drawn('Piece_')).sort((a, b) => near(a, hull) - near(b, hull))[0];
+  if (!(await player.isEnabled('PlayCheckpoint'))) {
+    await player.drag(onTank, middle);
+    const grown = await player.stagePiece();
+    assert.ok(await player.dragPieceOntoTank(grown), 'the grown piece goes on the deck');
+  }
+  await player.tap(await waitShown('PlayCheckpoint', true, 15000));
+
+  // Back on the road: the chosen ability's button, paid with the energy held.
+  const amount = () => page.evaluate(() => {
+    for (const el of document.querySelectorAll('[data-name="Amount"]'))
+      if (el.getBoundingClientRect().width > 0) return Number(el.textContent);
+    return NaN;
+  });
+  const button = await waitShown('SuperPowerButton', true, 90000);
+  const held = await amount();
+  await player.tap(button);
+  await page.waitForFunction((was) => {
+    for (const el of document.querySelectorAll('[data-name="Amount"]'))
+      if (el.getBoundingClientRect().width > 0) return Number(el.textContent) < was;
+    return false;
+  }, held, { timeout: 5000, polling: 100 });
+  await page.screenshot({ path: join(shots, `superpower-${profile}.png`) });
+  assert.deepEqual(problems, []);
+});
+
 test(`${profile}: a reload keeps the layout and the balance`, async () => {
   const saved = await player.status();
   await page.reload();
