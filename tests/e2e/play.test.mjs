@@ -171,7 +171,9 @@ test(`${profile}: the third start opens the weapon and tank tabs, each with its 
   // The merge lesson's menu, then the third batch: its start reveals the two tabs, fading
   // their covers for a second (a press before the end is ignored).
   await page.screenshot({ path: join(shots, `merge-lesson-${profile}.png`) });
-  assert.equal((await player.status()).prefs.weaponSpawnAmount, 2);
+  // Two batches so far, three on the phone, whose run took the first chest's batch as well:
+  // either way the next start is at least the third.
+  assert.ok((await player.status()).prefs.weaponSpawnAmount >= 2);
   await page.reload();
   await player.waitForMenu();
   await page.waitForTimeout(1800);
