@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "board/RerollValues.h"
 #include "board/WeaponCell.h"
@@ -82,11 +83,21 @@ template <class PanelComponent>
 void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const char* caption,
               void (MenuManager::*action)()) {
     panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
-    Label("Title", panel->transform(), {0.5f, 0.7f}, {0.f, 0.f}, {900.f, 160.f}, 96.f, title);
+    // One line for "LEVEL COMPLETE" on a phone.
+    Label("Title", panel->transform(), {0.5f, 0.68f}, {0.f, 0.f}, {1000.f, 160.f}, 80.f, title);
     auto* shown = panel->AddComponent<PanelComponent>();
-    shown->killsText =
-        Label("Kills", panel->transform(), {0.5f, 0.58f}, {0.f, 0.f}, {700.f, 100.f}, 64.f, "");
-    shown->coinsText = Label("Coins", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 100.f}, 64.f, "");
+    // The run's two figures on a card, each named and with its icon: a bare "12" and "36"
+    // tell a player nothing.
+    GameObject* card = Widget("Results", panel->transform(), {0.5f, 0.52f}, {0.f, 0.f}, {760.f, 320.f});
+    card->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.92f});
+    const auto row = [&](const char* name, const char* caption, const char* sprite, float y) {
+        GameObject* icon = Widget("Icon", card->transform(), {0.5f, 0.5f}, {-280.f, y}, {90.f, 90.f});
+        icon->AddComponent<Image>()->SetSprite(sprite);
+        Label("Caption", card->transform(), {0.5f, 0.5f}, {-90.f, y}, {280.f, 90.f}, 52.f, caption);
+        return Label(name, card->transform(), {0.5f, 0.5f}, {220.f, y}, {260.f, 100.f}, 68.f, "");
+    };
+    shown->killsText = row("Kills", "KILLS", "tab_battle", 75.f);
+    shown->coinsText = row("Coins", "COINS", "coin", -75.f);
     Button* button = MakeButton("Button", panel->transform(), {0.5f, 0.3f}, {0.f, 0.f}, {520.f, 160.f},
                                 Color{0.2f, 0.7f, 0.3f, 1.f}, caption);
     Ref<MenuManager> target(&menu);
@@ -126,7 +137,7 @@ Template WeaponCard() {
             GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {90.f, -90.f}, {140.f, 140.f});
             card->weaponImage = picture->AddComponent<Image>();
             // Names such as "Rocket Launcher" fit on one line beside the picture.
-            card->weaponName = Label("Name", t, {0.5f, 1.f}, {75.f, -40.f}, {290.f, 60.f}, 32.f, "");
+            card->weaponName = Label("Name", t, {0.5f, 1.f}, {75.f, -40.f}, {300.f, 60.f}, 29.f, "");
             card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {70.f, -100.f}, {300.f, 60.f}, 36.f, "");
             for (int i = 0; i < 3; ++i) {
                 GameObject* star = Widget("Star", t, {0.f, 1.f},
@@ -186,13 +197,24 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
                 camera->MoveCameraToStartPosition();
         }
     });
+    // The selected tab is drawn lighter, so a player sees which screen is open.
+    const Color kTabIdle{0.18f, 0.2f, 0.28f, 1.f};
+    const Color kTabSelected{0.32f, 0.38f, 0.58f, 1.f};
+    auto tabFaces = std::make_shared<std::vector<Ref<Image>>>();
+    controller->onTabClicked.Add([tabFaces, kTabIdle, kTabSelected](int tab) {
+        for (std::size_t i = 0; i < tabFaces->size(); ++i)
+            if (Image* face = (*tabFaces)[i].Get())
+                face->SetColor(static_cast<int>(i) == tab ? kTabSelected : kTabIdle);
+    });
     Transform* battleView = nullptr;
     for (int i = 0; i < 4; ++i) {
         const BottomTab& tabLook = kTabs[i];
         const float x = -405.f + 270.f * static_cast<float>(i);
         GameObject* holder = Widget(tabLook.title, bar->transform(), {0.5f, 0.5f}, {x, 0.f}, {250.f, 170.f});
         holder->AddComponent<Animator>();
-        holder->AddComponent<Image>()->SetColor(Color{0.18f, 0.2f, 0.28f, 1.f});
+        auto* face = holder->AddComponent<Image>();
+        face->SetColor(i == controller->defaultActiveTab ? kTabSelected : kTabIdle);
+        tabFaces->push_back(Ref<Image>(face));
         MenuTabModel tab;
         tab.tabHolder = holder;
         tab.tabButton = holder->AddComponent<Button>();
