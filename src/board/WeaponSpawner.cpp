@@ -24,7 +24,7 @@
 namespace {
 
 // A stand piece has not been initialised by the tank yet, so its type comes from its data.
-SoldierType WeaponTypeOf(const BaseWeaponModel& model) {
+SoldierType SpawnedWeaponTypeOf(const BaseWeaponModel& model) {
     return model.weaponData ? model.weaponData->weaponType : model.currentWeaponType;
 }
 
@@ -244,7 +244,7 @@ void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transf
                            "' has no weapon model; its level stays as built");
         return;
     }
-    const SoldierType type = WeaponTypeOf(*model);
+    const SoldierType type = SpawnedWeaponTypeOf(*model);
     const WeaponUpgradeManager* upgrades = WeaponUpgradeManager::instance();
     const int upgradeLevel =
         upgrades ? upgrades->GetLatestUpgradeOfWeapon(type) : WeaponUpgradeManager::kFirstUpgradeLevel;
@@ -255,7 +255,7 @@ void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transf
         if (v < probabilityToSpawnLv2WeaponOnStart && model->CurrentLevel() == 0 && tankWeapons) {
             for (const auto& onTank : tankWeapons->AllWeapons()) {
                 BaseWeaponModel* other = onTank.Get();
-                if (!other || WeaponTypeOf(*other) != type || other->CurrentLevel() != 1) continue;
+                if (!other || SpawnedWeaponTypeOf(*other) != type || other->CurrentLevel() != 1) continue;
                 model->IncreaseWeaponLevel();
                 engine::Log::Info(std::string(kIncreasedLevelLog) + piece->name());
                 break;

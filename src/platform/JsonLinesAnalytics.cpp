@@ -20,7 +20,7 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 
 // UTC, to the millisecond: "2025-05-01T10:00:00.250Z".
-std::string Now() {
+std::string TimestampNow() {
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
@@ -48,7 +48,7 @@ void JsonLinesAnalytics::Initialize() {
     initialized_ = true;
     OrderedJson event = OrderedJson::object();
     event["event"] = "initialize";
-    event["time"] = Now();
+    event["time"] = TimestampNow();
     Append(Line(std::move(event)));
 }
 
@@ -78,7 +78,7 @@ void JsonLinesAnalytics::Report(std::string_view event, AnalyticsLevelType type,
                                 const AnalyticsCustomData& data, std::string_view text) {
     OrderedJson line = OrderedJson::object();
     line["event"] = event;
-    line["time"] = Now();
+    line["time"] = TimestampNow();
     line["level_type"] = ToString(type);
     line["level"] = level;
     line["data"] = OrderedJson::object();

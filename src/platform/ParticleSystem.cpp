@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace {
-double Now() { return World::Current().time().time; }
+double ParticleClockNow() { return World::Current().time().time; }
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 }  // namespace
 
@@ -36,12 +36,12 @@ void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
 
 bool ParticleSystem::isPlaying() const {
     if (!playing_) return false;
-    return loop_ || Now() - startTime_ < duration_;
+    return loop_ || ParticleClockNow() - startTime_ < duration_;
 }
 
 float ParticleSystem::time() const {
     if (!isPlaying()) return 0.f;
-    const double t = Now() - startTime_;
+    const double t = ParticleClockNow() - startTime_;
     return static_cast<float>(loop_ ? std::fmod(t, static_cast<double>(duration_)) : t);
 }
 
@@ -49,7 +49,7 @@ void ParticleSystem::PlayOne() {
     // An inactive emitter cannot play; it plays on activation if it is set to.
     if (!gameObject()->activeInHierarchy() || isPlaying()) return;
     playing_ = true;
-    startTime_ = Now();
+    startTime_ = ParticleClockNow();
     restarted_ = true;
     MarkDrawnChanged();
 }
@@ -99,7 +99,7 @@ void ParticleSystem::SetDuration(float seconds) {
 void ParticleSystem::SetLoop(bool loop) {
     if (loop == loop_) return;
     // A looping system that has run past its duration goes on from now, not from long ago.
-    if (!loop && isPlaying() && Now() - startTime_ >= duration_) startTime_ = Now();
+    if (!loop && isPlaying() && ParticleClockNow() - startTime_ >= duration_) startTime_ = ParticleClockNow();
     loop_ = loop;
     MarkDrawnChanged();
 }

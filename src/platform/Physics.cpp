@@ -43,7 +43,7 @@ uint64_t ChainHash(const Transform* t) {
 
 bool Dynamic(const Rigidbody* b) { return b && !b->isKinematic(); }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteVector(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -731,7 +731,7 @@ bool Physics::CastGround(const Vector3& origin, const Vector3& dir, float maxDis
 bool Physics::Cast(const Vector3& origin, const Vector3& direction, float inflate, float maxDistance, uint32_t mask,
                    QueryTriggerInteraction triggers, RaycastHit& out) {
     const Vector3 dir = Vec3::SafeNormalize(direction);
-    if (dir == Vec3::zero || !(maxDistance >= 0.f) || !Finite(origin) || !Finite(dir)) return false;
+    if (dir == Vec3::zero || !(maxDistance >= 0.f) || !FiniteVector(origin) || !FiniteVector(dir)) return false;
     if (!(inflate > 0.f)) inflate = 0.f;
     const float reach = std::min(maxDistance, kMaxReach);
     Sync(false);
@@ -784,7 +784,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
 int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
                         float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
     const Vector3 dir = Vec3::SafeNormalize(direction);
-    if (results.empty() || dir == Vec3::zero || !(maxDistance >= 0.f) || !Finite(origin)) return 0;
+    if (results.empty() || dir == Vec3::zero || !(maxDistance >= 0.f) || !FiniteVector(origin)) return 0;
     Physics& p = Instance();
     const float reach = std::min(maxDistance, kMaxReach);
     p.Sync(false);
@@ -820,7 +820,7 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::sp
 
 int Physics::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask layerMask,
                            QueryTriggerInteraction triggers) {
-    if (results.empty() || !(radius >= 0.f) || !Finite(center)) return 0;
+    if (results.empty() || !(radius >= 0.f) || !FiniteVector(center)) return 0;
     Physics& p = Instance();
     p.Sync(false);
     size_t count = 0;

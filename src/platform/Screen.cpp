@@ -17,36 +17,36 @@ struct ScreenState {
     ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
 
-ScreenState& State() {
+ScreenState& ScreenStateNow() {
     static ScreenState state;
     return state;
 }
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
+int Screen::width() { return ScreenStateNow().width; }
+int Screen::height() { return ScreenStateNow().height; }
+float Screen::dpi() { return ScreenStateNow().dpi; }
 
 Resolution Screen::currentResolution() {
-    const ScreenState& s = State();
+    const ScreenState& s = ScreenStateNow();
     return Resolution{s.width, s.height, s.refresh};
 }
 
-int Screen::sleepTimeout() { return State().sleepTimeout; }
+int Screen::sleepTimeout() { return ScreenStateNow().sleepTimeout; }
 
 void Screen::SetSleepTimeout(int seconds) {
     if (seconds < SleepTimeout::SystemSetting) {
         Log::Warning("Screen.sleepTimeout: " + std::to_string(seconds) +
                      " is neither a time in seconds nor NeverSleep (-1) nor SystemSetting (-2); kept " +
-                     std::to_string(State().sleepTimeout));
+                     std::to_string(ScreenStateNow().sleepTimeout));
         return;
     }
-    State().sleepTimeout = seconds;
+    ScreenStateNow().sleepTimeout = seconds;
 }
 
-ScreenOrientation Screen::orientation() { return State().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+ScreenOrientation Screen::orientation() { return ScreenStateNow().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { ScreenStateNow().orientation = orientation; }
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) {
@@ -54,8 +54,8 @@ void Screen::SetSize(int width, int height) {
                      " refused: both sides must be at least one pixel");
         return;
     }
-    State().width = width;
-    State().height = height;
+    ScreenStateNow().width = width;
+    ScreenStateNow().height = height;
 }
 
 void Screen::SetDpi(float dpi) {
@@ -63,7 +63,7 @@ void Screen::SetDpi(float dpi) {
         Log::Warning("Screen dpi " + std::to_string(dpi) + " refused: it must be a positive number");
         return;
     }
-    State().dpi = dpi;
+    ScreenStateNow().dpi = dpi;
 }
 
 void Screen::SetRefreshRate(uint32_t numerator, uint32_t denominator) {
@@ -71,9 +71,9 @@ void Screen::SetRefreshRate(uint32_t numerator, uint32_t denominator) {
         Log::Warning("Screen refresh rate " + std::to_string(numerator) + "/0 refused: the denominator is zero");
         return;
     }
-    State().refresh = RefreshRate{numerator, denominator};
+    ScreenStateNow().refresh = RefreshRate{numerator, denominator};
 }
 
-void Screen::ResetToDefaults() { State() = ScreenState{}; }
+void Screen::ResetToDefaults() { ScreenStateNow() = ScreenState{}; }
 
 }  // namespace engine

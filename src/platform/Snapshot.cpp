@@ -33,9 +33,9 @@ namespace {
 // Appends little-endian values to the frame buffer. All writers of a build share one write
 // position; the buffer keeps its size from the last build and is cut to length at the end,
 // so a steady frame overwrites bytes in place instead of growing the vector field by field.
-class Writer {
+class SnapshotWriter {
 public:
-    Writer(std::vector<uint8_t>& out, size_t& at) : out_(out), at_(at) {}
+    SnapshotWriter(std::vector<uint8_t>& out, size_t& at) : out_(out), at_(at) {}
     void Raw(const void* p, size_t n) {
         if (out_.size() - at_ < n) Grow(n);
         std::memcpy(out_.data() + at_, p, n);
@@ -152,7 +152,7 @@ void SnapshotBuilder::WriteObject(GameObject* go, bool first) {
     // under a newer object): introduce it first, so every parent id names a known object.
     if (first)
         if (GameObject* parent = go->parentObject(); parent && !Reported(parent)) WriteObject(parent, true);
-    Writer w(*out_, at_);
+    SnapshotWriter w(*out_, at_);
     const uint32_t bits = go->changeBits();
     if (first || (bits & ChangeBit::Created)) {
         w.U8(uint8_t(SnapshotRecord::Object));
@@ -193,7 +193,7 @@ void SnapshotBuilder::WriteObject(GameObject* go, bool first) {
 
 void SnapshotBuilder::WriteComponent(DrawnBehaviour* c) {
     GameObject* go = c->gameObject();
-    Writer w(*out_, at_);
+    SnapshotWriter w(*out_, at_);
     const uint64_t id = go->InstanceId();
     const bool enabled = c->enabled();
     auto begin = [&] {
@@ -397,7 +397,7 @@ void SnapshotBuilder::BuildFrame(World& world, std::vector<uint8_t>& buffer) {
     out_ = &buffer;
     at_ = 0;
     records_ = 0;
-    Writer w(buffer, at_);
+    SnapshotWriter w(buffer, at_);
     w.U32(kMagic);
     w.U16(kVersion);
     w.U16(0);

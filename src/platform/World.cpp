@@ -11,13 +11,13 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+World* g_currentWorld = nullptr;
 
 Behaviour* AsBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
 }  // namespace
 
-World::World() : previous_(g_current) {
-    g_current = this;
+World::World() : previous_(g_currentWorld) {
+    g_currentWorld = this;
     activeScene_.name_ = "Untitled";
     activeScene_.handle_ = nextSceneHandle_++;
     activeScene_.loaded_ = true;
@@ -30,8 +30,8 @@ World::World() : previous_(g_current) {
 }
 
 World::~World() {
-    World* saved = g_current;
-    g_current = this;
+    World* saved = g_currentWorld;
+    g_currentWorld = this;
     tearingDown_ = true;
     scheduler_.Close();
     // Tear down without hooks: the world is going away, not the game's objects one by one.
@@ -50,11 +50,11 @@ World::~World() {
     }
     ReclaimDestroyed();
     systems_.clear();
-    g_current = saved == this ? previous_ : saved;
+    g_currentWorld = saved == this ? previous_ : saved;
 }
 
-World& World::Current() { return *g_current; }
-bool World::HasCurrent() { return g_current != nullptr; }
+World& World::Current() { return *g_currentWorld; }
+bool World::HasCurrent() { return g_currentWorld != nullptr; }
 
 // --- frame ---------------------------------------------------------------------------------
 

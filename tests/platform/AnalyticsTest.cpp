@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Text(const fs::path& path) {
+std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -127,14 +127,14 @@ TEST(JsonLinesAnalytics, AppendsOneObjectPerLineAcrossSessions) {
         sdk.Initialize();
         sdk.Initialize();  // a second call changes nothing
         sdk.LevelStarted(AnalyticsLevelType::Regular, 3, {}, "");
-        firstSession = Text(sdk.FilePath());
+        firstSession = FileText(sdk.FilePath());
     }
     {
         JsonLinesAnalytics sdk(folder);
         sdk.LevelFailed(AnalyticsLevelType::Regular, 3, {}, "Failed at section 2");
         sdk.LevelCompleted(AnalyticsLevelType::Regular, 4000000000LL, {{"k", "v"}}, "");
     }
-    const std::string text = Text(folder / "analytics.jsonl");
+    const std::string text = FileText(folder / "analytics.jsonl");
     EXPECT_TRUE(text.starts_with(firstSession)) << "history is never rewritten";
     const auto lines = Lines(text);
     ASSERT_EQ(lines.size(), 4u) << text;
@@ -166,7 +166,7 @@ TEST(JsonLinesAnalytics, StartsOnAFreshLineAfterATornOne) {
     JsonLinesAnalytics sdk(temp.Path());
     sdk.LevelStarted(AnalyticsLevelType::Regular, 1, {}, "");
 
-    const auto lines = Lines(Text(sdk.FilePath()));
+    const auto lines = Lines(FileText(sdk.FilePath()));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], torn);
     EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "level_started");

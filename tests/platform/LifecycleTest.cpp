@@ -9,17 +9,17 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_lifecycleCalls;
 
 // Records every hook with its object's name.
-struct Recorder : Behaviour {
-    void Awake() { g_calls.push_back(name() + ".Awake"); }
-    void OnEnable() { g_calls.push_back(name() + ".OnEnable"); }
-    void Start() { g_calls.push_back(name() + ".Start"); }
-    void Update() { g_calls.push_back(name() + ".Update"); }
-    void LateUpdate() { g_calls.push_back(name() + ".LateUpdate"); }
-    void OnDisable() { g_calls.push_back(name() + ".OnDisable"); }
-    void OnDestroy() { g_calls.push_back(name() + ".OnDestroy"); }
+struct LifecycleRecorder : Behaviour {
+    void Awake() { g_lifecycleCalls.push_back(name() + ".Awake"); }
+    void OnEnable() { g_lifecycleCalls.push_back(name() + ".OnEnable"); }
+    void Start() { g_lifecycleCalls.push_back(name() + ".Start"); }
+    void Update() { g_lifecycleCalls.push_back(name() + ".Update"); }
+    void LateUpdate() { g_lifecycleCalls.push_back(name() + ".LateUpdate"); }
+    void OnDisable() { g_lifecycleCalls.push_back(name() + ".OnDisable"); }
+    void OnDestroy() { g_lifecycleCalls.push_back(name() + ".OnDestroy"); }
 };
 
 struct Spawner : Behaviour {
@@ -27,11 +27,11 @@ struct Spawner : Behaviour {
     void Update() {
         if (spawned) return;
         spawned = true;
-        g_calls.push_back("spawn");
+        g_lifecycleCalls.push_back("spawn");
         Instantiate(Template{"Root", [](GameObject& root) {
-                                 root.AddComponent<Recorder>();
+                                 root.AddComponent<LifecycleRecorder>();
                                  GameObject* child = GameObject::Create("Child", root.transform());
-                                 child->AddComponent<Recorder>();
+                                 child->AddComponent<LifecycleRecorder>();
                              }});
     }
 };
@@ -41,19 +41,19 @@ struct AddsOnUpdate : Behaviour {
     void Update() {
         if (!added) {
             added = true;
-            gameObject()->AddComponent<Recorder>();
-            g_calls.push_back("added");
+            gameObject()->AddComponent<LifecycleRecorder>();
+            g_lifecycleCalls.push_back("added");
         }
     }
 };
 
-struct NoHooks : Component {
+struct NoLifecycleHooks : Component {
     int value = 3;
 };
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_calls.clear(); }
+    void SetUp() override { g_lifecycleCalls.clear(); }
     HeadlessHost host;
 };
 
@@ -64,11 +64,11 @@ TEST_F(LifecycleTest, HierarchyCreatedMidFrameRunsItsHooksInOrder) {
     host.Step();
     // Awake and OnEnable run inside Instantiate, parent first, once the whole copy exists;
     // nothing else runs for the new objects in the frame they were made.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"spawn", "Root(Clone).Awake", "Root(Clone).OnEnable", "Child.Awake",
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"spawn", "Root(Clone).Awake", "Root(Clone).OnEnable", "Child.Awake",
                                                  "Child.OnEnable"}));
-    g_calls.clear();
+    g_lifecycleCalls.clear();
     host.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Root(Clone).Start", "Child.Start", "Root(Clone).Update",
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"Root(Clone).Start", "Child.Start", "Root(Clone).Update",
                                                  "Child.Update", "Root(Clone).LateUpdate", "Child.LateUpdate"}));
 }
 
@@ -76,16 +76,16 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFr
     GameObject* go = GameObject::Create("A");
     go->AddComponent<AddsOnUpdate>();
     host.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "added"}));
-    g_calls.clear();
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "added"}));
+    g_lifecycleCalls.clear();
     host.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, AwakeOnceStartOnceEnableOnEveryActivation) {
     GameObject* parent = GameObject::Create("P");
     GameObject* child = GameObject::Create("C", parent->transform());
-    child->AddComponent<Recorder>();
+    child->AddComponent<LifecycleRecorder>();
     host.Step();
     parent->SetActive(false);
     EXPECT_FALSE(child->activeInHierarchy());
@@ -93,38 +93,38 @@ TEST_F(LifecycleTest, AwakeOnceStartOnceEnableOnEveryActivation) {
     host.Step();
     parent->SetActive(true);
     host.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"C.Awake", "C.OnEnable", "C.Start", "C.Update", "C.LateUpdate",
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"C.Awake", "C.OnEnable", "C.Start", "C.Update", "C.LateUpdate",
                                                  "C.OnDisable", "C.OnEnable", "C.Update", "C.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsAwakeOnlyWhenFirstActivated) {
     GameObject* go = GameObject::Create("A");
     go->SetActive(false);
-    auto* r = go->AddComponent<Recorder>();
+    auto* r = go->AddComponent<LifecycleRecorder>();
     host.Step();
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(g_lifecycleCalls.empty());
     r->SetEnabled(false);
     go->SetActive(true);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Awake"}));  // a disabled behaviour still wakes
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"A.Awake"}));  // a disabled behaviour still wakes
     r->SetEnabled(true);
     host.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdate) {
-    auto* r = GameObject::Create("A")->AddComponent<Recorder>();
+    auto* r = GameObject::Create("A")->AddComponent<LifecycleRecorder>();
     host.Step();
-    g_calls.clear();
+    g_lifecycleCalls.clear();
     r->SetEnabled(false);
     host.Step(3);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.OnDisable"}));
+    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"A.OnDisable"}));
 }
 
 TEST_F(LifecycleTest, ComponentWithoutHooksIsPlainData) {
     GameObject* go = GameObject::Create("A");
-    auto* c = go->AddComponent<NoHooks>();
+    auto* c = go->AddComponent<NoLifecycleHooks>();
     host.Step();
-    EXPECT_EQ(go->GetComponent<NoHooks>(), c);
+    EXPECT_EQ(go->GetComponent<NoLifecycleHooks>(), c);
     EXPECT_EQ(c->value, 3);
 }
 

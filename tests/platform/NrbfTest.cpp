@@ -14,21 +14,21 @@ using namespace engine;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using NrbfBytes = std::vector<uint8_t>;
 
 const std::string kLibrary = "TurretDeck, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // ---- hand assembly, independent of the writer ---------------------------------------------
 
-void Put(Bytes& out, std::initializer_list<uint8_t> bytes) { out.insert(out.end(), bytes); }
+void Put(NrbfBytes& out, std::initializer_list<uint8_t> bytes) { out.insert(out.end(), bytes); }
 
-void PutI32(Bytes& out, int32_t v) {
+void PutI32(NrbfBytes& out, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     Put(out, {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)});
 }
 
 // Length as 7-bit groups, low group first, high bit on all but the last byte.
-void PutName(Bytes& out, const std::string& s) {
+void PutName(NrbfBytes& out, const std::string& s) {
     std::size_t length = s.size();
     while (length >= 0x80) {
         out.push_back(static_cast<uint8_t>(0x80 | (length & 0x7F)));
@@ -42,7 +42,7 @@ struct StreamMember {
     std::string name;
     uint8_t binaryType = 0;    // Primitive
     uint8_t primitiveType = 11;  // Single
-    Bytes value;
+    NrbfBytes value;
 };
 
 // The parts of a stream of our shape, so each malformed case changes exactly one thing.
@@ -57,10 +57,10 @@ struct Stream {
     std::vector<StreamMember> members = {{"money", 0, 11, {0x00, 0x00, 0xF0, 0x40}}};
     std::optional<int32_t> memberCount;  // the real count unless set
     int32_t classLibraryId = 2;
-    Bytes end = {0x0B};
+    NrbfBytes end = {0x0B};
 
-    Bytes Build() const {
-        Bytes out;
+    NrbfBytes Build() const {
+        NrbfBytes out;
         Put(out, {0x00});
         PutI32(out, rootId);
         PutI32(out, headerId);
@@ -94,7 +94,7 @@ NrbfClassRecord GameData(float money, float multiplier, float experience) {
 // ---- writing ------------------------------------------------------------------------------
 
 TEST(Nrbf, WritesTheGameDataRecordsByteForByte) {
-    Bytes expected;
+    NrbfBytes expected;
     // SerializedStreamHeader: root id 1, header id -1, version 1.0.
     Put(expected, {0x00});
     Put(expected, {0x01, 0x00, 0x00, 0x00});
@@ -131,7 +131,7 @@ TEST(Nrbf, WritesTheGameDataRecordsByteForByte) {
 
 TEST(Nrbf, LongNamesGetAMultiByteLengthPrefix) {
     NrbfClassRecord record{std::string(300, 'L'), "C", {}};
-    const Bytes bytes = WriteNrbf(record);
+    const NrbfBytes bytes = WriteNrbf(record);
     // 300 = 0b10'0101100: low seven bits with the high bit set, then 2.
     ASSERT_GT(bytes.size(), 25u);
     EXPECT_EQ(bytes[22], 0xAC);
@@ -236,21 +236,21 @@ TEST(Nrbf, AcceptsOtherLibraryNamesAndOtherConsistentIds) {
 TEST(Nrbf, RejectsMalformedStreamsWithTheirReason) {
     struct Case {
         const char* name;
-        Bytes bytes;
+        NrbfBytes bytes;
         std::string reason;
     };
     std::vector<Case> cases;
     auto add = [&cases](const char* name, const Stream& s, std::string reason) {
         cases.push_back({name, s.Build(), std::move(reason)});
     };
-    auto addRaw = [&cases](const char* name, Bytes bytes, std::string reason) {
+    auto addRaw = [&cases](const char* name, NrbfBytes bytes, std::string reason) {
         cases.push_back({name, std::move(bytes), std::move(reason)});
     };
     // Replaces the length prefix of the class name (offset of its first byte) with raw bytes.
-    auto withClassNamePrefix = [](Bytes prefix) {
+    auto withClassNamePrefix = [](NrbfBytes prefix) {
         Stream s;
         s.className = "";
-        Bytes bytes = s.Build();
+        NrbfBytes bytes = s.Build();
         const std::size_t at = 17 + 1 + 4 + 1 + kLibrary.size() + 1 + 4;
         bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), prefix.begin(), prefix.end());
@@ -266,12 +266,12 @@ TEST(Nrbf, RejectsMalformedStreamsWithTheirReason) {
         add("version 2.0", s, "unsupported format version 2.0");
     }
     {
-        Bytes b = Stream{}.Build();
+        NrbfBytes b = Stream{}.Build();
         b[17] = 0x0A;
         addRaw("ObjectNull after the header", b, "unexpected record type 10 (ObjectNull)");
     }
     {
-        Bytes b = Stream{}.Build();
+        NrbfBytes b = Stream{}.Build();
         b[17] = 0x04;
         addRaw("system class record", b, "unexpected record type 4 (SystemClassWithMembersAndTypes)");
     }
@@ -370,12 +370,12 @@ TEST(Nrbf, EveryTruncationIsRejectedWithoutReadingPastTheEnd) {
     Stream twoLibraries;
     twoLibraries.libraries = {{3, "First"}, {4, std::string(200, 'x')}};
     twoLibraries.classLibraryId = 4;
-    for (const Bytes& full : {WriteNrbf(GameData(7.5f, 1.f, 0.f)), twoLibraries.Build()}) {
+    for (const NrbfBytes& full : {WriteNrbf(GameData(7.5f, 1.f, 0.f)), twoLibraries.Build()}) {
         ASSERT_TRUE(ReadNrbf(full));
         for (std::size_t length = 0; length < full.size(); ++length) {
             SCOPED_TRACE(length);
             // A buffer of exactly this size: the address sanitizer catches any read past it.
-            const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
+            const NrbfBytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
             const NrbfReadResult result = ReadNrbf(prefix);
             EXPECT_FALSE(result.record.has_value());
             // Cut inside the member list, the declared count is what no longer fits.
@@ -387,11 +387,11 @@ TEST(Nrbf, EveryTruncationIsRejectedWithoutReadingPastTheEnd) {
 }
 
 TEST(Nrbf, CorruptingAnySingleByteNeverCrashes) {
-    const Bytes full = WriteNrbf(GameData(7.5f, 1.f, 0.f));
+    const NrbfBytes full = WriteNrbf(GameData(7.5f, 1.f, 0.f));
     int rejected = 0;
     for (std::size_t at = 0; at < full.size(); ++at) {
         for (const uint8_t value : {0x00, 0x07, 0x0B, 0x7F, 0x80, 0xFF}) {
-            Bytes bytes = full;
+            NrbfBytes bytes = full;
             bytes[at] = value;
             const NrbfReadResult result = ReadNrbf(bytes);
             EXPECT_EQ(result.record.has_value(), result.error.empty());

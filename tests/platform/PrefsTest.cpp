@@ -32,7 +32,7 @@ void PrintTo(const PrefEntry& entry, std::ostream* out) {
 namespace {
 
 std::vector<uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
-std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
+std::string TextOf(const std::optional<std::vector<uint8_t>>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
 }
 
@@ -96,7 +96,7 @@ TEST(Prefs, EveryValueRoundTripsThroughTheFile) {
     EXPECT_EQ(read, entries) << "every value, with its type, in key order";
 
     // The file is for people too: a float shows as its shortest decimal.
-    const std::string file = Text(files.ReadAll(JsonFilePrefs::kFileName));
+    const std::string file = TextOf(files.ReadAll(JsonFilePrefs::kFileName));
     EXPECT_NE(file.find(R"("vol": {
     "type": "float",
     "value": 0.3
@@ -144,7 +144,7 @@ TEST(Prefs, DeletesArePersistedToo) {
         ASSERT_TRUE(prefs.Save());
     }
     EXPECT_TRUE(JsonFilePrefs(files).Entries().empty());
-    EXPECT_EQ(Text(files.ReadAll("prefs.json")), "{}\n");
+    EXPECT_EQ(TextOf(files.ReadAll("prefs.json")), "{}\n");
 }
 
 // A crash while saving leaves the temporary file behind; the good file must win.
@@ -214,7 +214,7 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
             << warning.message;
         EXPECT_NE(warning.message.find(bad.reason), std::string::npos) << warning.message;
         EXPECT_FALSE(files.Exists("prefs.json"));
-        EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), bad.content) << "nothing deleted";
+        EXPECT_EQ(TextOf(files.ReadAll("prefs.json.bad-1")), bad.content) << "nothing deleted";
     }
 }
 
@@ -232,8 +232,8 @@ TEST(Prefs, ASecondBadFileGetsANewNameAndAFreshFileIsSaved) {
                                             "' is unusable (the top level is not an object); moved it to '" +
                                             path + ".bad-2' and started with empty preferences"))
         << (log.Entries().empty() ? "" : log.Entries()[0].message);
-    EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), "older bad");
-    EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-2")), "[]");
+    EXPECT_EQ(TextOf(files.ReadAll("prefs.json.bad-1")), "older bad");
+    EXPECT_EQ(TextOf(files.ReadAll("prefs.json.bad-2")), "[]");
 
     prefs.SetInt("CurrentLevel", 1);
     ASSERT_TRUE(prefs.Save());
@@ -252,12 +252,12 @@ TEST(Prefs, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
 
     prefs.SetInt("CurrentLevel", 3);
     EXPECT_FALSE(prefs.Save());
-    EXPECT_EQ(Text(files.ReadAll("prefs.json")), "precious but unreadable");
+    EXPECT_EQ(TextOf(files.ReadAll("prefs.json")), "precious but unreadable");
 
     // Once the disk takes changes again, the bad file goes aside first, then the save happens.
     files.FailChanges("");
     EXPECT_TRUE(prefs.Save());
-    EXPECT_EQ(Text(files.ReadAll("prefs.json.bad-1")), "precious but unreadable");
+    EXPECT_EQ(TextOf(files.ReadAll("prefs.json.bad-1")), "precious but unreadable");
     EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 3);
 }
 

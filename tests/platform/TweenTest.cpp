@@ -30,7 +30,7 @@ protected:
     std::vector<std::string> log;
 };
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+void ExpectVectorNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -201,9 +201,9 @@ TEST_F(TweenTest, EveryTransformKindReachesHalfwayAndEndsOnItsTarget) {
         Tween tween = c.start(t);
         EXPECT_TRUE(Tweens::IsTweening(t));
         host.Step(4);
-        ExpectNear(c.read(t), c.half, 1e-3f);
+        ExpectVectorNear(c.read(t), c.half, 1e-3f);
         host.Step(4);
-        ExpectNear(c.read(t), c.end, 1e-3f);
+        ExpectVectorNear(c.read(t), c.end, 1e-3f);
         EXPECT_FALSE(tween.IsActive());
         EXPECT_FALSE(Tweens::IsTweening(t));
     }
@@ -362,12 +362,12 @@ TEST_F(TweenTest, SequenceWithTwoLoopsCallsBackInOrderAndEndsWhereItsLastStepEnd
 
     host.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"start"}));
-    ExpectNear(t->localPosition(), {1, 0, 0});
+    ExpectVectorNear(t->localPosition(), {1, 0, 0});
     host.Step(9);  // 1.25 s: the first loop is over and the second restarts from the start
     EXPECT_EQ(log, (std::vector<std::string>{"start", "x done", "middle", "end", "start"}));
-    ExpectNear(t->localPosition(), {0, 0, 0});
+    ExpectVectorNear(t->localPosition(), {0, 0, 0});
     host.Step(2);
-    ExpectNear(t->localPosition(), {2, 0, 0});
+    ExpectVectorNear(t->localPosition(), {2, 0, 0});
     host.Step(8);
     EXPECT_EQ(log, (std::vector<std::string>{"start", "x done", "middle", "end", "start", "x done", "middle",
                                              "end", "complete"}));
@@ -388,13 +388,13 @@ TEST_F(TweenTest, SequenceJoinsDelaysAndYoyosBackToItsStart) {
     host.Step(2);
     t->SetLocalPosition({1, 0, 0});  // moved during the delay: the move starts from here
     host.Step(6);                    // 1 s
-    ExpectNear(t->localPosition(), {2.5f, 0, 0});
-    ExpectNear(t->localScale(), {2, 2, 2});
+    ExpectVectorNear(t->localPosition(), {2.5f, 0, 0});
+    ExpectVectorNear(t->localScale(), {2, 2, 2});
     host.Step(4);
-    ExpectNear(t->localPosition(), {4, 0, 0});
+    ExpectVectorNear(t->localPosition(), {4, 0, 0});
     host.Step(4);  // half-way back
-    ExpectNear(t->localPosition(), {2.5f, 0, 0});
-    ExpectNear(t->localScale(), {2, 2, 2});
+    ExpectVectorNear(t->localPosition(), {2.5f, 0, 0});
+    ExpectVectorNear(t->localScale(), {2, 2, 2});
     host.Step(4);
     EXPECT_EQ(t->localPosition(), Vector3(1, 0, 0));
     EXPECT_EQ(t->localScale(), Vector3(1, 1, 1));
@@ -419,7 +419,7 @@ TEST_F(TweenTest, KillingATargetsTweensStopsThemWhereTheyAreAndLeavesOthersRunni
     EXPECT_TRUE(moveB.IsActive());
     const Vector3 where = a->localPosition();
     const Vector3 size = a->localScale();
-    ExpectNear(where, {5, 1.25f, 0});
+    ExpectVectorNear(where, {5, 1.25f, 0});
     host.Step(60);
     EXPECT_EQ(a->localPosition(), where);
     EXPECT_EQ(a->localScale(), size);
