@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "abilities/AbilitiesManager.h"
 #include "abilities/AbilitiesPanelController.h"
@@ -382,12 +383,28 @@ void Bot::PlayRun() {
     GameState last = GameState::Started;
     double since = game_.Seconds();
     int64_t frame = 0;
+    // A long fight is not a hang: the run counts as going on while enemies die, the tank's
+    // hit points change or it moves.
+    const auto pulse = [] {
+        const MatchStats* stats = Find<MatchStats>();
+        engine::GameObject* tank = Tank();
+        const auto* model = tank ? tank->GetComponent<BaseSoldierModel>() : nullptr;
+        return std::tuple{stats ? stats->GetEnemiesKilledAmount() : 0, model ? model->CurrentHP() : 0,
+                          tank ? static_cast<int>(tank->transform()->position().z * 4.f) : 0};
+    };
+    auto lastPulse = pulse();
     for (;;) {
         const GameState state = StateNow();
         if (state != last) {
             if (state == GameState::Paused) ++record_.checkpoints;
             last = state;
             since = game_.Seconds();
+        }
+        if (frame % 60 == 0) {
+            if (const auto now = pulse(); now != lastPulse) {
+                lastPulse = now;
+                since = game_.Seconds();
+            }
         }
         if (state == GameState::GameOver || state == GameState::GameFinished) return;
         if (state == GameState::Paused) {
@@ -397,8 +414,8 @@ void Bot::PlayRun() {
         // A finger is quick, not instant: the buttons are looked at four times a second.
         if (++frame % 15 == 0) record_.superpowers += UseSuperpowers();
         if (game_.Seconds() - since > hangSeconds_)
-            throw SimHang("hang: the run's state did not change for " + std::to_string(static_cast<int>(hangSeconds_)) +
-                          " s of game time");
+            throw SimHang("hang: nothing changed in the run (state, kills, the tank's health or place) for " +
+                          std::to_string(static_cast<int>(hangSeconds_)) + " s of game time");
         game_.Step();
         record_.seconds += SimGame::kFrameTime;
     }

@@ -31,8 +31,8 @@ public:
     using SimError::SimError;
 };
 
-// The game stopped changing: a run state held for 10 minutes of game time, or a wait that
-// never ended.
+// The game stopped changing: a run in which nothing (state, kills, the tank's health or place)
+// changed for 10 minutes of game time, or a wait that never ended.
 class SimHang : public SimError {
 public:
     using SimError::SimError;

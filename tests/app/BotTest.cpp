@@ -128,7 +128,7 @@ TEST_F(BotOnTheShippedGame, SaysWhyItStopsInsteadOfHanging) {
         bot_->PlayLevel();
         ADD_FAILURE() << "the bot went on";
     } catch (const SimHang& e) {
-        EXPECT_STREQ(e.what(), "hang: the run's state did not change for 5 s of game time");
+        EXPECT_STREQ(e.what(), "hang: nothing changed in the run (state, kills, the tank's health or place) for 5 s of game time");
     }
     engine::Time::SetTimeScale(1.f);
 }
