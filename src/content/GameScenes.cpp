@@ -273,8 +273,13 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
             Button* upgrade = MakeButton("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f},
                                          {520.f, 160.f}, Color{0.2f, 0.7f, 0.3f, 1.f}, "UPGRADE");
             widget->tankUpgradeButton = upgrade;
+            // The price inside the button with a coin, as on REROLL and ENERGY.
+            upgrade->transform()->Find("Label")->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition(
+                {0.f, 30.f});
+            GameObject* coin = Widget("Coin", upgrade->transform(), {0.5f, 0.f}, {-50.f, 42.f}, {48.f, 48.f});
+            coin->AddComponent<Image>()->SetSprite("coin");
             widget->nextUpgradeCostText =
-                Label("Cost", upgrade->transform(), {0.5f, 0.f}, {0.f, -40.f}, {400.f, 60.f}, 44.f, "");
+                Label("Cost", upgrade->transform(), {0.5f, 0.f}, {30.f, 42.f}, {160.f, 60.f}, 44.f, "");
             const Ref<TankUpgradeView> target(widget);
             upgrade->onClick.Add([target] {
                 if (TankUpgradeView* w = target.Get()) w->UpgradeTank();
