@@ -40,12 +40,26 @@ struct WaitForSeconds {
 };
 struct NextFrame {};
 struct EndOfFrame {};
+// The condition is kept as written, not as a std::function: g++ 12 destroys a temporary
+// built inside a co_await expression twice when the routine suspends there (once when the
+// frame goes, once as a stale bitwise copy). A std::function made there from a capture too
+// big for its own buffer was freed twice. The callable goes into a std::function only
+// inside await_transform, where temporaries behave; a lambda that captures pointers,
+// references and plain values is safe to write in place.
+template <class F>
 struct WaitWhile {
-    std::function<bool()> condition;
+    explicit WaitWhile(F f) : condition(std::move(f)) {}
+    F condition;
 };
+template <class F>
 struct WaitUntil {
-    std::function<bool()> condition;
+    explicit WaitUntil(F f) : condition(std::move(f)) {}
+    F condition;
 };
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 namespace detail {
 void* AllocateRoutineFrame(std::size_t size);
@@ -78,8 +92,10 @@ public:
         auto await_transform(WaitForSeconds w);
         auto await_transform(NextFrame w);
         auto await_transform(EndOfFrame w);
-        auto await_transform(WaitWhile w);
-        auto await_transform(WaitUntil w);
+        template <class F>
+        auto await_transform(WaitWhile<F>&& w);
+        template <class F>
+        auto await_transform(WaitUntil<F>&& w);
         auto await_transform(Routine&& nested);
         auto await_transform(RoutineHandle running);
     };

@@ -271,13 +271,17 @@ void Scheduler::ResumeFrameWaits(int64_t frame, double time) {
                     break;
                 }
                 // Taken out of the task for the call: the condition may start routines
-                // (moving the task list) or stop its own (clearing the task).
+                // (moving the task list). It may also stop its own routine, directly or by
+                // destroying or deactivating the owner: the task counts as running for the
+                // call, so its frames (which the condition may reference) go only after it.
                 std::function<bool()> condition = std::move(t.condition);
                 const bool until = t.wait == Wait::Until;
                 bool value = false;
+                t.running = true;
                 const bool returned = Guarded("a routine's wait condition", TaskName(i), [&] { value = condition(); });
-                if (!tasks_[i].inUse || tasks_[i].generation != generation) continue;
-                if (!returned) {  // a condition that throws ends its routine, as a step that throws does
+                tasks_[i].running = false;
+                if (!returned || tasks_[i].stopRequested) {
+                    // A condition that throws ends its routine, as a step that throws does.
                     Kill(i);
                     continue;
                 }

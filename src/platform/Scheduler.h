@@ -130,11 +130,13 @@ inline auto Routine::promise_type::await_transform(NextFrame) { return detail::P
 inline auto Routine::promise_type::await_transform(EndOfFrame) {
     return detail::ParkAwaiter{Scheduler::Wait::EndOfFrame};
 }
-inline auto Routine::promise_type::await_transform(WaitWhile w) {
-    return detail::ConditionAwaiter{Scheduler::Wait::While, std::move(w.condition)};
+template <class F>
+auto Routine::promise_type::await_transform(WaitWhile<F>&& w) {
+    return detail::ConditionAwaiter{Scheduler::Wait::While, std::function<bool()>(std::move(w.condition))};
 }
-inline auto Routine::promise_type::await_transform(WaitUntil w) {
-    return detail::ConditionAwaiter{Scheduler::Wait::Until, std::move(w.condition)};
+template <class F>
+auto Routine::promise_type::await_transform(WaitUntil<F>&& w) {
+    return detail::ConditionAwaiter{Scheduler::Wait::Until, std::function<bool()>(std::move(w.condition))};
 }
 inline auto Routine::promise_type::await_transform(Routine&& nested) {
     Routine::Handle h = nested.handle_;
