@@ -31,7 +31,7 @@ engine::Routine MultiStepOnboard::StepSequence() {
             int onButton = 0, onAction = 0;  // this run's listeners: runs may overlap
             const bool shown = ShowStep(step, onButton, onAction);
             const std::weak_ptr<OnboardingStep> weak = step;
-            // Frame by frame: a condition awaiter would keep a copy in the routine's frame.
+            // The step is read through a weak reference: a finished sequence may drop it.
             while (shown && !IsDone(weak)) co_await engine::NextFrame{};
             if (shown) EndStep(*step, onButton, onAction);
             co_await engine::NextFrame{};
