@@ -271,6 +271,12 @@ test(`${profile}: every sound cue the game names, and a name it does not know ye
   assert.ok(new Set(recipes).size >= recipes.length - 2, 'cues are told apart');
 });
 
+test(`${profile}: every sprite the game showed has a drawing of its own`, async () => {
+  // By now the menu, the tutorial, a run, the settings and (on the phone) a chest's cards
+  // and a superpower have been on screen.
+  assert.deepEqual(await page.evaluate(() => window.turretdeck.undrawnSprites()), []);
+});
+
 test(`${profile}: with the server stopped, a reload still starts the game`, async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => !!navigator.serviceWorker.controller);

@@ -4,6 +4,7 @@
 import createGame from './game.mjs';
 import { applySnapshot, Rec } from './snapshot.js';
 import { SoundPlayer } from './audio.js';
+import { undrawnSprites } from './sprites.js';
 import { UiView } from './ui.js';
 import { WorldView } from './world.js';
 
@@ -270,6 +271,8 @@ async function boot() {
     // Particle emitters with live particles, by object name.
     emitters: () => [...world.particleSystems].filter((e) => e.points?.visible).map((e) => e.node.name),
     objectCount: () => nodes.size,
+    // Sprite names the game asked for that the page has no drawing of (shown as a badge).
+    undrawnSprites,
   };
 }
 

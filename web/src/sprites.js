@@ -1,6 +1,6 @@
 // Sprites by name, drawn as SVG. The names the game uses today have their own drawing; any
 // other name (a sprite added later) gets a badge coloured and lettered from the name itself,
-// so nothing is ever left blank.
+// so nothing is ever left blank, and is listed by undrawnSprites() so the tests notice.
 
 // A size of its own, so the sprite also loads as a texture image.
 const svg = (body) =>
@@ -26,7 +26,50 @@ const WEAPON_SHAPES = {
   Railgun: '<rect x="20" y="6" width="8" height="48" fill="#8b5a2b"/><rect x="36" y="6" width="8" height="48" fill="#8b5a2b"/><rect x="28" y="14" width="8" height="36" fill="#4fc3f7"/>',
 };
 
+
+// Round dark badge with a light rim: the ability icons read on every card colour and on the
+// orange superpower buttons.
+const badge = (body) => svg(`<circle cx="32" cy="32" r="30" fill="#1d2433" stroke="#f2f4f8" stroke-width="3"/>${body}`);
+
+// The three blades of the radiation sign, as ring sectors.
+function trefoil(cx, cy, inner, outer) {
+  const pt = (r, deg) => {
+    const a = (deg * Math.PI) / 180;
+    return `${(cx + r * Math.cos(a)).toFixed(2)} ${(cy + r * Math.sin(a)).toFixed(2)}`;
+  };
+  let d = '';
+  for (const mid of [-90, 30, 150]) {
+    const a0 = mid - 30, a1 = mid + 30;
+    d += `M${pt(inner, a0)}L${pt(outer, a0)}A${outer} ${outer} 0 0 1 ${pt(outer, a1)}L${pt(inner, a1)}A${inner} ${inner} 0 0 0 ${pt(inner, a0)}Z`;
+  }
+  return d;
+}
+
+const ABILITY_ICONS = {
+  // Bullets streaking down from a gunship's guns.
+  ability_bullet_rain: badge('<path d="M14 16h36l-6 7H20z" fill="#9aa7b8"/>' +
+    '<g fill="#ffd23f" stroke="#a86b00" stroke-width="1.5"><path d="M19 27h5v13l-2.5 4-2.5-4z"/><path d="M29.5 31h5v13l-2.5 4-2.5-4z"/><path d="M40 27h5v13l-2.5 4-2.5-4z"/></g>' +
+    '<path d="M21.5 47v6M32 50v5M42.5 47v6" stroke="#ffd23f" stroke-width="2" stroke-linecap="round" opacity="0.7"/>'),
+  // A ball of fire with its tail.
+  ability_fireball: badge('<path d="M10 16c8 2 14 6 18 10l-2-9c6 5 10 9 12 13l3-6c4 6 5 11 5 16 0 8-6 14-14 14s-14-6-14-14c0-2 0-4 1-6z" fill="#ff6a1a"/>' +
+    '<circle cx="36" cy="40" r="10" fill="#ffb400"/><circle cx="37" cy="41" r="5" fill="#fff3b0"/>'),
+  // Three riflemen in helmets.
+  ability_backup_squad: badge('<g fill="#7fc35a" stroke="#22361a" stroke-width="2">' +
+    '<circle cx="20" cy="27" r="6"/><path d="M11 48c0-9 4-14 9-14s9 5 9 14z"/>' +
+    '<circle cx="44" cy="27" r="6"/><path d="M35 48c0-9 4-14 9-14s9 5 9 14z"/>' +
+    '<circle cx="32" cy="23" r="7"/><path d="M21 50c0-11 5-17 11-17s11 6 11 17z"/></g>' +
+    '<path d="M24 21a8 8 0 0116 0z" fill="#3f6b2a"/>'),
+  // Double speed: two bold chevrons.
+  ability_overdrive: badge('<path d="M12 18l14 14-14 14h10l14-14-14-14zM30 18l14 14-14 14h10l14-14-14-14z" fill="#ffd23f" stroke="#a86b00" stroke-width="2" stroke-linejoin="round"/>'),
+  // A bomber seen from above, bombs falling under it.
+  ability_air_strike: badge('<path d="M32 8c2 0 3 3 3 7v7l17 8v5l-17-4v10l6 4v4l-9-2-9 2v-4l6-4V31l-17 4v-5l17-8v-7c0-4 1-7 3-7z" fill="#c9d2de" stroke="#3a4456" stroke-width="1.5"/>' +
+    '<g fill="#ff5a3c"><ellipse cx="17" cy="46" rx="3.5" ry="5"/><ellipse cx="47" cy="46" rx="3.5" ry="5"/></g>'),
+  // The radiation sign.
+  ability_nuke: badge(`<circle cx="32" cy="32" r="24" fill="#ffd23f"/><path d="${trefoil(32, 32, 7, 21)}" fill="#1d2433"/><circle cx="32" cy="32" r="4.5" fill="#1d2433"/>`),
+};
+
 const FIXED = {
+  ...ABILITY_ICONS,
   coin: svg('<circle cx="32" cy="32" r="26" fill="#f5b400"/><circle cx="32" cy="32" r="19" fill="#ffd54a" stroke="#e09a00" stroke-width="3"/><path d="M32 20v24M26 26h9a4 4 0 010 8h-6a4 4 0 000 8h9" stroke="#b07000" stroke-width="4" fill="none" stroke-linecap="round"/>'),
   hand: svg('<path d="M26 58c-6-6-12-14-14-20-1-4 3-6 6-3l6 6V12a4 4 0 018 0v18-4a4 4 0 018 0v5-2a4 4 0 018 0v4a4 4 0 018 0v14c0 6-4 11-8 11z" fill="#fff" stroke="#333" stroke-width="3" stroke-linejoin="round"/>'),
   star: svg('<path d="M32 5l8 17 18 2-13 12 4 19-17-9-17 9 4-19L6 24l18-2z" fill="#ffd23f" stroke="#c98f00" stroke-width="3" stroke-linejoin="round"/>'),
@@ -34,6 +77,12 @@ const FIXED = {
   cell_border: svg('<rect x="4" y="4" width="56" height="56" rx="10" fill="none" stroke="#fff" stroke-width="6"/>'),
   stage: svg('<circle cx="32" cy="32" r="28" fill="#fff"/>'),
   circle: svg('<circle cx="32" cy="32" r="30" fill="#fff"/>'),
+  // The overlay's focus ring: drawn in the overlay's tint, clear in the middle so what it
+  // rings stays readable, with a soft glow inside its edge.
+  tap_mask: svg('<defs><radialGradient id="g"><stop offset="0.6" stop-color="#fff" stop-opacity="0"/><stop offset="1" stop-color="#fff" stop-opacity="0.7"/></radialGradient></defs>' +
+    '<circle cx="32" cy="32" r="27" fill="url(#g)"/><circle cx="32" cy="32" r="27" fill="none" stroke="#fff" stroke-width="5"/>'),
+  // The energy timer: a dial that fills round as the next unit comes, with its bolt.
+  energy: svg('<circle cx="32" cy="32" r="27" fill="none" stroke="#fff" stroke-width="6"/><path d="M36 9L17 36h12l-3 19 20-28H34z" fill="#fff"/>'),
   settings: svg('<path d="M28 4h8l2 8 6 3 7-4 6 6-4 7 3 6 8 2v8l-8 2-3 6 4 7-6 6-7-4-6 3-2 8h-8l-2-8-6-3-7 4-6-6 4-7-3-6-8-2v-8l8-2 3-6-4-7 6-6 7 4 6-3z" fill="#e8edf5" stroke="#56617a" stroke-width="2"/><circle cx="32" cy="32" r="9" fill="#56617a"/>'),
   sound_on: svg('<path d="M10 24h10l14-12v40L20 40H10z" fill="#fff"/><path d="M42 22c4 5 4 15 0 20M48 16c8 9 8 23 0 32" stroke="#fff" stroke-width="4" fill="none" stroke-linecap="round"/>'),
   sound_off: svg('<path d="M10 24h10l14-12v40L20 40H10z" fill="#fff"/><path d="M42 24l14 16M56 24L42 40" stroke="#ff6b6b" stroke-width="5" stroke-linecap="round"/>'),
@@ -62,12 +111,20 @@ function fallbackSprite(name) {
 }
 
 const cache = new Map();
+const undrawn = new Set();
+
+// The names asked for that have no drawing of their own (drawn as a badge).
+export const undrawnSprites = () => [...undrawn];
 
 // The sprite's SVG as a data URL for CSS and for textures.
 export function spriteUrl(name) {
   let url = cache.get(name);
   if (!url) {
-    const text = FIXED[name] ?? weaponSprite(name) ?? fallbackSprite(name);
+    let text = FIXED[name] ?? weaponSprite(name);
+    if (!text) {
+      undrawn.add(name);
+      text = fallbackSprite(name);
+    }
     url = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`;
     cache.set(name, url);
   }
