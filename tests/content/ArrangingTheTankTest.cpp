@@ -47,8 +47,9 @@ protected:
         ExpectEveryPieceInPlace(gesture);
         // A drop over the deck that fails puts a tank piece back on the cell it was freed from;
         // off the deck it goes to the stand when there is room.
-        if (dragged && !attached && cell && from.cell)
+        if (dragged && !attached && cell && from.cell) {
             EXPECT_EQ(dragged->Cell(), from.cell) << gesture << ": not back where it came from";
+        }
         const std::map<Weapon*, Place> now = Places();
         int grown = 0;
         for (const auto& [other, was] : before) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "ShippedGame.h"
 #include "abilities/AbilitiesManager.h"
 #include "abilities/AbilitiesPanelController.h"
 #include "board/RaycastObjectsOnLayer.h"
@@ -61,113 +62,9 @@ using engine::Input;
 using engine::Vector2;
 using engine::Vector3;
 
-class FirstMinutes : public ::testing::Test {
+// The shipped game started and played through the pointer, plus what the onboarding shows.
+class FirstMinutes : public ShippedGame {
 protected:
-    FirstMinutes() : services_(engine::ServiceSet{&prefs_, &files_, nullptr, &analytics_}) {}
-    void SetUp() override { engine::Screen::ResetToDefaults(); }
-    void TearDown() override {
-        host_.reset();
-        ResetManagers();
-    }
-
-    // One start of the app: boot scene, analytics, main scene, a few frames of it.
-    void Launch() {
-        host_.reset();
-        ResetManagers();
-        host_ = std::make_unique<engine::HeadlessHost>();
-        host_->world().SetBuildList(GameScenes::BuildList(GameContent::Get()));
-        host_->world().LoadSceneNow(GameScenes::kBootScene);
-        for (int i = 0; i < 200 && host_->world().activeScene().buildIndex() != GameScenes::kMainScene; ++i)
-            Step();
-        ASSERT_EQ(host_->world().activeScene().buildIndex(), GameScenes::kMainScene);
-        Step(60);  // the stand's batch, the restored layout, the camera's start placement
-    }
-    // The player closes the app.
-    void Quit() {
-        host_->Quit();
-        host_.reset();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Services::Analytics().Poll();
-            host_->Step();
-        }
-    }
-
-    static Vector2 ScreenOf(const Vector3& world) {
-        const Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
-    // Where a finger would press a piece: the middle of its grip.
-    static Vector2 GripOf(const Weapon* piece) {
-        const auto* grip = piece->GetComponent<engine::BoxCollider>();
-        return ScreenOf(piece->transform()->TransformPoint(grip->center()));
-    }
-    static Vector2 WidgetCentre(const engine::Component* widget) {
-        const Vector3 p = widget->transform()->position();
-        return {p.x, p.y};
-    }
-
-    // Press, move in small steps over a few frames, release.
-    void Drag(Vector2 from, Vector2 to) {
-        Input::PushPointerDown(0, from);
-        Step();
-        for (int i = 1; i <= 12; ++i) {
-            Input::PushPointerMove(0, from + (to - from) * (static_cast<float>(i) / 12.f));
-            Step();
-        }
-        Input::PushPointerUp(0, to);
-        Step(3);
-    }
-    // Drags a piece onto `cell` as a player does: towards it, then nudging the finger until the
-    // piece's slot probe looks at the cell (the cells it would cover light up).
-    void DragPieceToCell(const Weapon* piece, const WeaponCell* cell) {
-        const Vector2 from = GripOf(piece);
-        const Vector2 target = ScreenOf(cell->transform()->position());
-        Input::PushPointerDown(0, from);
-        Step();
-        Vector2 finger = from;
-        for (int i = 1; i <= 12; ++i) {
-            finger = from + (target - from) * (static_cast<float>(i) / 12.f);
-            Input::PushPointerMove(0, finger);
-            Step();
-        }
-        for (int nudge = 0; nudge < 4; ++nudge) {
-            const auto* probe = piece->raycasterForWeaponSlot.Get();
-            const engine::Vector3 direction = probe->CastDirection(false);
-            const engine::Vector3 origin = probe->transform()->position();
-            // Where the probe's line of sight meets the deck's height.
-            const float t = (origin.y - cell->transform()->position().y) / -direction.y;
-            finger += target - ScreenOf(origin + direction * t);
-            Input::PushPointerMove(0, finger);
-            Step();
-        }
-        Input::PushPointerUp(0, finger);
-        Step(3);
-    }
-    void Tap(Vector2 at) {
-        Input::PushPointerDown(0, at);
-        Step();
-        Input::PushPointerUp(0, at);
-        Step(2);
-    }
-
-    GameObject* Tank() { return GameManager::instance()->player.Get(); }
-    WeaponSpawner* Stand() { return WeaponSpawner::instance(); }
-    Weapon* PieceAt(int place) {
-        engine::Transform* slot = Stand()->weaponSpawnPositions[place].Get();
-        return slot->childCount() > 0 ? slot->GetChild(0)->gameObject()->GetComponent<Weapon>() : nullptr;
-    }
-    WeaponCellGroup* Grid() {
-        for (engine::Transform* body : Tank()->transform()->Find("Model")->children())
-            if (body->gameObject()->activeSelf())
-                return body->Find("Cells")->GetChild(0)->gameObject()->GetComponent<WeaponCellGroup>();
-        return nullptr;
-    }
-    WeaponCell* CellAt(int x, int y) { return Grid()->GetWeaponCellAtCoordinates({x, y}); }
-    const BaseWeaponModelList& TankWeapons() { return Tank()->GetComponent<PlayerWeapons>()->AllWeapons(); }
-    MenuManager* Menu() { return MenuManager::instance(); }
     // The clips sounding now.
     static std::set<std::string> Sounding() {
         std::set<std::string> clips;
@@ -183,14 +80,6 @@ protected:
         const Vector3 p = Overlay()->tapMaskRectTr->position();
         return {p.x, p.y};
     }
-    float Balance() { return MoneyManager::instance()->CurrentMoney(); }
-
-    engine::LogCapture logs_;
-    engine::MemoryPrefs prefs_;
-    engine::MemoryFileStore files_;
-    engine::RecordingAnalytics analytics_;
-    engine::ScopedServices services_;
-    std::unique_ptr<engine::HeadlessHost> host_;
 };
 
 TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
