@@ -16,6 +16,7 @@ const source = resolve(here, '../..');
 const profile = process.env.TD_E2E_PROFILE ?? 'phone';
 const root = resolve(process.env.TD_WEB_ROOT ?? join(source, 'build/web'));
 const shots = join(source, 'build/web/screenshots');
+const lessons = JSON.parse(readFileSync(join(source, 'assets/onboarding.json'), 'utf8'));
 
 let server, browser, context, page, player, url;
 const problems = [];
@@ -61,14 +62,34 @@ test(`${profile}: the menu and the tank are drawn, with no console error`, async
   assert.deepEqual(problems, []);
 });
 
-test(`${profile}: the first tutorial piece is dragged onto the tank, PLAY is pressed, the run starts, shots are fired and enemies die`, async () => {
+// The overlay's ring is centred on what it points at.
+const ringOn = (mask, at, what) => {
+  assert.ok(mask, `the ring is drawn on ${what}`);
+  assert.ok(Math.hypot(mask.x - at.x, mask.y - at.y) < 3, `the ring on ${what}: ring at ${mask.x}, ${mask.y}; ${what} at ${at.x}, ${at.y}`);
+};
+const inside = (p, box) => p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+
+test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; the run starts, shots are fired and enemies die`, async () => {
   const piece = await player.stagePiece();
   assert.ok(piece, 'a piece waits on the stand');
+  // The overlay's words and ring over the piece; the stand's own hand shows the move.
+  const attach = await player.waitForGuidance(lessons.firstMerges.attach);
+  ringOn(attach.mask, piece, 'the stand piece');
+  assert.equal(attach.hand, null, "the overlay's hand stays hidden while the stand's hand shows the drag");
+  assert.ok(await player.shown('HandAttach'), "the stand's hand is drawn");
   assert.ok(await player.dragPieceOntoTank(piece), 'the piece stays on the deck and PLAY is enabled');
 
+  // Then PLAY, ringed, with the overlay's hand on it.
+  const play = await player.waitForGuidance(lessons.firstMerges.play);
+  ringOn(play.mask, await player.shown('Play'), 'PLAY');
+  assert.ok(play.hand, "the overlay's hand points at PLAY");
+  await page.screenshot({ path: join(shots, `onboarding-${profile}.png`) });
+
   const before = (await player.drawn('Tank'))[0].world;
-  await player.press('Play');
+  await player.tap(play.mask);  // where the ring is
   await page.waitForTimeout(2500);
+  assert.equal(await player.shown('Guidance'), null, 'the lesson is over once the run starts');
+  assert.equal(await player.shown('TapMask'), null);
   // The run stores the layout as it starts.
   const layout = (await player.status()).layout;
   assert.equal(layout.weapons.length, 1, `one weapon on the tank: ${JSON.stringify(layout)}`);
@@ -163,6 +184,40 @@ test(`${profile}: a reload keeps the layout and the balance`, async () => {
   // them, so the balance can only have grown.
   assert.ok(restored.dataFile.money >= saved.dataFile.money,
     `balance kept: ${saved.dataFile.money} -> ${restored.dataFile.money}`);
+  assert.deepEqual(problems, []);
+});
+
+// The phone's run paid for the upgrades at the chest; the desktop's has not earned enough.
+test(`${profile}: the menu's lessons: the weapons tab ending on "upgrade weapon", then the tank tab`,
+  { skip: profile !== 'phone' && 'the desktop run has not earned the upgrades' }, async () => {
+  // The reload above is the third launch: its batch opens the tabs.
+  const sequence = lessons.sequences.find((s) => s.start === 'weaponTabUnlocked');
+  const open = await player.waitForGuidance(sequence.steps[0].message);
+  const tab = await player.shown('WEAPONS');
+  assert.ok(inside(open.mask, tab), 'the ring is on the weapons tab');
+  await player.tap(open.mask);
+  const upgrade = await player.waitForGuidance('upgrade weapon');
+  const buy = await player.shown('Upgrade');
+  assert.ok(buy && inside(upgrade.mask, buy), "the ring is on the first card's upgrade button");
+  const before = await player.status();
+  await page.screenshot({ path: join(shots, `lesson-${profile}.png`) });
+  await player.tap(upgrade.mask);
+  await page.waitForTimeout(500);
+  const after = await player.status();
+  const raised = Object.keys(after.upgrades.weapons).filter((w) => after.upgrades.weapons[w] > before.upgrades.weapons[w]);
+  assert.equal(raised.length, 1, `one weapon upgraded: ${JSON.stringify(after.upgrades.weapons)}`);
+  assert.ok(after.dataFile.money < before.dataFile.money, `paid for: ${before.dataFile.money} -> ${after.dataFile.money}`);
+  // The next lesson takes over: the tank tab, its upgrade, back to battle, ring by ring.
+  const tank = lessons.sequences.find((s) => s.start === 'tankTabUnlocked');
+  for (const step of tank.steps) {
+    const { mask } = await player.waitForGuidance(step.message);
+    await player.tap(mask);
+  }
+  await page.waitForFunction(() => ![...document.querySelectorAll('[data-name="Guidance"]')].some((el) => el.checkVisibility()),
+    null, { timeout: 5000, polling: 100 });
+  const bought = await player.status();
+  assert.equal(bought.upgrades.currentSubUpgrade + bought.upgrades.tankLevel, 1, `the tank upgrade is bought: ${JSON.stringify(bought.upgrades)}`);
+  assert.ok(await player.shown('Play'), 'back on the battle screen');
   assert.deepEqual(problems, []);
 });
 
@@ -272,8 +327,8 @@ test(`${profile}: every sound cue the game names, and a name it does not know ye
 });
 
 test(`${profile}: every sprite the game showed has a drawing of its own`, async () => {
-  // By now the menu, the tutorial, a run, the settings and (on the phone) a chest's cards
-  // and a superpower have been on screen.
+  // By now the menu, the tutorial, a run, the settings and (on the phone) a chest's cards,
+  // a superpower and the upgrade screen have been on screen.
   assert.deepEqual(await page.evaluate(() => window.turretdeck.undrawnSprites()), []);
 });
 

@@ -65,6 +65,32 @@ export class Player {
     return this.page.evaluate((n) => document.querySelector(`[data-name="${n}"]`)?.dataset.interactable === 'true', name);
   }
 
+  // The first element of that name that is drawn: its box (CSS pixels) and text; or null.
+  async shown(name) {
+    return this.page.evaluate((n) => {
+      for (const el of document.querySelectorAll(`[data-name="${n}"]`)) {
+        const r = el.getBoundingClientRect();
+        if (r.width > 0 && r.height > 0 && el.checkVisibility({ opacityProperty: true }))
+          return { x: r.x + r.width / 2, y: r.y + r.height / 2, left: r.left, right: r.right, top: r.top, bottom: r.bottom, text: el.textContent };
+      }
+      return null;
+    }, name);
+  }
+
+  // Waits for the tutorial overlay's message to read `text` (its rich-text tags left out, as
+  // drawn), and returns where its ring and its hand are.
+  async waitForGuidance(text, timeout = 20000) {
+    const words = text.replace(/<[^>]*>/g, '');
+    try {
+      await this.page.waitForFunction((w) => [...document.querySelectorAll('[data-name="Guidance"]')]
+        .some((el) => el.checkVisibility() && el.textContent === w), words, { timeout, polling: 100 });
+    } catch (e) {
+      await this.page.screenshot({ path: `build/web/screenshots/no-guidance-${this.touch ? 'phone' : 'desktop'}.png` }).catch(() => {});
+      throw new Error(`the overlay never said "${words}"; it shows ${JSON.stringify((await this.shown('Guidance'))?.text ?? null)}`);
+    }
+    return { mask: await this.shown('TapMask'), hand: await this.shown('Hand') };
+  }
+
   async centreOf(name) {
     const box = await this.page.locator(`[data-name="${name}"]`).first().boundingBox();
     if (!box) throw new Error(`${name} is not drawn`);
