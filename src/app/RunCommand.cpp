@@ -1,4 +1,5 @@
 #include "app/RunCommand.h"
+#include "app/ParseNumber.h"
 
 #include <charconv>
 #include <cstdint>
@@ -65,15 +66,6 @@ std::string Buy(const std::string& what) {
     const float after = money ? money->CurrentMoney() : 0.f;
     return bought ? "bought " + what + " for " + MoneyManager::FormatMoney(before - after)
                   : "could not buy " + what + " (at the top level, or the balance does not cover it)";
-}
-
-template <class T>
-std::optional<T> ParseNumber(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
 }
 
 // "--frames N" and "--frames=N" alike; --data is the data folder's own option.

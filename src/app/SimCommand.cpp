@@ -1,4 +1,5 @@
 #include "app/SimCommand.h"
+#include "app/ParseNumber.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -51,15 +52,6 @@ struct SimOptions {
     bool json = false;
 };
 
-template <class T>
-std::optional<T> ParseSimNumber(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -85,21 +77,21 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
             value = args[++i];
         }
         if (name == "--levels") {
-            const auto levels = ParseSimNumber<int>(value);
+            const auto levels = ParseNumber<int>(value);
             if (!levels || *levels < 1) {
                 err << "turretdeck sim: --levels takes a whole number of levels, 1 or more, not '" << value << "'\n";
                 return false;
             }
             options.levels = *levels;
         } else if (name == "--seed") {
-            const auto seed = ParseSimNumber<uint32_t>(value);
+            const auto seed = ParseNumber<uint32_t>(value);
             if (!seed) {
                 err << "turretdeck sim: --seed takes a whole number from 0 to 4294967295, not '" << value << "'\n";
                 return false;
             }
             options.seed = *seed;
         } else if (name == "--seeds") {
-            const auto seeds = ParseSimNumber<uint32_t>(value);
+            const auto seeds = ParseNumber<uint32_t>(value);
             if (!seeds || *seeds < 1) {
                 err << "turretdeck sim: --seeds takes a whole number of runs, 1 or more, not '" << value << "'\n";
                 return false;
@@ -517,7 +509,7 @@ bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceOptions& o
             }
             value = args[++i];
         }
-        const auto number = ParseSimNumber<uint32_t>(value);
+        const auto number = ParseNumber<uint32_t>(value);
         const bool seed = name == "--seed";
         if (!number || (!seed && *number < 1) || (name == "--levels" && *number > 1000000)) {
             err << "turretdeck balance: " << name << " takes a whole number" << (seed ? "" : ", 1 or more")
