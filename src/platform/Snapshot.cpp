@@ -112,7 +112,10 @@ void SnapshotBuilder::Build(World& world, std::vector<uint8_t>& buffer) {
 }
 
 void SnapshotBuilder::Queue(DrawnBehaviour* component) {
-    World::Current().System<SnapshotBuilder>().dirty_.push_back(component);
+    World& world = World::Current();
+    // Nobody draws yet: the component stays marked, and the first build lists it.
+    if (!world.recordsChanges()) return;
+    world.System<SnapshotBuilder>().dirty_.push_back(component);
 }
 
 bool SnapshotBuilder::Reported(const GameObject* go) const {
@@ -406,6 +409,16 @@ void SnapshotBuilder::BuildFrame(World& world, std::vector<uint8_t>& buffer) {
     w.U32(0);  // record count, filled in at the end
 
     auto& changed = world.changedObjects();
+    if (!world.recordsChanges()) {
+        // The first build: nothing was kept until now, so send the whole live world.
+        world.StartRecordingChanges();
+        for (const Ref<GameObject>& ref : changed)
+            for (const auto& c : ref.Get()->components())
+                if (auto* drawn = dynamic_cast<DrawnBehaviour*>(c.get()); drawn && !drawn->IsDestroyed()) {
+                    drawn->queued_ = true;
+                    dirty_.push_back(drawn);
+                }
+    }
     for (size_t i = 0; i < changed.size(); ++i) {
         GameObject* go = changed[i].Get();
         if (!go) continue;  // destroyed since it changed

@@ -2,7 +2,9 @@
 // The per-frame change snapshot: what the front end must apply to its copy of the scene
 // after a frame. Building one costs time in proportion to what changed, not to the scene:
 // the builder walks only the objects marked changed this frame (World::changedObjects) and
-// the drawn components that queued themselves (DrawnBehaviour), then forgets both.
+// the drawn components that queued themselves (DrawnBehaviour), then forgets both. Until the
+// first build the world keeps no such lists (a host that never draws must not pile them
+// up); the first build sends every live object and drawn component.
 //
 // Format, version 1. Little-endian throughout.
 //   f32    IEEE 754 single          id     u64 GameObject::InstanceId, 0 = none
@@ -122,6 +124,8 @@ public:
 
     // A drawn component's state changed (its own flag keeps it to one entry per build).
     static void Queue(DrawnBehaviour* component);
+    // Drawn components waiting for the next build.
+    size_t queued() const { return dirty_.size(); }
 
     void OnComponentDestroyed(Component* component) override;
     void OnGameObjectDestroyed(GameObject* object) override;

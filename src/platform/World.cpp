@@ -303,7 +303,25 @@ void World::OnComponentAttached(Component* c) {
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) { Reconcile(b); }
 
-void World::MarkChanged(GameObject* go) { changed_.push_back(go); }
+// Without a consumer the object keeps its bits (so later marks stay a plain or) but joins
+// no list; StartRecordingChanges lists every object again.
+void World::MarkChanged(GameObject* go) {
+    if (recordsChanges_) changed_.push_back(go);
+}
+
+void World::StartRecordingChanges() {
+    if (recordsChanges_) return;
+    recordsChanges_ = true;
+    changed_.clear();
+    // Hierarchy order, so each parent is listed before its children.
+    auto list = [this](auto& self, GameObject* go) -> void {
+        if (go->IsDestroyed()) return;
+        go->changeBits_ = 0;
+        go->MarkChanged(1);
+        for (Transform* child : go->transform_->children_) self(self, child->gameObject());
+    };
+    for (GameObject* root : roots_) list(list, root);
+}
 
 // --- objects -------------------------------------------------------------------------------
 

@@ -94,8 +94,12 @@ public:
     }
     GameObject* FindWithTag(std::string_view tag) const;
     int objectCount() const { return static_cast<int>(objects_.size()); }
-    // Objects whose change bits went from none to some this frame (the snapshot's input).
+    // Objects whose change bits went from none to some since the last snapshot (its input).
+    // Kept only once a snapshot has been built: a host that never draws (the headless run,
+    // scene tests) keeps none, so nothing piles up. Starting sends the whole live world.
     std::vector<Ref<GameObject>>& changedObjects() { return changed_; }
+    bool recordsChanges() const { return recordsChanges_; }
+    void StartRecordingChanges();
 
     // --- scenes ---------------------------------------------------------------------------
     void SetBuildList(std::vector<SceneDefinition> scenes);
@@ -216,6 +220,7 @@ private:
     std::vector<GameObject*> staged_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
+    bool recordsChanges_ = false;
 };
 
 // Free functions in the style the game code reads best.

@@ -119,7 +119,43 @@ TEST_F(SnapshotTest, FirstFrameIntroducesTheSceneThenOnlyChangesFollow) {
     EXPECT_EQ(Count(hidden, SnapshotRecord::Renderer), 0u);
 }
 
+TEST_F(SnapshotTest, AWorldNoOneDrawsKeepsNoChangesAndItsFirstSnapshotSendsItWhole) {
+    GameObject* tank = GameObject::Create("Tank");
+    tank->AddComponent<MeshRenderer>()->SetMesh("cube");
+    GameObject* hidden = GameObject::Create("Hidden", tank->transform());
+    hidden->SetActive(false);
+    GameObject* shell = nullptr;
+    for (int frame = 0; frame < 600; ++frame) {  // ten seconds of churn, as a headless run plays
+        GameObject* next = GameObject::Create("Shell");
+        next->AddComponent<MeshRenderer>()->SetMesh("sphere");
+        next->transform()->SetLocalPosition(Vector3(0, 0, float(frame)));
+        if (shell) Destroy(shell);
+        shell = next;
+        tank->transform()->SetLocalPosition(Vector3(0, 0, float(frame)));
+        host.Step();
+    }
+    EXPECT_EQ(host.world().changedObjects().size(), 0u);
+    if (auto* builder = host.world().FindSystem<SnapshotBuilder>()) {
+        EXPECT_EQ(builder->queued(), 0u);
+    }
+
+    SnapshotFrame first = Frame();
+    std::set<std::string> names;
+    for (const auto& o : first.objects) names.insert(o.name);
+    EXPECT_EQ(names, (std::set<std::string>{"Tank", "Hidden", "Shell"}));
+    EXPECT_EQ(first.objects.size(), 3u);
+    EXPECT_EQ(first.renderers.size(), 2u);
+    EXPECT_TRUE(first.destroyed.empty());  // the front end never heard of the others
+
+    shell->transform()->SetLocalPosition(Vector3(1, 0, 0));
+    Destroy(tank);
+    SnapshotFrame next = Frame();
+    EXPECT_EQ(next.order, (std::vector<SnapshotRecord>{SnapshotRecord::Transform, SnapshotRecord::Destroyed,
+                                                       SnapshotRecord::Destroyed}));
+}
+
 TEST_F(SnapshotTest, ParentMadeLaterIsIntroducedBeforeItsChild) {
+    Frame();  // past the first build, which sends the world in hierarchy order anyway
     GameObject* child = GameObject::Create("Child");
     GameObject* parent = GameObject::Create("Parent");
     child->transform()->SetParent(parent->transform(), false);
