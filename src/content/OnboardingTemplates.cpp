@@ -178,6 +178,7 @@ void OnboardingTemplates::BuildOnboarding(const GameContent& content, MenuManage
     auto* guide = GameObject::Create("FirstMergesOnboard")->AddComponent<FirstMergesOnboard>();
     guide->spawner = menu.menu->weaponSpawner;
     guide->playButton = menu.menu->startGameBtn;
+    guide->continueButton = menu.menu->startFromCheckpointBtn;
     guide->attachMessage = content.onboarding.firstMergesAttach;
     guide->attachMergedMessage = content.onboarding.firstMergesAttachMerged;
     guide->playMessage = content.onboarding.firstMergesPlay;

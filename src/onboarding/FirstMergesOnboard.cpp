@@ -12,6 +12,8 @@ namespace {
 
 // The stand's pieces settle and the saved layout is put back during the first frames.
 constexpr int kSettleFrames = 10;
+// How often the first scene looks for the second batch at a chest.
+constexpr float kChestCheckEvery = 0.25f;
 
 OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
 
@@ -22,6 +24,24 @@ void FirstMergesOnboard::Start() {
     // Only the scene that has just shown a tutorial batch.
     if (batches != 1 && batches != 2) return;
     StartRoutine(Lesson(batches));
+    if (batches == 1) StartRoutine(LessonAtChest());
+}
+
+engine::Routine FirstMergesOnboard::LessonAtChest() {
+    while (engine::Services::Prefs().GetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 0) < 2)
+        co_await engine::WaitForSeconds{kChestCheckEvery};
+    GameManager* game = GameManager::instance();
+    if (!game || game->gameState() != GameState::Paused) co_return;  // not a chest's stand
+    // The first lesson is over by now: the run that reached the chest ended it.
+    attached_ = merged_ = played_ = false;
+    grown_ = nullptr;
+    StartRoutine(Lesson(2));  // its own routine: this folder's routines do not nest
+}
+
+engine::Button* FirstMergesOnboard::ActivePlayButton() const {
+    engine::Button* checkpoint = continueButton.Get();
+    if (checkpoint && checkpoint->gameObject()->activeInHierarchy()) return checkpoint;
+    return playButton.Get();
 }
 
 Weapon* FirstMergesOnboard::StandPiece(int place) const {
@@ -43,9 +63,10 @@ Weapon* FirstMergesOnboard::TankPieceFor(const Weapon* standPiece) {
     return nullptr;
 }
 
+// The menu is up before a run and at a checkpoint chest (paused); anything else is a run.
 bool FirstMergesOnboard::RunStarted() {
     GameManager* game = GameManager::instance();
-    return !game || game->gameState() != GameState::NotStarted;
+    return !game || (game->gameState() != GameState::NotStarted && game->gameState() != GameState::Paused);
 }
 
 void FirstMergesOnboard::ShowOnPiece(Weapon* piece, const std::string& message) {
@@ -92,7 +113,9 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
         const int onTank = listen(tankPiece, true);
         const engine::Ref<Weapon> tankRef = tankPiece;
         ShowOnPiece(tankPiece, OnboardingManager::kMergeMessage);
-        while (OverlayPlacing()) co_await engine::NextFrame{};
+        // Checked at the frame's end, after the overlay's routine has placed its focus, so its
+        // ring and hand are put away before the frame is drawn.
+        while (OverlayPlacing()) co_await engine::EndOfFrame{};
         if (OnboardingManager* overlay = Overlay()) overlay->SwitchOnboardingToMerge();
         HideOverlayHand();
         // A reroll takes the lesson's pieces away: then there is nothing left to say.
@@ -110,7 +133,7 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
     if (!piece) co_return;
     const int onAttach = listen(piece, false);
     ShowOnPiece(piece, batch == 2 ? attachMergedMessage : attachMessage);
-    while (OverlayPlacing()) co_await engine::NextFrame{};
+    while (OverlayPlacing()) co_await engine::EndOfFrame{};
     HideOverlayHand();
     while (!attached_ && !RunStarted() && watched && watched->gameObject()->activeInHierarchy())
         co_await engine::NextFrame{};
@@ -120,13 +143,14 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
     while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
 
     // Then the run.
-    engine::Button* play = playButton.Get();
+    engine::Button* play = ActivePlayButton();
     if (!play || RunStarted()) co_return;
+    const engine::Ref<engine::Button> pressed = play;
     const int onPlay = play->onClick.Add([self] {
         if (FirstMergesOnboard* guide = self.Get()) guide->played_ = true;
     });
     if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(play->transform(), playMessage);
     while (!played_ && !RunStarted()) co_await engine::NextFrame{};
-    if (engine::Button* p = playButton.Get()) p->onClick.Remove(onPlay);
+    if (engine::Button* p = pressed.Get()) p->onClick.Remove(onPlay);
     EndStep();
 }

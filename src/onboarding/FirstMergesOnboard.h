@@ -2,8 +2,10 @@
 // The overlay's words for the stand's two tutorial batches, whose own hands show the moves
 // (the stand's gestures): the first batch says to drag the piece onto the tank, then to
 // press PLAY; the second says "Drag to MERGE!" over the tank's piece, then to drag the merged
-// piece back onto the tank, then PLAY. Each step ends when the piece does what it says (its
-// attach or merge callbacks) or the play button is pressed; a run starting ends the lesson.
+// piece back onto the tank, then PLAY (or CONTINUE). Each step ends when the piece does what it
+// says (its attach or merge callbacks) or the play button is pressed; the tank driving ends
+// the lesson. The second batch comes with the next scene's stand or, when the first run
+// reaches a checkpoint chest, with the stand at the chest: the lesson is given there too.
 // The overlay's own hand stays hidden on these steps, so one hand shows one move.
 #include <string>
 
@@ -19,6 +21,7 @@ class FirstMergesOnboard : public engine::Behaviour {
 public:
     engine::Ref<WeaponSpawner> spawner;
     engine::Ref<engine::Button> playButton;
+    engine::Ref<engine::Button> continueButton;  // the checkpoint's play button
     std::string attachMessage;
     std::string attachMergedMessage;
     std::string playMessage;
@@ -27,6 +30,9 @@ public:
 
 private:
     engine::Routine Lesson(int batch);
+    // Waits for the stand at a chest to bring the second batch, then gives its lesson.
+    engine::Routine LessonAtChest();
+    engine::Button* ActivePlayButton() const;
     void ShowOnPiece(Weapon* piece, const std::string& message);
     Weapon* StandPiece(int place) const;
     // The attached piece that merges with the stand's piece.

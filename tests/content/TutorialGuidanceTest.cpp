@@ -1,5 +1,6 @@
-// The overlay's words on the stand's tutorial batches when the player strays from them: a
-// reroll in the merge lesson takes its pieces away, and the words go with them.
+// The overlay's words on the stand's tutorial batches off the beaten path: a reroll in the
+// merge lesson takes its pieces away, and the words go with them; a first run that reaches
+// the first chest gets the second batch there, and its lesson with it.
 #include <string>
 
 #include "ShippedGame.h"
@@ -12,6 +13,19 @@ class TutorialGuidance : public ShippedGame {
 protected:
     static OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
     static std::string Guidance() { return Overlay()->onboardingGuidanceTMP->text(); }
+    static Vector2 MaskAt() {
+        const Vector3 p = Overlay()->tapMaskRectTr->position();
+        return {p.x, p.y};
+    }
+    static bool MaskShown() { return Overlay()->tapMaskRectTr->gameObject()->activeInHierarchy(); }
+    // Steps until the overlay reads `words`, for a few seconds at most.
+    bool WaitForGuidance(const std::string& words) {
+        for (int i = 0; i < 5 * 60; ++i) {
+            if (Overlay()->IsOnboardingActive() && Guidance() == words) return true;
+            Step();
+        }
+        return false;
+    }
 };
 
 TEST_F(TutorialGuidance, ARerollInTheMergeLessonEndsItsWordsForThisScene) {
@@ -31,6 +45,68 @@ TEST_F(TutorialGuidance, ARerollInTheMergeLessonEndsItsWordsForThisScene) {
     DragPieceToCell(PieceAt(0), CellAt(2, 1));
     Step(60);
     EXPECT_FALSE(Overlay()->IsOnboardingActive());
+}
+
+TEST_F(TutorialGuidance, AFirstRunThatReachesTheFirstChestLearnsToMergeThereOnce) {
+    const OnboardingContent& words = GameContent::Get().onboarding;
+    Launch();
+    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
+    Tap(Menu()->startGameBtn.Get());
+    for (int i = 0; i < 180 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i) Step();
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused) << "the one piece takes the tank to the chest";
+    EXPECT_FALSE(Overlay()->IsOnboardingActive()) << "nothing to say over the cards";
+    const std::vector<AbilityCard*> cards = ShownAbilityCards();
+    ASSERT_FALSE(cards.empty());
+    Tap(cards.front()->button.Get());
+
+    // The chest's stand brings the second batch: the words come with the stand's hand.
+    ASSERT_TRUE(WaitForGuidance(OnboardingManager::kMergeMessage));
+    EXPECT_FALSE(MaskShown()) << "no ring while the stand's hand shows the merge";
+    StepSeconds(2.f);  // the pieces fly out of the chest onto the stand
+    Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
+    Weapon* middle = PieceAt(1);
+    ASSERT_NE(onTank, nullptr);
+    ASSERT_NE(middle, nullptr);
+    Drag(GripOf(onTank), GripOf(middle));
+    ASSERT_EQ(middle->Model()->CurrentLevel(), 1);
+    ASSERT_TRUE(WaitForGuidance(words.firstMergesAttachMerged));
+    EXPECT_NEAR(MaskAt().x, ScreenOf(middle->transform()->position()).x, 0.5f);
+    EXPECT_NEAR(MaskAt().y, ScreenOf(middle->transform()->position()).y, 0.5f);
+    DragPieceToCell(middle, CellAt(0, 1));
+
+    // Then CONTINUE, where PLAY stands in the menu: the run goes on from the chest.
+    engine::Button* next = Menu()->startFromCheckpointBtn.Get();
+    ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
+    ASSERT_TRUE(next->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Menu()->startGameBtn->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(MaskShown());
+    EXPECT_NEAR(MaskAt().x, WidgetCentre(next).x, 0.5f);
+    EXPECT_NEAR(MaskAt().y, WidgetCentre(next).y, 0.5f);
+    for (int i = 0; i < 3 * 60 && !next->IsInteractable(); ++i) Step();
+    Tap(next);
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    Step(3);
+    EXPECT_FALSE(Overlay()->IsOnboardingActive()) << "the lesson is over";
+    EXPECT_FALSE(Overlay()->mainCanvasRect->gameObject()->activeSelf());
+    Step(60);
+    Quit();
+
+    // What was learnt is stored with the batch count: the next start is past the tutorial.
+    EXPECT_EQ(prefs_.GetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 0), 2);
+    Launch();
+    EXPECT_FALSE(Menu()->ForceDisablePlayButton) << "no tutorial batch a second time";
+    EXPECT_TRUE(Menu()->startGameBtn->IsInteractable());
+    ASSERT_EQ(TankWeapons().size(), 1u);
+    EXPECT_EQ(CellAt(0, 1)->WeaponInThisCell()->Model()->CurrentLevel(), 1) << "the merged piece is kept";
+    for (int i = 0; i < 3 * 60; ++i) {
+        Step();
+        if (Overlay()->IsOnboardingActive()) {
+            ASSERT_NE(Guidance(), OnboardingManager::kMergeMessage);
+            ASSERT_NE(Guidance(), words.firstMergesAttach);
+            ASSERT_NE(Guidance(), words.firstMergesPlay);
+        }
+    }
 }
 
 }  // namespace
