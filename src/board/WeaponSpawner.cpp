@@ -204,14 +204,14 @@ void WeaponSpawner::SpawnWeapons() {
                     [this, middle](Weapon* grown) { OnSecondTutorialPieceMerged(middle.Get(), grown); });
             AddOnce(weapon->onAttached, [this](Weapon* p) { OnSecondTutorialPieceAttached(p); });
         }
-        PlaceAndLevelPiece(piece, slot, i, tankWeapons);
+        PlaceAndLevelPiece(piece, slot, i, tankWeapons, tutorial != nullptr);
     }
 
     prefs.SetInt(KEY_WEAPON_SPAWN_AMOUNT, batch + 1);
 }
 
 void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transform* slot, int i,
-                                       PlayerWeapons* tankWeapons) {
+                                       PlayerWeapons* tankWeapons, bool tutorial) {
     engine::Transform* t = piece->transform();
     t->SetParent(slot, true);
     t->SetRotation(slot->rotation());
@@ -263,7 +263,9 @@ void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transf
         }
         return;
     }
-    if (model->CurrentLevel() > 1) return;
+    // A first run can reach a chest while the merge lesson is still to come: its batch is the
+    // lesson's own pieces, which must merge with the tank's piece as they are.
+    if (tutorial || model->CurrentLevel() > 1) return;
     const float v = UnitBelowOne();
     if (v < probabilityToSpawnLv3Weapon) {
         model->IncreaseWeaponLevel();

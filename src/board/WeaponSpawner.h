@@ -79,9 +79,10 @@ public:
 
 private:
     void SpawnWeapons();
-    // Steps 3 to 7 of a batch for one piece at stand index i.
+    // Steps 3 to 7 of a batch for one piece at stand index i; a tutorial piece is not raised
+    // by the chances of a started run (step 7).
     void PlaceAndLevelPiece(engine::GameObject* piece, engine::Transform* slot, int i,
-                            PlayerWeapons* tankWeapons);
+                            PlayerWeapons* tankWeapons, bool tutorial);
     void GameManager_OnGameStateChangedHandler(GameState newState);
     // Destroys every piece on the stand; freePositionsNow also empties the positions at once.
     void EmptyStand(bool freePositionsNow);

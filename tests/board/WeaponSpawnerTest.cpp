@@ -149,6 +149,27 @@ TEST_F(SecondTutorialBatch, MergingTheTankPieceIntoTheMiddlePieceWaitsForItsAtta
     EXPECT_TRUE(PlayButtonsOn());
 }
 
+TEST_F(WeaponSpawnerTest, ASecondTutorialBatchAtAChestKeepsTheLessonsLevels) {
+    // A first run that reaches a chest: the chest's batch is the merge lesson's.
+    setup.lv1 = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
+    setup.lv2 = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
+    setup.pool = {PoolEntry(SoldierType::Cannon), PoolEntry(SoldierType::Arrow)};
+    setup.chanceLv2 = 1.f;
+    setup.chanceLv3 = 1.f;
+    Launch();
+    host->Step();
+    DragToCell(StandPiece(1), CellAt(0, 0, 1));
+    ASSERT_EQ(PiecesOnTank().size(), 1u);
+
+    ReachCheckpoint();
+    EXPECT_EQ(Batches(), 2);
+    EXPECT_EQ(StandLevels(), std::vector<int>(3, 0)) << "the middle piece merges with the tank's";
+    EXPECT_TRUE(menu->ForceDisablePlayButton);
+    // The batches after it are the run's own, with its chances.
+    spawner->RerollWeapons();
+    EXPECT_EQ(StandLevels(), std::vector<int>(3, 2));
+}
+
 // --- random batches -------------------------------------------------------------------------
 
 TEST_F(WeaponSpawnerTest, RandomBatchesNeverDrawTheLastTemplateOfThePool) {

@@ -5,6 +5,7 @@
 
 #include "ShippedGame.h"
 #include "onboarding/OnboardingManager.h"
+#include "platform/Random.h"
 #include "platform/Text.h"
 
 namespace {
@@ -49,6 +50,10 @@ TEST_F(TutorialGuidance, ARerollInTheMergeLessonEndsItsWordsForThisScene) {
 
 TEST_F(TutorialGuidance, AFirstRunThatReachesTheFirstChestLearnsToMergeThereOnce) {
     const OnboardingContent& words = GameContent::Get().onboarding;
+    // The run draws from the engine's one random source: started afresh, it plays the same
+    // whatever ran before (with this seed the chances of a started run would raise every
+    // piece of the chest's batch, and the lesson's merge would be impossible).
+    engine::Random::InitState(5);
     Launch();
     DragPieceToCell(PieceAt(1), CellAt(0, 1));
     ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
