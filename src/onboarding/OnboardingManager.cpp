@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 namespace {
@@ -116,7 +117,10 @@ engine::Routine OnboardingManager::FirstOnboarding(OnboardingFocusPoint focus) {
     // An element may still be sliding into place as its screen opens.
     if (focus.isOnUIElement && focus.focusTr) co_await engine::WaitForSeconds{kElementFocusDelay};
     ShowFocus(focus);
-    while (self && self->isWaitingForNextStep) co_await engine::NextFrame{};
+    while (self && self->isWaitingForNextStep) {
+        co_await engine::NextFrame{};
+        if (self) self->FollowElement(focus);
+    }
     EndFocus();
     ToggleOnboardingPanel(false);
     isOnboardingActive = false;
@@ -133,7 +137,10 @@ engine::Routine OnboardingManager::HandleTutorialSteps(std::vector<OnboardingFoc
         SetOnboardingStep(1);
         if (focus.isOnUIElement && focus.focusTr) co_await engine::WaitForSeconds{kElementFocusDelay};
         ShowFocus(focus);
-        while (self && self->isWaitingForNextStep) co_await engine::NextFrame{};
+        while (self && self->isWaitingForNextStep) {
+            co_await engine::NextFrame{};
+            if (self) self->FollowElement(focus);
+        }
         EndFocus();
         co_await engine::WaitForSeconds{kDelayBetweenListSteps};
     }
@@ -142,6 +149,34 @@ engine::Routine OnboardingManager::HandleTutorialSteps(std::vector<OnboardingFoc
 }
 
 void OnboardingManager::ShowFocus(const OnboardingFocusPoint& focus) {
+    PlaceFocus(focus);
+    isWaitingForNextStep = !doneBeforeShown_;
+    doneBeforeShown_ = false;
+    elementHidden_ = false;
+    elementBackAt_ = -1.f;
+}
+
+void OnboardingManager::FollowElement(const OnboardingFocusPoint& focus) {
+    if (!isWaitingForNextStep || !focus.isOnUIElement || !focus.focusTr) return;
+    engine::Transform* element = focus.focusTr.Get();
+    const bool shown = element && element->gameObject()->activeInHierarchy();
+    if (!shown) {
+        if (!elementHidden_) SetCanvasActive(false);
+        elementHidden_ = true;
+        elementBackAt_ = -1.f;
+        return;
+    }
+    if (!elementHidden_) return;
+    // Its screen may still be sliding in, as when the step was first shown.
+    if (elementBackAt_ < 0.f) elementBackAt_ = engine::Time::time();
+    if (engine::Time::time() - elementBackAt_ + 1e-6f < kElementFocusDelay) return;
+    SetCanvasActive(true);
+    PlaceFocus(focus);
+    elementHidden_ = false;
+    elementBackAt_ = -1.f;
+}
+
+void OnboardingManager::PlaceFocus(const OnboardingFocusPoint& focus) {
     if (engine::Transform* hand = tapToHandTutorialTr.Get()) {
         engine::Vector3 at = focus.focusPoint + tapToPosOffset;
         if (focus.isOnUIElement) {
@@ -155,8 +190,6 @@ void OnboardingManager::ShowFocus(const OnboardingFocusPoint& focus) {
         hand->gameObject()->SetActive(true);
     }
     FocusTapMask(focus);
-    isWaitingForNextStep = !doneBeforeShown_;
-    doneBeforeShown_ = false;
 }
 
 void OnboardingManager::EndFocus() {

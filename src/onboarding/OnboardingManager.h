@@ -6,7 +6,11 @@
 // while the overlay is busy is dropped, unless it overrides the current step.
 //
 // Its routines run on the per-frame scheduler, tied to the manager's object, so they go on
-// while the canvas is inactive and end with the manager. Not a MonoSingleton: it keeps its
+// while the canvas is inactive and end with the manager.
+//
+// A focus on a UI element follows it: while the element is not shown (its screen was left)
+// the canvas is off, and a third of a second after it is shown again the mask and hand are
+// put back on it; the step waits throughout. Not a MonoSingleton: it keeps its
 // own static instance and removes later copies of itself.
 #include <string>
 #include <vector>
@@ -80,9 +84,15 @@ private:
     engine::Routine HandleTutorialSteps(std::vector<OnboardingFocusPoint> steps);
     // Steps 3 and 4 of a focus, after the element delay: the hand, the mask, the wait.
     void ShowFocus(const OnboardingFocusPoint& focus);
+    void PlaceFocus(const OnboardingFocusPoint& focus);
+    // Once a frame while a step waits: the overlay off while its element is not shown, back
+    // on it once it has been shown again for the element delay.
+    void FollowElement(const OnboardingFocusPoint& focus);
     // The hand off and the panel idle.
     void EndFocus();
     engine::Camera* Cam();
 
     bool doneBeforeShown_ = false;
+    bool elementHidden_ = false;
+    float elementBackAt_ = -1.f;  // game time the hidden element was shown again; -1 not yet
 };

@@ -22,6 +22,9 @@ protected:
         return Menu()->menuPanel->GetComponentInChildren<BottomMenuController>(true);
     }
     engine::Button* Tab(int i) { return Tabs()->menuTabModels[static_cast<size_t>(i)].tabButton.Get(); }
+    // What a player sees of the overlay: its ring and hand, drawn only under a shown canvas.
+    static bool Shown(engine::Transform* part) { return part->gameObject()->activeInHierarchy(); }
+    static Vector2 At(engine::Transform* part) { return {part->position().x, part->position().y}; }
     const std::string& Message(size_t sequence, size_t step) {
         return GameContent::Get().onboarding.sequences[sequence].steps[step].message;
     }
@@ -94,6 +97,48 @@ TEST_F(MenuLessons, ARunStartedInTheMiddleOfALessonTakesTheOverlayDown) {
     EXPECT_FALSE(Overlay()->mainCanvasRect->gameObject()->activeSelf());
     StepSeconds(2.f);
     EXPECT_FALSE(Guiding()) << "and it stays down";
+}
+
+TEST_F(MenuLessons, LeavingTheWeaponsScreenInItsLastStepPutsTheRingAwayUntilThePlayerIsBack) {
+    LaunchPastTutorial();
+    MoneyManager::instance()->AddMoney(200.f);
+    StepSeconds(1.f);
+    Tap(Tab(1));
+    StepSeconds(0.8f);
+    ASSERT_EQ(Guidance(), "upgrade weapon");
+    WeaponUpgradeCard* first = Menu()->menuPanel->GetComponentInChildren<WeaponUpgradeView>()->Cards().front().Get();
+    engine::Button* buy = first->upgradeButton.Get();
+    engine::Transform* ring = Overlay()->tapMaskRectTr.Get();
+    engine::Transform* hand = Overlay()->tapToHandTutorialTr.Get();
+    ASSERT_TRUE(Shown(ring) && Shown(hand));
+    const Vector2 ringAt = At(ring), handAt = At(hand);
+
+    // Off to the battle screen and the tank screen: the button is not shown, nor is the ring.
+    for (int tab : {2, 3}) {
+        Tap(Tab(tab));
+        StepSeconds(0.5f);
+        ASSERT_FALSE(buy->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(Shown(ring)) << "tab " << tab;
+        EXPECT_FALSE(Shown(hand)) << "tab " << tab;
+        EXPECT_FALSE(Shown(Overlay()->onboardingGuidanceTMP->transform())) << "tab " << tab;
+        EXPECT_TRUE(Guiding()) << "the step still waits";
+    }
+    // Back on the weapons screen: the ring and hand come back onto the button.
+    Tap(Tab(1));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(buy->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(Shown(ring));
+    EXPECT_TRUE(Shown(hand));
+    EXPECT_EQ(Guidance(), "upgrade weapon");
+    EXPECT_NEAR(At(ring).x, ringAt.x, 0.5f);
+    EXPECT_NEAR(At(ring).y, ringAt.y, 0.5f);
+    EXPECT_NEAR(At(hand).x, handAt.x, 0.5f);
+    EXPECT_NEAR(At(hand).y, handAt.y, 0.5f);
+    Tap(buy);
+    EXPECT_EQ(WeaponUpgradeManager::instance()->GetLatestUpgradeOfWeapon(first->weaponType), 2);
+    Step(3);
+    EXPECT_FALSE(Shown(ring));
+    EXPECT_FALSE(Overlay()->mainCanvasRect->gameObject()->activeSelf()) << "the step is done";
 }
 
 }  // namespace
