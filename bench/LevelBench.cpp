@@ -181,8 +181,8 @@ void BM_LevelFromPlayToFlag_budget50ms(benchmark::State& state) {
     state.counters["frames"] = best.frames;
     state.counters["busiestFrameUs_budget100"] = best.busiestFrameSeconds * 1e6;
     state.counters["busiestFrameAllocs"] = static_cast<double>(best.busiestFrameAllocations);
-    // Allocations in frames that made no object: the range caches' subscriptions as enemies
-    // come into range, so far.
+    // Allocations in frames that made no object: what remains is enemies starting the frame
+    // after they were made, the chest's card draft and the effects' routines.
     state.counters["quietFrameAllocs"] = static_cast<double>(best.quietFrameAllocations);
     engine::Log::SetSink(engine::Log::StderrSink());
 }

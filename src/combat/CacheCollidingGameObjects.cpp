@@ -6,16 +6,20 @@
 #include "platform/Transform.h"
 #include "units/BaseSoldierModel.h"
 
+namespace {
+bool InRange(const BaseSoldierModel* soldier) { return soldier && soldier->CurrentHP() > 0; }
+}  // namespace
+
 CacheCollidingGameObjects::CacheCollidingGameObjects() {
     // Room for a crowded range, so entries come and go without allocating in play.
-    watches_.reserve(32);
+    dictCache_.Reserve(32);
     sortScratch_.reserve(32);
 }
 
 int CacheCollidingGameObjects::ObjectAmountWithinRange() const {
     int count = 0;
     for (const auto& entry : dictCache_)
-        if (entry.first) ++count;
+        if (InRange(entry.first.Get())) ++count;
     return count;
 }
 
@@ -27,7 +31,7 @@ std::vector<BaseSoldierModel*> CacheCollidingGameObjects::GetAllEnemies() {
 
 void CacheCollidingGameObjects::GetAllEnemies(std::vector<BaseSoldierModel*>& out) {
     out.clear();
-    DropDestroyedEntries();
+    DropGoneEntries();
     sortScratch_.clear();
     for (const auto& entry : dictCache_) {
         BaseSoldierModel* soldier = entry.first.Get();
@@ -46,11 +50,20 @@ void CacheCollidingGameObjects::GetAllEnemies(std::vector<BaseSoldierModel*>& ou
     for (const auto& item : sortScratch_) out.push_back(item.second);
 }
 
-void CacheCollidingGameObjects::DropDestroyedEntries() {
-    // No exit notice comes for a destroyed collider, so a combatant destroyed in range would
-    // otherwise stay cached (an empty key) and hold its neighbour's mover for good.
-    while (dictCache_.ContainsKey(engine::Ref<BaseSoldierModel>()))
-        dictCache_.Remove(engine::Ref<BaseSoldierModel>());
+void CacheCollidingGameObjects::DropGoneEntries() {
+    // Removing ends an enumeration: look again from the start after each one (the map is small).
+    for (;;) {
+        engine::Ref<BaseSoldierModel> gone;
+        bool found = false;
+        for (const auto& entry : dictCache_)
+            if (!InRange(entry.first.Get())) {
+                gone = entry.first;
+                found = true;
+                break;
+            }
+        if (!found) return;
+        dictCache_.Remove(gone);
+    }
 }
 
 void CacheCollidingGameObjects::OnTriggerEnter(engine::Collider* other) {
@@ -58,14 +71,8 @@ void CacheCollidingGameObjects::OnTriggerEnter(engine::Collider* other) {
     if (!filterLayer.Contains(other->gameObject()->layer())) return;
     BaseSoldierModel* soldier = other->gameObject()->GetComponentInParent<BaseSoldierModel>();
     if (!soldier || soldier->CurrentHP() <= 0) return;
+    DropGoneEntries();  // a range read only for its count would keep the gone ones otherwise
     dictCache_.Add(engine::Ref<BaseSoldierModel>(soldier), engine::Ref<engine::Collider>(other));
-    for (const Watch& watch : watches_)
-        if (watch.soldier == soldier) return;  // its death handler is already registered
-    watches_.erase(
-        std::remove_if(watches_.begin(), watches_.end(), [](const Watch& w) { return !w.soldier; }),
-        watches_.end());
-    watches_.push_back(Watch{
-        soldier, soldier->OnHpChanged.Subscribe([this](BaseSoldierModel* s) { OnSoldierHpChanged(s); })});
 }
 
 void CacheCollidingGameObjects::OnTriggerExit(engine::Collider* other) {
@@ -74,16 +81,4 @@ void CacheCollidingGameObjects::OnTriggerExit(engine::Collider* other) {
     // collider leaves the cache by its death alone.
     if (BaseSoldierModel* soldier = other->gameObject()->GetComponent<BaseSoldierModel>())
         dictCache_.Remove(engine::Ref<BaseSoldierModel>(soldier));
-}
-
-void CacheCollidingGameObjects::OnSoldierHpChanged(BaseSoldierModel* soldier) {
-    if (soldier->CurrentHP() > 0) return;
-    dictCache_.Remove(engine::Ref<BaseSoldierModel>(soldier));
-    // Unregisters once; the broadcast in progress holds its own copy of the handler.
-    for (size_t i = 0; i < watches_.size(); ++i) {
-        if (watches_[i].soldier == soldier) {
-            watches_.erase(watches_.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
 }

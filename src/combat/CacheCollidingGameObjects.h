@@ -2,12 +2,15 @@
 // A trigger volume around a combatant that keeps the living opponents inside it, keyed by
 // their soldier component. It supplies the weapon set's targets and tells the mover whether
 // anything is in range.
+//
+// No exit notice comes for a destroyed or disabled collider, and a death sends none: the reads
+// leave out (and GetAllEnemies drops) every combatant destroyed or at no hit points, rather
+// than each enter subscribing to the combatant's hit points, which allocated in steady play.
 #include <utility>
 #include <vector>
 
 #include "platform/Collider.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/LayerMask.h"
 #include "platform/Object.h"
 #include "units/ObservableDictionary.h"
@@ -16,7 +19,8 @@ class BaseSoldierModel;
 
 class CacheCollidingGameObjects : public engine::Behaviour {
 public:
-    // Weak keys: a combatant destroyed while cached reads as an empty key and is left out.
+    // Weak keys: a combatant destroyed while cached reads as an empty key. Until the next
+    // GetAllEnemies the map may still hold one destroyed or killed since.
     using Cache = ObservableDictionary<engine::Ref<BaseSoldierModel>, engine::Ref<engine::Collider>>;
 
     CacheCollidingGameObjects();
@@ -24,7 +28,7 @@ public:
     // The map itself is never replaced; its entries may be changed through it.
     const Cache& DictCache() const { return dictCache_; }
     Cache& DictCache() { return dictCache_; }
-    // The number of cached combatants that still exist.
+    // The number of cached combatants that still exist and live.
     int ObjectAmountWithinRange() const;
     // The cached combatants ordered by world z, smallest first; equal z keep the cache's order.
     std::vector<BaseSoldierModel*> GetAllEnemies();
@@ -43,15 +47,8 @@ public:
 private:
     Cache dictCache_;  // DictCache
 
-    // One death handler per combatant registered with this cache.
-    struct Watch {
-        engine::Ref<BaseSoldierModel> soldier;
-        engine::Subscription subscription;
-    };
-    std::vector<Watch> watches_;
     // Sort scratch: (z, combatant), kept to avoid allocating per frame.
     std::vector<std::pair<float, BaseSoldierModel*>> sortScratch_;
 
-    void OnSoldierHpChanged(BaseSoldierModel* soldier);
-    void DropDestroyedEntries();
+    void DropGoneEntries();
 };

@@ -25,7 +25,9 @@ public:
         bool changed = false;    // since the last snapshot
     };
 
-    Animator() : DrawnBehaviour(DrawnKind::Animator) {}
+    // A parameter is added when first set, often in play (a death flag): room for a
+    // combatant's few, so that costs no allocation then.
+    Animator() : DrawnBehaviour(DrawnKind::Animator) { parameters_.reserve(8); }
 
     // 32-bit FNV-1a of the name's bytes, read as a signed int: stable across runs and
     // platforms, so the front end can hash the same names.

@@ -133,6 +133,8 @@ public:
     void Set(const TKey& key, const TValue& value) { AddOrReplace(key, value); }
 
     int Count() const { return static_cast<int>(_dictionary.size()); }
+    // Room for this many pairs, so a map that stays within it never allocates.
+    void Reserve(int capacity) { _dictionary.reserve(static_cast<std::size_t>(capacity)); }
     bool IsReadOnly() const { return false; }
     KeyCollection Keys() const { return KeyCollection(this); }
     ValueCollection Values() const { return ValueCollection(this); }
