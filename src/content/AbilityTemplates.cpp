@@ -348,7 +348,8 @@ std::shared_ptr<const Template> CardTemplate() {
             card->backgroundImage = background->AddComponent<Image>();
             GameObject* titleBack = Widget("TitleBackground", t, {0.5f, 1.f}, {0.f, -60.f}, {300.f, 80.f});
             card->titleBackground = titleBack->AddComponent<Image>();
-            card->titleTMP = Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {290.f, 70.f}, 40.f, "");
+            // One line for the longest name ("BACKUP SQUAD") on the narrowest card.
+            card->titleTMP = Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {290.f, 70.f}, 32.f, "");
             GameObject* icon = Widget("Icon", t, {0.5f, 0.5f}, {0.f, 50.f}, {170.f, 170.f});
             card->iconImg = icon->AddComponent<Image>();
             card->descriptionTMP =
@@ -378,9 +379,17 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
     // Built inactive, so the card panel draws its first offer only when a chest opens it.
     GameObject* layer = FullScreen("AbilitiesCanvas", canvas);
     layer->SetActive(false);
-    layer->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.7f});
-    Label("Heading", layer->transform(), {0.5f, 0.75f}, {0.f, 0.f}, {900.f, 120.f}, 72.f, "CHOOSE AN ABILITY");
-    GameObject* level = Widget("AbilityLevel", layer->transform(), {0.5f, 0.75f}, {0.f, -100.f}, {400.f, 60.f});
+    // The world stays lit as in play under a faint tint, which also keeps presses off the deck
+    // and the superpower buttons; heading and cards share one solid band across the screen.
+    layer->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
+    GameObject* band = CreateUIObject("Band", layer->transform());
+    auto* bandRect = band->GetComponent<RectTransform>();
+    bandRect->SetAnchors({0.f, 0.5f}, {1.f, 0.5f});
+    bandRect->SetSizeDelta({0.f, 900.f});
+    bandRect->SetAnchoredPosition({0.f, 80.f});
+    band->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.94f});
+    Label("Heading", layer->transform(), {0.5f, 0.5f}, {0.f, 420.f}, {900.f, 120.f}, 72.f, "CHOOSE AN ABILITY");
+    GameObject* level = Widget("AbilityLevel", layer->transform(), {0.5f, 0.5f}, {0.f, 320.f}, {400.f, 60.f});
     manager->abilityLevelTMP = Label("Level", level->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, 36.f, "");
     GameObject* bar = Widget("Bar", level->transform(), {0.5f, 0.f}, {0.f, -10.f}, {300.f, 12.f});
     GameObject* fill = CreateUIObject("Fill", bar->transform());
@@ -395,7 +404,7 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
     slider->SetInteractable(false);
     manager->abilityLevelProgressBar = slider;
 
-    GameObject* panel = Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {1040.f, 520.f});
+    GameObject* panel = Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1040.f, 520.f});
     auto* row = panel->AddComponent<HorizontalLayoutGroup>();
     row->SetSpacing(30.f);
     row->SetChildAlignment(TextAnchor::MiddleCenter);

@@ -82,14 +82,19 @@ Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 
 template <class PanelComponent>
 void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const char* caption,
               void (MenuManager::*action)()) {
-    panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
+    // The world stays lit as in play under a faint tint, which also keeps presses off the
+    // deck; the panel's words sit on a solid sheet, so they read over whatever is behind.
+    panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
+    GameObject* sheet = Widget("Sheet", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 940.f});
+    sheet->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.94f});
+    Transform* on = sheet->transform();
     // One line for "LEVEL COMPLETE" on a phone.
-    Label("Title", panel->transform(), {0.5f, 0.68f}, {0.f, 0.f}, {1000.f, 160.f}, 80.f, title);
+    Label("Title", on, {0.5f, 1.f}, {0.f, -120.f}, {860.f, 160.f}, 72.f, title);
     auto* shown = panel->AddComponent<PanelComponent>();
-    // The run's two figures on a card, each named and with its icon: a bare "12" and "36"
-    // tell a player nothing.
-    GameObject* card = Widget("Results", panel->transform(), {0.5f, 0.52f}, {0.f, 0.f}, {760.f, 320.f});
-    card->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.92f});
+    // The run's two figures, each named and with its icon: a bare "12" and "36" tell a player
+    // nothing.
+    GameObject* card = Widget("Results", on, {0.5f, 0.5f}, {0.f, 40.f}, {760.f, 320.f});
+    card->AddComponent<Image>()->SetColor(Color{1.f, 1.f, 1.f, 0.07f});
     const auto row = [&](const char* name, const char* caption, const char* sprite, float y) {
         GameObject* icon = Widget("Icon", card->transform(), {0.5f, 0.5f}, {-280.f, y}, {90.f, 90.f});
         icon->AddComponent<Image>()->SetSprite(sprite);
@@ -98,7 +103,7 @@ void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const cha
     };
     shown->killsText = row("Kills", "KILLS", "tab_battle", 75.f);
     shown->coinsText = row("Coins", "COINS", "coin", -75.f);
-    Button* button = MakeButton("Button", panel->transform(), {0.5f, 0.3f}, {0.f, 0.f}, {520.f, 160.f},
+    Button* button = MakeButton("Button", on, {0.5f, 0.f}, {0.f, 150.f}, {520.f, 160.f},
                                 Color{0.2f, 0.7f, 0.3f, 1.f}, caption);
     Ref<MenuManager> target(&menu);
     button->onClick.Add([target, action] {

@@ -1,5 +1,6 @@
 #include "content/Templates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/SaveAndLoadTankAttachedWeapons.h"
@@ -35,6 +36,7 @@
 #include "units/SoldierController.h"
 #include "units/TankExplodeOnDie.h"
 #include "util/DeactivateWhenParticlesEnd.h"
+#include "util/PlaceOnEnable.h"
 
 using namespace engine;
 
@@ -105,6 +107,16 @@ HealthBarController* AddHealthBar(GameObject& root, float height, const Color& f
     bar->healthBarImg = image;
     bar->healthTMP = text;
     return bar;
+}
+
+// Where the tank's bar floats over a body: just ahead of its front row of cells and above
+// the pieces standing there. Over the middle of the body it hid the front row from every
+// camera that looks down the road at the deck.
+Vector3 TankHealthBarPlace(const TankBodyContent& body, float cellSize) {
+    float front = 0.5f * body.size.z;
+    for (const CellGroupContent& group : body.groups)
+        front = std::max(front, group.origin.y + (static_cast<float>(group.rows) - 0.5f) * cellSize);
+    return {0.f, body.size.y + 1.f, front + 0.6f};
 }
 
 std::shared_ptr<const WeaponData> SharedData(const WeaponData& data) {
@@ -312,6 +324,13 @@ Template Templates::Tank(const GameContent& content) {
                         soldier->soldierTierLevelModels = {tier};
                         soldier->healthBarController =
                             AddHealthBar(root, tank.look.size.y + 1.2f, Color{0.3f, 0.85f, 0.3f, 1.f});
+                        // Each body, when it is the one shown, moves the bar to fit its deck.
+                        for (std::size_t level = 0; level < bodies.size(); ++level) {
+                            auto* place = bodies[level]->AddComponent<PlaceOnEnable>();
+                            place->target = soldier->healthBarController->transform();
+                            place->localPosition =
+                                TankHealthBarPlace(content.board.tankBodies[level], content.board.cellSize);
+                        }
 
                         auto* weapons = root.AddComponent<PlayerWeapons>();
                         weapons->enemyScanner = AddScanner(root, tank.range, Layers::kEnemy);

@@ -140,6 +140,17 @@ test(`${profile}: at the first chest a card is tapped, the run goes on and a sup
   // The tank drives into the first chest: the run pauses for the ability cards.
   await player.tap(await waitShown('Tap', false, 240000));
   await page.screenshot({ path: join(shots, `chest-${profile}.png`) });
+  // The tank took hits on the way: its bar is drawn centred above the deck, clear of its cells.
+  const cells = await player.drawn('Cell_');
+  const bar = await page.evaluate(() => [...document.querySelectorAll('#world-ui > [data-name="HealthBar"]')]
+    .filter((el) => el.checkVisibility()).map((el) => el.getBoundingClientRect().toJSON()));
+  const [deck] = await player.drawn('Hull');
+  const tankBar = bar.sort((a, b) => Math.abs(a.x + a.width / 2 - deck.x) - Math.abs(b.x + b.width / 2 - deck.x))[0];
+  if (tankBar) {
+    const frontRow = Math.min(...cells.map((c) => c.y));
+    assert.ok(tankBar.bottom < frontRow - 10, `the bar (bottom ${tankBar.bottom}) is above the front row (${frontRow})`);
+    assert.ok(Math.abs(tankBar.x + tankBar.width / 2 - deck.x) < 12, `the bar (${JSON.stringify(tankBar)}) is centred over the tank (${deck.x})`);
+  }
   // The chest's batch lands on the stand. For a first-run player it is the merge lesson,
   // which holds the play buttons: the tank's piece onto the stand's middle piece, then the
   // grown piece onto the deck.
@@ -254,8 +265,8 @@ test(`${profile}: turning the screen re-fits the play area, its interface and it
     await page.setViewportSize({ width: size.height, height: size.width });
     await page.waitForTimeout(400);
     const stage = await stageBox();
-    // A wide window shows the game centred at a phone's proportions.
-    assert.ok(Math.abs(stage.width / stage.height - 9 / 19.5) < 0.02, `stage ${stage.width} x ${stage.height}`);
+    // A wide window shows the game centred at the widest phone's proportions, 9 : 16.
+    assert.ok(Math.abs(stage.width / stage.height - 9 / 16) < 0.02, `stage ${stage.width} x ${stage.height}`);
     assert.ok(Math.abs(stage.x + stage.width / 2 - size.height / 2) < 2, 'centred');
     const play = await page.locator('[data-name="Play"]').first().boundingBox();
     assert.ok(inside(play, stage), 'PLAY is laid out inside the play area');

@@ -11,8 +11,11 @@ import { WorldView } from './world.js';
 // The interface is laid out for a screen this many engine pixels wide; the engine's screen
 // keeps the play area's proportions at that width.
 const ENGINE_WIDTH = 1080;
-// A desktop window shows the game at a tall phone's proportions.
+// A tall phone's proportions: the module's screen before the page is measured.
 const PHONE_ASPECT = 9 / 19.5;
+// The widest play area: a 9 : 16 phone, or a phone's browser with its bars shown, uses the
+// whole window; a wider window (a desktop, a phone on its side) shows it centred.
+const WIDEST_ASPECT = 9 / 16;
 const MAX_FRAME = 0.1;
 
 const stage = document.getElementById('stage');
@@ -40,7 +43,7 @@ async function boot() {
     const vw = window.innerWidth;
     const vh = window.innerHeight;
     let w = vw, h = vh;
-    if (vw / vh > PHONE_ASPECT * 1.15) w = Math.round(vh * PHONE_ASPECT);
+    if (vw / vh > WIDEST_ASPECT) w = Math.round(vh * WIDEST_ASPECT);
     stage.style.width = `${w}px`;
     stage.style.height = `${h}px`;
     engineWidth = ENGINE_WIDTH;

@@ -97,7 +97,12 @@ export class UiView {
     const wasWorld = !!node.worldCanvas;
     node.worldCanvas = c.worldSpace && !nodes.get(node.parent)?.el;
     if (node.worldCanvas) this.worldCanvases.add(node); else this.worldCanvases.delete(node);
-    if (wasWorld !== node.worldCanvas) this.attach(node, nodes);
+    if (wasWorld !== node.worldCanvas) {
+      this.attach(node, nodes);
+      // Scaled about its top-left corner, so its pivot lands where its object is drawn; about
+      // its middle, a far bar slid off to the side of its combatant.
+      node.el.style.transformOrigin = node.worldCanvas ? '0 0' : '';
+    }
     node.el.style.zIndex = String(c.order);
     node.el.classList.toggle('hidden-canvas', !c.enabled);
   }

@@ -1,0 +1,5 @@
+#include "util/PlaceOnEnable.h"
+
+void PlaceOnEnable::OnEnable() {
+    if (engine::Transform* t = target.Get()) t->SetLocalPosition(localPosition);
+}
