@@ -1,4 +1,5 @@
 #include "app/RunCommand.h"
+#include "app/CommandOptions.h"
 #include "app/ParseNumber.h"
 
 #include <charconv>
@@ -70,60 +71,44 @@ std::string Buy(const std::string& what) {
 
 // "--frames N" and "--frames=N" alike; --data is the data folder's own option.
 bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        const auto equals = name.find('=');
-        const bool inlineValue = equals != std::string::npos;
-        if (inlineValue) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        if (name == "--play" && !inlineValue) {
-            options.play = true;
-            continue;
-        }
-        if (name != "--frames" && name != "--seed" && name != "--data" && name != "--decimal-separator" &&
-            name != "--group-separator" && name != "--buy") {
-            err << "turretdeck run: unknown option '" << args[i] << "'\n";
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                err << "turretdeck run: " << name << " needs a value\n";
-                return false;
+    const bool read = ReadCommandOptions(
+        "run", args, {"--play"},
+        {"--frames", "--seed", "--data", "--decimal-separator", "--group-separator", "--buy"}, err,
+        [&](const std::string& name, const std::string& value) {
+            if (name == "--play") {
+                options.play = true;
+            } else if (name == "--frames") {
+                const auto frames = ParseNumber<int64_t>(value);
+                if (!frames || *frames < 0) {
+                    err << "turretdeck run: --frames takes a whole number of frames, 0 or more, not '" << value
+                        << "'\n";
+                    return false;
+                }
+                options.frames = *frames;
+            } else if (name == "--seed") {
+                const auto seed = ParseNumber<uint32_t>(value);
+                if (!seed) {
+                    err << "turretdeck run: --seed takes a whole number from 0 to 4294967295, not '" << value
+                        << "'\n";
+                    return false;
+                }
+                options.seed = *seed;
+            } else if (name == "--buy") {
+                if (value != "tank" && !WeaponTypeNamed(value)) {
+                    err << "turretdeck run: --buy takes \"tank\" or a weapon type (Catapult, Arrow, Rockets_4, "
+                           "Rockets_3, Rockets_1, Rockets_1_small, Cannon, FlameThrower, Railgun), not '"
+                        << value << "'\n";
+                    return false;
+                }
+                options.purchases.push_back(value);
+            } else if (name == "--decimal-separator") {
+                options.numberFormat.decimalSeparator = value;
+            } else if (name == "--group-separator") {
+                options.numberFormat.groupSeparator = value;
             }
-            value = args[++i];
-        }
-        if (name == "--frames") {
-            const auto frames = ParseNumber<int64_t>(value);
-            if (!frames || *frames < 0) {
-                err << "turretdeck run: --frames takes a whole number of frames, 0 or more, not '" << value
-                    << "'\n";
-                return false;
-            }
-            options.frames = *frames;
-        } else if (name == "--seed") {
-            const auto seed = ParseNumber<uint32_t>(value);
-            if (!seed) {
-                err << "turretdeck run: --seed takes a whole number from 0 to 4294967295, not '" << value
-                    << "'\n";
-                return false;
-            }
-            options.seed = *seed;
-        } else if (name == "--buy") {
-            if (value != "tank" && !WeaponTypeNamed(value)) {
-                err << "turretdeck run: --buy takes \"tank\" or a weapon type (Catapult, Arrow, Rockets_4, "
-                       "Rockets_3, Rockets_1, Rockets_1_small, Cannon, FlameThrower, Railgun), not '"
-                    << value << "'\n";
-                return false;
-            }
-            options.purchases.push_back(value);
-        } else if (name == "--decimal-separator") {
-            options.numberFormat.decimalSeparator = value;
-        } else if (name == "--group-separator") {
-            options.numberFormat.groupSeparator = value;
-        }
-    }
+            return true;
+        });
+    if (!read) return false;
     if (options.frames < 0) {
         err << "turretdeck run: --frames N is required\n";
         return false;

@@ -1,4 +1,5 @@
 #include "app/SimCommand.h"
+#include "app/CommandOptions.h"
 #include "app/ParseNumber.h"
 
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "app/Bot.h"
 #include "app/SimGame.h"
@@ -53,64 +55,51 @@ struct SimOptions {
 };
 
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& err) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        const auto equals = name.find('=');
-        const bool inlineValue = equals != std::string::npos;
-        if (inlineValue) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        if (name == "--json" && !inlineValue) {
-            options.json = true;
-            continue;
-        }
-        if (name != "--levels" && name != "--seed" && name != "--seeds" && name != "--bot" && name != "--data") {
-            err << "turretdeck sim: unknown option '" << args[i] << "'\n";
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                err << "turretdeck sim: " << name << " needs a value\n";
-                return false;
+    const bool read = ReadCommandOptions(
+        "sim", args, {"--json"}, {"--levels", "--seed", "--seeds", "--bot", "--data"}, err,
+        [&](const std::string& name, const std::string& value) {
+            if (name == "--json") {
+                options.json = true;
+            } else if (name == "--levels") {
+                const auto levels = ParseNumber<int>(value);
+                if (!levels || *levels < 1) {
+                    err << "turretdeck sim: --levels takes a whole number of levels, 1 or more, not '" << value
+                        << "'\n";
+                    return false;
+                }
+                options.levels = *levels;
+            } else if (name == "--seed") {
+                const auto seed = ParseNumber<uint32_t>(value);
+                if (!seed) {
+                    err << "turretdeck sim: --seed takes a whole number from 0 to 4294967295, not '" << value
+                        << "'\n";
+                    return false;
+                }
+                options.seed = *seed;
+            } else if (name == "--seeds") {
+                const auto seeds = ParseNumber<uint32_t>(value);
+                if (!seeds || *seeds < 1) {
+                    err << "turretdeck sim: --seeds takes a whole number of runs, 1 or more, not '" << value
+                        << "'\n";
+                    return false;
+                }
+                options.seeds = *seeds;
+            } else if (name == "--bot") {
+                options.bot = value;
+                if (value != "plain" && value != "upgrader") {
+                    err << "turretdeck sim: --bot takes " << Bot::kNames << ", not '" << value << "'\n";
+                    return false;
+                }
+            } else if (name == "--data") {
+                if (value.empty()) {
+                    err << "turretdeck sim: --data needs a folder\n";
+                    return false;
+                }
+                options.data = fs::path(value);
             }
-            value = args[++i];
-        }
-        if (name == "--levels") {
-            const auto levels = ParseNumber<int>(value);
-            if (!levels || *levels < 1) {
-                err << "turretdeck sim: --levels takes a whole number of levels, 1 or more, not '" << value << "'\n";
-                return false;
-            }
-            options.levels = *levels;
-        } else if (name == "--seed") {
-            const auto seed = ParseNumber<uint32_t>(value);
-            if (!seed) {
-                err << "turretdeck sim: --seed takes a whole number from 0 to 4294967295, not '" << value << "'\n";
-                return false;
-            }
-            options.seed = *seed;
-        } else if (name == "--seeds") {
-            const auto seeds = ParseNumber<uint32_t>(value);
-            if (!seeds || *seeds < 1) {
-                err << "turretdeck sim: --seeds takes a whole number of runs, 1 or more, not '" << value << "'\n";
-                return false;
-            }
-            options.seeds = *seeds;
-        } else if (name == "--bot") {
-            options.bot = value;
-            if (value != "plain" && value != "upgrader") {
-                err << "turretdeck sim: --bot takes " << Bot::kNames << ", not '" << value << "'\n";
-                return false;
-            }
-        } else if (name == "--data") {
-            if (value.empty()) {
-                err << "turretdeck sim: --data needs a folder\n";
-                return false;
-            }
-            options.data = fs::path(value);
-        }
-    }
+            return true;
+        });
+    if (!read) return false;
     if (options.data && options.seeds > 1) {
         err << "turretdeck sim: --data keeps the progress of one run; leave it out to play several seeds, "
                "each from a fresh profile\n";
@@ -281,28 +270,49 @@ std::string Joined(const std::vector<std::string>& items) {
     return text;
 }
 
+// The record's counts after its result, in the order both forms give them, so the line and
+// the JSON object cannot drift apart.
+template <class Visit>
+void VisitLevelCounts(const LevelRecord& r, Visit&& visit) {
+    visit("kills", r.kills);
+    visit("coins", r.coins);
+    visit("balance", r.balance);
+    visit("health", r.health);
+    visit("checkpoints", r.checkpoints);
+    visit("abilities", r.abilities);
+    visit("superpowers", r.superpowers);
+    visit("purchases", r.purchases);
+}
+
 void PrintLevelLine(std::ostream& out, const LevelRecord& r) {
-    out << "level " << r.level << "  " << (r.won ? "won " : "lost") << "  " << Fixed(r.seconds, 1) << " s  kills "
-        << r.kills << "  coins " << r.coins << "  balance " << Fixed(r.balance, 1) << "  health " << r.health
-        << "  checkpoints " << r.checkpoints << "  abilities " << Joined(r.abilities) << "  superpowers "
-        << r.superpowers << "  purchases " << r.purchases << "\n";
+    out << "level " << r.level << "  " << (r.won ? "won " : "lost") << "  " << Fixed(r.seconds, 1) << " s";
+    VisitLevelCounts(r, [&out](const char* name, const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        out << "  " << name << " ";
+        if constexpr (std::is_same_v<T, float>)
+            out << Fixed(value, 1);
+        else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+            out << Joined(value);
+        else
+            out << value;
+    });
+    out << "\n";
 }
 
 nlohmann::ordered_json LevelJson(const SimOptions& options, uint32_t seed, const LevelRecord& r) {
-    return {{"type", "level"},
-            {"bot", options.bot},
-            {"seed", seed},
-            {"level", r.level},
-            {"result", r.won ? "won" : "lost"},
-            {"seconds", Rounded(r.seconds, 2)},
-            {"kills", r.kills},
-            {"coins", r.coins},
-            {"balance", Rounded(r.balance, 2)},
-            {"health", r.health},
-            {"checkpoints", r.checkpoints},
-            {"abilities", r.abilities},
-            {"superpowers", r.superpowers},
-            {"purchases", r.purchases}};
+    nlohmann::ordered_json json = {{"type", "level"},
+                                   {"bot", options.bot},
+                                   {"seed", seed},
+                                   {"level", r.level},
+                                   {"result", r.won ? "won" : "lost"},
+                                   {"seconds", Rounded(r.seconds, 2)}};
+    VisitLevelCounts(r, [&json](const char* name, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)
+            json[name] = Rounded(value, 2);
+        else
+            json[name] = value;
+    });
+    return json;
 }
 
 std::string FailureText(const SimOptions& options, const Failure& f) {
@@ -490,36 +500,22 @@ struct BalanceOptions {
 };
 
 bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceOptions& options, std::ostream& err) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        const auto equals = name.find('=');
-        const bool inlineValue = equals != std::string::npos;
-        if (inlineValue) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        if (name != "--seed" && name != "--seeds" && name != "--levels") {
-            err << "turretdeck balance: unknown option '" << args[i] << "'\n";
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                err << "turretdeck balance: " << name << " needs a value\n";
+    const bool read = ReadCommandOptions(
+        "balance", args, {}, {"--seed", "--seeds", "--levels"}, err,
+        [&](const std::string& name, const std::string& value) {
+            const auto number = ParseNumber<uint32_t>(value);
+            const bool seed = name == "--seed";
+            if (!number || (!seed && *number < 1) || (name == "--levels" && *number > 1000000)) {
+                err << "turretdeck balance: " << name << " takes a whole number" << (seed ? "" : ", 1 or more")
+                    << ", not '" << value << "'\n";
                 return false;
             }
-            value = args[++i];
-        }
-        const auto number = ParseNumber<uint32_t>(value);
-        const bool seed = name == "--seed";
-        if (!number || (!seed && *number < 1) || (name == "--levels" && *number > 1000000)) {
-            err << "turretdeck balance: " << name << " takes a whole number" << (seed ? "" : ", 1 or more")
-                << ", not '" << value << "'\n";
-            return false;
-        }
-        if (seed) options.seed = *number;
-        if (name == "--seeds") options.seeds = *number;
-        if (name == "--levels") options.levels = static_cast<int>(*number);
-    }
+            if (seed) options.seed = *number;
+            if (name == "--seeds") options.seeds = *number;
+            if (name == "--levels") options.levels = static_cast<int>(*number);
+            return true;
+        });
+    if (!read) return false;
     if (static_cast<uint64_t>(options.seed) + options.seeds - 1 > UINT32_MAX) {
         err << "turretdeck balance: the seeds run past the last seed, 4294967295\n";
         return false;
