@@ -56,6 +56,21 @@ struct Row {
     const char* iconOff;
 };
 
+// The panel's record of a row, starting at the default value.
+void AddSettingModel(SettingsPanelController& panel, GameObject* object, Component* controller, const Row& row,
+                     SettingsControlType control) {
+    auto model = std::make_shared<SettingModel>();
+    model->obj = object;
+    model->settingController = controller;
+    model->settingType = row.type;
+    model->settingName = row.title;
+    model->settingDescription = row.description;
+    model->settingsControlType = control;
+    model->defaultValue = 1.f;
+    model->currentValue = 1.f;
+    panel.settingModels.push_back(std::move(model));
+}
+
 // A volume row: icon, title and a slider the finger can drag.
 void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
     GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 180.f});
@@ -86,16 +101,7 @@ void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row,
     controller->enabledSettingIcon = row.iconOn;
     controller->disabledSettingIcon = row.iconOff;
 
-    auto model = std::make_shared<SettingModel>();
-    model->obj = object;
-    model->settingController = controller;
-    model->settingType = row.type;
-    model->settingName = row.title;
-    model->settingDescription = row.description;
-    model->settingsControlType = SettingsControlType::Slider;
-    model->defaultValue = 1.f;
-    model->currentValue = 1.f;
-    panel.settingModels.push_back(std::move(model));
+    AddSettingModel(panel, object, controller, row, SettingsControlType::Slider);
 }
 
 // An on/off row: title and a switch whose button flips it.
@@ -123,16 +129,7 @@ void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row,
         if (SwitchButtonController* c = target.Get()) c->OnSwitchToggled();
     });
 
-    auto model = std::make_shared<SettingModel>();
-    model->obj = object;
-    model->settingController = controller;
-    model->settingType = row.type;
-    model->settingName = row.title;
-    model->settingDescription = row.description;
-    model->settingsControlType = SettingsControlType::Switch;
-    model->defaultValue = 1.f;
-    model->currentValue = 1.f;
-    panel.settingModels.push_back(std::move(model));
+    AddSettingModel(panel, object, controller, row, SettingsControlType::Switch);
 }
 
 Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
