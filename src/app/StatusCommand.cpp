@@ -208,8 +208,9 @@ OrderedJson LayoutReport(const OrderedJson& prefs) {
     return layout;
 }
 
-// The bought upgrades: tank level and sub-upgrades, and every weapon type's upgrade level
-// (1 when never bought, as the game reads it).
+// The bought upgrades: tank level and sub-upgrades, and every weapon type's upgrade level as
+// the game reads it (1 when never bought, a stored value outside 1..3 taken to the nearest;
+// such stored values are listed under "weaponsStoredOutOfRange").
 OrderedJson UpgradesReport(const OrderedJson& prefs) {
     const auto intPref = [&prefs](const std::string& key, int fallback) {
         const auto found = prefs.find(key);
@@ -219,11 +220,18 @@ OrderedJson UpgradesReport(const OrderedJson& prefs) {
     upgrades["tankLevel"] = intPref(PrefKeys::KEY_TANK_LEVEL, 0);
     upgrades["currentSubUpgrade"] = intPref(PrefKeys::KEY_CURRENT_SUB_UPGRADE, 0);
     OrderedJson weapons = OrderedJson::object();
+    OrderedJson outOfRange = OrderedJson::object();
     for (int k = 0; k <= 8; ++k) {
         const auto type = static_cast<SoldierType>(k);
-        weapons[SoldierTypeName(type)] = intPref(WeaponUpgradeManager::WeaponUpgradeLevelKey(type), 1);
+        const int stored = intPref(WeaponUpgradeManager::WeaponUpgradeLevelKey(type),
+                                   WeaponUpgradeManager::kFirstUpgradeLevel);
+        const int used =
+            std::clamp(stored, WeaponUpgradeManager::kFirstUpgradeLevel, WeaponUpgradeManager::kMaxUpgradeLevel);
+        weapons[SoldierTypeName(type)] = used;
+        if (stored != used) outOfRange[SoldierTypeName(type)] = stored;
     }
     upgrades["weapons"] = std::move(weapons);
+    if (!outOfRange.empty()) upgrades["weaponsStoredOutOfRange"] = std::move(outOfRange);
     // Generator upgrades bought, 0 before the first; the game reads a negative count as 0.
     upgrades["energyGeneratorLevel"] = std::max(0, intPref(EnergyGenerator::KEY_LAST_UPDATED_INDEX, 0));
     return upgrades;

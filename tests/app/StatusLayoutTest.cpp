@@ -57,6 +57,20 @@ TEST_F(StatusLayout, ShowsTheSavedPiecesAndTheUpgradeLevels) {
     EXPECT_EQ(status["upgrades"]["weapons"]["Cannon"], 3);
     EXPECT_EQ(status["upgrades"]["weapons"]["Railgun"], 1);
     EXPECT_EQ(status["upgrades"]["energyGeneratorLevel"], 2);
+    EXPECT_FALSE(status["upgrades"].contains("weaponsStoredOutOfRange"));
+}
+
+TEST_F(StatusLayout, AWeaponLevelOutsideItsRangeShowsAsTheGameReadsItAndIsNamed) {
+    WritePrefs([](engine::IPrefs& prefs) {
+        prefs.SetInt("WeaponUpgradeLevel_Cannon", 99);
+        prefs.SetInt("WeaponUpgradeLevel_Arrow", -4);
+        prefs.SetInt("WeaponUpgradeLevel_Railgun", 2);
+    });
+    const nlohmann::json upgrades = Status()["upgrades"];
+    EXPECT_EQ(upgrades["weapons"]["Cannon"], 3);
+    EXPECT_EQ(upgrades["weapons"]["Arrow"], 1);
+    EXPECT_EQ(upgrades["weapons"]["Railgun"], 2);
+    EXPECT_EQ(upgrades["weaponsStoredOutOfRange"], nlohmann::json::parse(R"({"Arrow":-4,"Cannon":99})"));
 }
 
 TEST_F(StatusLayout, EmptyAndUnreadableLayouts) {
