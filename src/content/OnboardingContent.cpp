@@ -22,6 +22,7 @@ OnboardingContent OnboardingContent::Read(const AssetNode& root) {
     content.firstMergesAttach = words["attach"].String();
     content.firstMergesAttachMerged = words["attachMerged"].String();
     content.firstMergesPlay = words["play"].String();
+    content.firstMergesContinue = words["continue"].String();
     const AssetNode sequences = root["sequences"];
     for (std::size_t i = 0; i < sequences.Size(); ++i) {
         const AssetNode node = sequences.At(i);

@@ -45,6 +45,7 @@ struct OnboardingContent {
     std::string firstMergesAttach;
     std::string firstMergesAttachMerged;
     std::string firstMergesPlay;
+    std::string firstMergesContinue;  // the same step at a checkpoint chest, on CONTINUE
     std::vector<OnboardingSequenceContent> sequences;
 
     static OnboardingContent Read(const AssetNode& root);

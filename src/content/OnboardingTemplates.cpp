@@ -182,4 +182,5 @@ void OnboardingTemplates::BuildOnboarding(const GameContent& content, MenuManage
     guide->attachMessage = content.onboarding.firstMergesAttach;
     guide->attachMergedMessage = content.onboarding.firstMergesAttachMerged;
     guide->playMessage = content.onboarding.firstMergesPlay;
+    guide->continueMessage = content.onboarding.firstMergesContinue;
 }

@@ -149,7 +149,8 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
     const int onPlay = play->onClick.Add([self] {
         if (FirstMergesOnboard* guide = self.Get()) guide->played_ = true;
     });
-    if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(play->transform(), playMessage);
+    const std::string& words = play == continueButton.Get() ? continueMessage : playMessage;
+    if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(play->transform(), words);
     while (!played_ && !RunStarted()) co_await engine::NextFrame{};
     if (engine::Button* p = pressed.Get()) p->onClick.Remove(onPlay);
     EndStep();

@@ -25,6 +25,7 @@ public:
     std::string attachMessage;
     std::string attachMergedMessage;
     std::string playMessage;
+    std::string continueMessage;
 
     void Start();
 

@@ -82,7 +82,7 @@ TEST_F(TutorialGuidance, AFirstRunThatReachesTheFirstChestLearnsToMergeThereOnce
 
     // Then CONTINUE, where PLAY stands in the menu: the run goes on from the chest.
     engine::Button* next = Menu()->startFromCheckpointBtn.Get();
-    ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
+    ASSERT_TRUE(WaitForGuidance(words.firstMergesContinue));
     ASSERT_TRUE(next->gameObject()->activeInHierarchy());
     EXPECT_FALSE(Menu()->startGameBtn->gameObject()->activeInHierarchy());
     EXPECT_TRUE(MaskShown());

@@ -68,6 +68,9 @@ const ringOn = (mask, at, what) => {
   assert.ok(Math.hypot(mask.x - at.x, mask.y - at.y) < 3, `the ring on ${what}: ring at ${mask.x}, ${mask.y}; ${what} at ${at.x}, ${at.y}`);
 };
 const inside = (p, box) => p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+// The overlay's words are taken down (the lesson is over, or its element is not shown).
+const guidanceGone = () => page.waitForFunction(() => ![...document.querySelectorAll('[data-name="Guidance"]')].some((el) => el.checkVisibility()),
+  null, { timeout: 30000, polling: 100 });
 
 test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; the run starts, shots are fired and enemies die`, async () => {
   const piece = await player.stagePiece();
@@ -87,15 +90,13 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
 
   const before = (await player.drawn('Tank'))[0].world;
   await player.tap(play.mask);  // where the ring is
-  await page.waitForTimeout(2500);
-  assert.equal(await player.shown('Guidance'), null, 'the lesson is over once the run starts');
+  await guidanceGone();  // the lesson is over once the run starts
   assert.equal(await player.shown('TapMask'), null);
   // The run stores the layout as it starts.
   const layout = (await player.status()).layout;
   assert.equal(layout.weapons.length, 1, `one weapon on the tank: ${JSON.stringify(layout)}`);
   assert.equal(layout.weapons[0].weaponType, piece.name.replace(/^Piece_|\(Clone\)$/g, ''));
-  const during = (await player.drawn('Tank'))[0].world;
-  assert.ok(during[2] > before[2] + 0.5, `the tank drives on (z ${before[2]} -> ${during[2]})`);
+  await page.waitForFunction((z) => window.turretdeck.drawn('Tank')[0].world[2] > z + 0.5, before[2], { timeout: 30000, polling: 100 });
   // At the first post the enemies are drawn and the tank's weapon fires at them.
   await page.waitForFunction(() => window.turretdeck.drawn('Ammo_').length > 0 && window.turretdeck.drawn('Enemy').length > 0,
     null, { timeout: 90000, polling: 100 });
@@ -110,9 +111,10 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
   assert.deepEqual(problems, []);
 });
 
-// Played in real time up to the first chest (a few minutes of a software-drawn page): on the
-// phone only, the profile players use.
-test(`${profile}: at the first chest a card is tapped, the run goes on and a superpower is fired`,
+// Played in real time up to the first chest (a minute or more of a software-drawn page): on
+// the phone only, the profile players use. A first run that gets there takes its merge lesson
+// at the chest; the desktop's run gets it at the next start's menu instead (below).
+test(`${profile}: at the first chest a card is tapped, the merge lesson is followed at its stand, and a superpower is fired`,
   { skip: profile !== 'phone' && 'played on the phone profile' }, async () => {
   // The first shown element of a name: its centre, or null while none is laid out.
   const shown = (name, enabled = false) => page.evaluate(({ n, e }) => {
@@ -137,8 +139,10 @@ test(`${profile}: at the first chest a card is tapped, the run goes on and a sup
     }
   };
 
-  // The tank drives into the first chest: the run pauses for the ability cards.
-  await player.tap(await waitShown('Tap', false, 240000));
+  // The tank drives into the first chest: the run pauses for the ability cards, which slide
+  // into their row; a player taps one once it stands still.
+  await waitShown('Tap', false, 240000);
+  const card = await player.still('Tap');
   await page.screenshot({ path: join(shots, `chest-${profile}.png`) });
   // The tank took hits on the way: its bar is drawn centred above the deck, clear of its cells.
   const cells = await player.drawn('Cell_');
@@ -151,21 +155,36 @@ test(`${profile}: at the first chest a card is tapped, the run goes on and a sup
     assert.ok(tankBar.bottom < frontRow - 10, `the bar (bottom ${tankBar.bottom}) is above the front row (${frontRow})`);
     assert.ok(Math.abs(tankBar.x + tankBar.width / 2 - deck.x) < 12, `the bar (${JSON.stringify(tankBar)}) is centred over the tank (${deck.x})`);
   }
-  // The chest's batch lands on the stand. For a first-run player it is the merge lesson,
-  // which holds the play buttons: the tank's piece onto the stand's middle piece, then the
-  // grown piece onto the deck.
-  await page.waitForTimeout(4000);
+  await player.tap(card);
+
+  // The chest's batch is the second tutorial batch: its words come with the stand's hand,
+  // the overlay's own ring and hand stay away.
+  const merge = await player.waitForGuidance('Drag to MERGE!', 30000);
+  assert.equal(merge.mask, null, 'no ring while the merge is shown');
+  assert.equal(merge.hand, null, "the overlay's hand stays hidden");
+  assert.ok(await player.shown('HandMerge'), "the stand's hand shows the merge");
+  // The tank's piece onto its equal, the stand's middle piece, once the batch has landed.
+  await player.settled('Piece_');
   const middle = await player.stagePiece();
-  assert.ok(middle, 'the chest brought a new batch');
-  const [hull] = await player.drawn('Hull');
-  const near = (p, q) => (p.x - q.x) ** 2 + (p.y - q.y) ** 2;
-  const onTank = (await player.drawn('Piece_')).sort((a, b) => near(a, hull) - near(b, hull))[0];
-  if (!(await player.isEnabled('PlayCheckpoint'))) {
-    await player.drag(onTank, middle);
-    const grown = await player.stagePiece();
-    assert.ok(await player.dragPieceOntoTank(grown), 'the grown piece goes on the deck');
-  }
-  await player.tap(await waitShown('PlayCheckpoint', true, 15000));
+  const [place] = await player.drawn('Place1');
+  const away = (p) => Math.hypot(p.x - place.x, p.y - place.y);
+  const onTank = (await player.drawn(middle.name)).sort((a, b) => away(b) - away(a))[0];
+  assert.ok(onTank && away(onTank) > 1, `the tank holds a ${middle.name}`);
+  await player.drag(onTank, middle);
+  const attach = await player.waitForGuidance(lessons.firstMerges.attachMerged);
+  const [merged] = await player.settled(middle.name);
+  ringOn(attach.mask, merged, 'the merged piece');
+  assert.ok(await player.dragPieceOntoTank(merged, 'PlayCheckpoint'), 'the merged piece goes back onto the tank');
+  // Then CONTINUE, where PLAY stands in the menu.
+  const go = await player.waitForGuidance(lessons.firstMerges.continue);
+  ringOn(go.mask, await player.shown('PlayCheckpoint'), 'CONTINUE');
+  assert.ok(go.hand, "the overlay's hand points at CONTINUE");
+  await page.screenshot({ path: join(shots, `chest-lesson-${profile}.png`) });
+  await player.tap(go.mask);
+  await guidanceGone();
+  const [weapon] = (await player.status()).layout.weapons;
+  assert.equal(weapon.weaponLevel, 1, `the merged piece, one level up, is on the tank: ${JSON.stringify(weapon)}`);
+  assert.equal((await player.status()).prefs.weaponSpawnAmount, 2, 'the lesson is stored as learnt with its batch');
 
   // Back on the road: the chosen ability's button, paid with the energy held.
   const amount = () => page.evaluate(() => {
@@ -180,7 +199,7 @@ test(`${profile}: at the first chest a card is tapped, the run goes on and a sup
     for (const el of document.querySelectorAll('[data-name="Amount"]'))
       if (el.getBoundingClientRect().width > 0) return Number(el.textContent) < was;
     return false;
-  }, held, { timeout: 5000, polling: 100 });
+  }, held, { timeout: 30000, polling: 100 });
   await page.screenshot({ path: join(shots, `superpower-${profile}.png`) });
   assert.deepEqual(problems, []);
 });
@@ -198,6 +217,31 @@ test(`${profile}: a reload keeps the layout and the balance`, async () => {
   assert.deepEqual(problems, []);
 });
 
+test(`${profile}: the merge lesson at the next start: merge on the stand, the merged piece back onto the tank, PLAY`,
+  { skip: profile === 'phone' && 'the phone run had it at the first chest' }, async () => {
+  const merge = await player.waitForGuidance('Drag to MERGE!');
+  assert.equal(merge.mask, null, 'no ring while the merge is shown');
+  assert.ok(await player.shown('HandMerge'), "the stand's hand shows the merge");
+  await player.settled('Piece_');
+  const middle = await player.stagePiece();
+  const [place] = await player.drawn('Place1');
+  const away = (p) => Math.hypot(p.x - place.x, p.y - place.y);
+  const onTank = (await player.drawn(middle.name)).sort((a, b) => away(b) - away(a))[0];
+  assert.ok(onTank && away(onTank) > 1, `the tank holds a ${middle.name}`);
+  await player.drag(onTank, middle);
+  const attach = await player.waitForGuidance(lessons.firstMerges.attachMerged);
+  const [merged] = await player.settled(middle.name);
+  ringOn(attach.mask, merged, 'the merged piece');
+  assert.ok(await player.dragPieceOntoTank(merged), 'the merged piece goes back onto the tank');
+  const play = await player.waitForGuidance(lessons.firstMerges.play);
+  ringOn(play.mask, await player.shown('Play'), 'PLAY');
+  await player.tap(play.mask);
+  await guidanceGone();
+  const [weapon] = (await player.status()).layout.weapons;
+  assert.equal(weapon.weaponLevel, 1, `the merged piece, one level up, is on the tank: ${JSON.stringify(weapon)}`);
+  assert.deepEqual(problems, []);
+});
+
 // The phone's run paid for the upgrades at the chest; the desktop's has not earned enough.
 test(`${profile}: the menu's lessons: the weapons tab ending on "upgrade weapon", then the tank tab`,
   { skip: profile !== 'phone' && 'the desktop run has not earned the upgrades' }, async () => {
@@ -207,13 +251,26 @@ test(`${profile}: the menu's lessons: the weapons tab ending on "upgrade weapon"
   const tab = await player.shown('WEAPONS');
   assert.ok(inside(open.mask, tab), 'the ring is on the weapons tab');
   await player.tap(open.mask);
-  const upgrade = await player.waitForGuidance('upgrade weapon');
-  const buy = await player.shown('Upgrade');
+  const tabAt = async (title) => {
+    const box = await page.locator(`[data-name="BottomMenu"] [data-name="${title}"]`).first().boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+  let upgrade = await player.waitForGuidance('upgrade weapon');
+  let buy = await player.shown('Upgrade');
   assert.ok(buy && inside(upgrade.mask, buy), "the ring is on the first card's upgrade button");
+  // Off to the battle screen: the ring goes with the button; back, and it is on it again.
+  await player.tap(await tabAt('BATTLE'));
+  await guidanceGone();
+  assert.equal(await player.shown('TapMask'), null, 'no ring over the battle screen');
+  await player.tap(await tabAt('WEAPONS'));
+  upgrade = await player.waitForGuidance('upgrade weapon');
+  buy = await player.shown('Upgrade');
+  assert.ok(buy && upgrade.mask && inside(upgrade.mask, buy), 'the ring is back on the upgrade button');
   const before = await player.status();
   await page.screenshot({ path: join(shots, `lesson-${profile}.png`) });
   await player.tap(upgrade.mask);
-  await page.waitForTimeout(500);
+  await page.waitForFunction((money) => window.turretdeck.status().dataFile.money < money, before.dataFile.money,
+    { timeout: 30000, polling: 100 });
   const after = await player.status();
   const raised = Object.keys(after.upgrades.weapons).filter((w) => after.upgrades.weapons[w] > before.upgrades.weapons[w]);
   assert.equal(raised.length, 1, `one weapon upgraded: ${JSON.stringify(after.upgrades.weapons)}`);
@@ -224,8 +281,7 @@ test(`${profile}: the menu's lessons: the weapons tab ending on "upgrade weapon"
     const { mask } = await player.waitForGuidance(step.message);
     await player.tap(mask);
   }
-  await page.waitForFunction(() => ![...document.querySelectorAll('[data-name="Guidance"]')].some((el) => el.checkVisibility()),
-    null, { timeout: 5000, polling: 100 });
+  await guidanceGone();
   const bought = await player.status();
   assert.equal(bought.upgrades.currentSubUpgrade + bought.upgrades.tankLevel, 1, `the tank upgrade is bought: ${JSON.stringify(bought.upgrades)}`);
   assert.ok(await player.shown('Play'), 'back on the battle screen');
@@ -242,18 +298,20 @@ test(`${profile}: the third start opens the weapon and tank tabs, each with its 
   assert.ok((await player.status()).prefs.weaponSpawnAmount >= 2);
   await page.reload();
   await player.waitForMenu();
-  await page.waitForTimeout(1800);
+  // A tab opens once its cover has faded.
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-name="BottomMenu"] [data-name="Locked"]')]
+    .filter((el) => el.checkVisibility()).length <= 1, null, { timeout: 30000, polling: 100 });
   for (const [title, view] of [['WEAPONS', 'Cards'], ['TANK', 'Upgrade']]) {
     const box = await tab(title).boundingBox();
     await player.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
-    await page.locator(`[data-name="${view}"]:visible`).first().waitFor({ timeout: 5000 });
-    await page.waitForTimeout(1200);  // the camera's swing to the tank
+    await page.locator(`[data-name="${view}"]:visible`).first().waitFor({ timeout: 30000 });
+    await player.gameSeconds(1.2);  // the camera's swing to the tank
     await page.screenshot({ path: join(shots, `tab-${title.toLowerCase()}-${profile}.png`) });
   }
   const battle = await tab('BATTLE').boundingBox();
   await player.tap({ x: battle.x + battle.width / 2, y: battle.y + battle.height / 2 });
-  await page.locator('[data-name="Play"]:visible').waitFor({ timeout: 5000 });
-  await page.waitForTimeout(1200);
+  await page.locator('[data-name="Play"]:visible').waitFor({ timeout: 30000 });
+  await player.gameSeconds(1.2);
   assert.deepEqual(problems, []);
 });
 
@@ -263,7 +321,7 @@ test(`${profile}: turning the screen re-fits the play area, its interface and it
   const inside = (a, b) => a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.width <= b.x + b.width + 1 && a.y + a.height <= b.y + b.height + 1;
   try {
     await page.setViewportSize({ width: size.height, height: size.width });
-    await page.waitForTimeout(400);
+    await player.frames(3);
     const stage = await stageBox();
     // A wide window shows the game centred at the widest phone's proportions, 9 : 16.
     assert.ok(Math.abs(stage.width / stage.height - 9 / 16) < 0.02, `stage ${stage.width} x ${stage.height}`);
@@ -273,7 +331,7 @@ test(`${profile}: turning the screen re-fits the play area, its interface and it
     assert.ok((await player.drawn('Hull')).every((p) => p.x >= stage.x && p.x <= stage.x + stage.width), 'the tank is in view');
   } finally {
     await page.setViewportSize(size);
-    await page.waitForTimeout(400);
+    await player.frames(3);
   }
   assert.ok(inside(await page.locator('[data-name="Play"]').first().boundingBox(), await stageBox()));
   assert.deepEqual(problems, []);
@@ -281,14 +339,15 @@ test(`${profile}: turning the screen re-fits the play area, its interface and it
 
 test(`${profile}: the vibration switch in the settings is felt when turned on, and the touch is heard`, async () => {
   await player.press('SettingsButton');
-  await page.waitForTimeout(300);
+  await player.frames(2);
   await page.screenshot({ path: join(shots, `settings-${profile}.png`) });
   const before = await page.evaluate(() => ({ pulses: [...window.__pulses], sounds: window.__sounds }));
   await player.press('Switch');  // off: nothing to feel
-  await page.waitForTimeout(300);
+  await player.frames(2);
   assert.deepEqual(await page.evaluate(() => window.__pulses), before.pulses);
   await player.press('Switch');  // on again: one firm pulse
-  await page.waitForTimeout(500);
+  await page.waitForFunction((n) => window.__pulses.length > n, before.pulses.length, { timeout: 30000, polling: 50 });
+  await player.frames(2);
   const after = await page.evaluate(() => ({ pulses: [...window.__pulses], sounds: window.__sounds }));
   assert.deepEqual(after.pulses.slice(before.pulses.length), [30]);
   assert.ok(after.sounds > before.sounds, 'the switch is heard');

@@ -99,38 +99,90 @@ export class Player {
 
   async press(name) { await this.tap(await this.centreOf(name)); }
 
+  // The waits below count what the page has stepped, not the clock: a software-drawn page
+  // on a loaded machine may draw a few frames a second, and the game only sees a press, a
+  // move or a release at its next frame.
+  frameCount() { return this.page.evaluate(() => window.turretdeck.timing.frames); }
+  playedSeconds() { return this.page.evaluate(() => window.turretdeck.timing.played); }
+
+  // Waits until the page has stepped `n` more frames (a benchmark's resetTiming restarts the
+  // count, which ends the wait).
+  async frames(n = 1, timeout = 60000) {
+    const from = await this.frameCount();
+    await this.page.waitForFunction(({ from, n }) => {
+      const now = window.turretdeck.timing.frames;
+      return now >= from + n || now < from;
+    }, { from, n }, { timeout, polling: 'raf' });
+  }
+
+  // Waits until the game has played `seconds` more of its own time (time the page handed to
+  // it; it runs slower than the clock when frames are slow).
+  async gameSeconds(seconds, timeout = 120000) {
+    const from = await this.playedSeconds();
+    await this.page.waitForFunction(({ from, seconds }) => window.turretdeck.timing.played >= from + seconds,
+      { from, seconds }, { timeout, polling: 50 });
+  }
+
+  // A tap, then the two frames in which the game takes it and the page draws what it did.
   async tap({ x, y }) {
     if (this.touch) await this.page.touchscreen.tap(x, y);
     else await this.page.mouse.click(x, y);
-    await this.page.waitForTimeout(100);
+    await this.frames(2);
   }
 
-  // Press, move in steps over a few frames, release: as a finger drags.
-  async drag(from, to, steps = 14) {
+  // Press, move in steps, release, each step in a frame of its own: as a finger drags,
+  // however slowly the page draws.
+  async drag(from, to, steps = 8) {
     const at = (i) => ({ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+    let down, move, up;
     if (this.touch) {
       const cdp = await this.cdp();
       const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-      await this.page.waitForTimeout(50);
-      for (let i = 1; i <= steps; ++i) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at(i)) });
-        await this.page.waitForTimeout(20);
-      }
-      await this.page.waitForTimeout(60);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      down = (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(p) });
+      move = (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+      up = () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     } else {
-      await this.page.mouse.move(from.x, from.y);
-      await this.page.mouse.down();
-      await this.page.waitForTimeout(50);
-      for (let i = 1; i <= steps; ++i) {
-        await this.page.mouse.move(at(i).x, at(i).y);
-        await this.page.waitForTimeout(20);
-      }
-      await this.page.waitForTimeout(60);
-      await this.page.mouse.up();
+      down = async (p) => { await this.page.mouse.move(p.x, p.y); await this.page.mouse.down(); };
+      move = (p) => this.page.mouse.move(p.x, p.y);
+      up = () => this.page.mouse.up();
     }
-    await this.page.waitForTimeout(300);
+    await down(from);
+    await this.frames(1);
+    for (let i = 1; i <= steps; ++i) {
+      await move(at(i));
+      await this.frames(1);
+    }
+    // A frame over the target, so the piece's probes look at what lies under it.
+    await this.frames(1);
+    await up();
+    await this.frames(3);
+  }
+
+  // What `drawn` finds once it stands still over a few frames (pieces fly onto a stand as
+  // it opens at a chest, then drop into place).
+  async settled(prefix, timeout = 30000) {
+    const same = (a, b) => a.length === b.length && a.every((p, i) => Math.hypot(p.x - b[i].x, p.y - b[i].y) < 1);
+    let was = await this.drawn(prefix);
+    for (const end = Date.now() + timeout; Date.now() < end;) {
+      await this.frames(3);
+      const now = await this.drawn(prefix);
+      if (same(now, was)) return now;
+      was = now;
+    }
+    throw new Error(`${prefix}* never stood still: ${JSON.stringify(was)}`);
+  }
+
+  // The centre of the first shown, usable element of that name once it stands still (the
+  // ability cards slide into their row); null while none is shown.
+  async still(name, timeout = 30000) {
+    let was = await this.shown(name);
+    for (const end = Date.now() + timeout; Date.now() < end;) {
+      await this.frames(3);
+      const now = await this.shown(name);
+      if (now && was && Math.hypot(now.x - was.x, now.y - was.y) < 1 && await this.isEnabled(name)) return now;
+      was = now;
+    }
+    throw new Error(`${name} never stood still and usable`);
   }
 
   // The stand's middle piece, where the tutorial's hand starts.
@@ -156,7 +208,7 @@ export class Player {
       // What the player sees of it: PLAY lights up once the tank holds a weapon.
       for (let wait = 0; wait < 10; ++wait) {
         if (await this.isEnabled(play)) return cell;
-        await this.page.waitForTimeout(100);
+        await this.frames(1);
       }
     }
     return null;

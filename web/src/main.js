@@ -193,7 +193,8 @@ async function boot() {
   window.addEventListener('pageshow', (e) => { if (e.persisted) setPaused(false); });
 
   // --- frames -------------------------------------------------------------------------------
-  const timing = { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [] };
+  // played: the game seconds handed to the game so far (tests wait on it, not on the clock).
+  const timing = { frames: 0, played: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [] };
   let last = performance.now();
   function frame(now) {
     requestAnimationFrame(frame);
@@ -202,6 +203,7 @@ async function boot() {
     last = now;
     const t0 = performance.now();
     const length = module._td_frame(dt);
+    timing.played += dt;
     const t1 = performance.now();
     if (length > 0) {
       const ptr = module._td_snapshot();
