@@ -117,6 +117,38 @@ TEST_F(OnboardingTest, AnElementFocusPutsTheMaskOnItAndTheHandBesideItAfterAThir
     EXPECT_FALSE(manager_->IsOnboardingActive());
 }
 
+TEST_F(OnboardingTest, AnElementFocusIsPutAwayWhileItsElementIsHiddenAndComesBackOnItWhereItIsNow) {
+    manager_->ToggleOnboarding(button_->transform(), "Press it");
+    host_.StepSeconds(0.4f);
+    ASSERT_TRUE(HandShown());
+    button_->gameObject()->SetActive(false);
+    host_.Step();
+    EXPECT_FALSE(CanvasShown());
+    EXPECT_TRUE(manager_->isWaitingForNextStep) << "the step still waits";
+
+    // Shown again elsewhere: the ring and hand follow once it has stood a third of a second.
+    button_->GetComponent<RectTransform>()->SetAnchors({0.3f, 0.6f}, {0.3f, 0.6f});
+    button_->gameObject()->SetActive(true);
+    host_.StepSeconds(0.2f);
+    EXPECT_FALSE(CanvasShown());
+    host_.StepSeconds(0.15f);
+    ASSERT_TRUE(CanvasShown());
+    EXPECT_TRUE(HandShown());
+    const Vector2 at = XY(button_->transform()->position());
+    ExpectNear(Mask(), at);
+    ExpectNear(Hand(), at + Vector2{30.f, -40.f});
+    EXPECT_EQ(text_->text(), "Press it");
+
+    // Done while hidden: the step ends and nothing comes back.
+    button_->gameObject()->SetActive(false);
+    host_.Step();
+    manager_->DidPerformStep();
+    button_->gameObject()->SetActive(true);
+    host_.StepSeconds(0.5f);
+    EXPECT_FALSE(CanvasShown());
+    EXPECT_FALSE(manager_->IsOnboardingActive());
+}
+
 TEST_F(OnboardingTest, APointOnTheUiAndAPointInTheWorldArePlacedThroughTheirSpaces) {
     manager_->ToggleOnboarding(Vector2{300.f, 500.f}, "here");
     EXPECT_FALSE(HandShown());
