@@ -2,9 +2,18 @@
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
 
 #include "app/SimCommand.h"
 #include "platform/Log.h"
@@ -112,5 +121,66 @@ TEST(SimCommand, OneRunPrintsEachLevelAndASummaryAndSeveralSeedsPrintEachLevelNu
     EXPECT_EQ(table[2].rfind("    1     2         2  ", 0), 0u) << table[2];
     EXPECT_EQ(table[3].rfind("summary: 2 levels played, ", 0), 0u) << table[3];
 }
+
+#ifndef __EMSCRIPTEN__
+// Runs the command on the real standard error (file descriptor 2 pointed at `writeEnd` for the
+// call) and returns its output and whatever reached `readEnd`: the command decides on
+// progress text by asking whether descriptor 2 is a terminal.
+std::pair<std::string, std::string> WithStderrOn(int writeEnd, int readEnd, Command command,
+                                                 const std::vector<std::string>& args) {
+    std::string seen;
+    // Read as it comes, so a full buffer can never stall the command.
+    std::thread reader([&] {
+        char buffer[512];
+        for (ssize_t n; (n = read(readEnd, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<size_t>(n));
+    });
+    std::ostringstream out;
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(writeEnd, 2);
+    command(args, out, std::cerr);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    // The last writer closed: end of file for a pipe, EIO for a terminal; the reader stops.
+    close(writeEnd);
+    reader.join();
+    close(readEnd);
+    return {out.str(), seen};
+}
+
+TEST(SimCommand, ShowsProgressOnStandardErrorOnlyWhenItIsATerminal) {
+    engine::LogCapture logs;
+    const std::vector<std::string> args = {"--levels", "1", "--seeds", "2"};
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const auto [pipedOut, piped] = WithStderrOn(pipeEnds[1], pipeEnds[0], &RunSimCommand, args);
+    EXPECT_EQ(piped.find("seed"), std::string::npos) << piped;
+    EXPECT_EQ(piped.find('\r'), std::string::npos) << piped;
+
+    auto terminal = [](Command command, const std::vector<std::string>& a) {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master, 0);
+        EXPECT_EQ(grantpt(master), 0);
+        EXPECT_EQ(unlockpt(master), 0);
+        const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        EXPECT_GE(slave, 0);
+        return WithStderrOn(slave, master, command, a);
+    };
+    const auto [terminalOut, shown] = terminal(&RunSimCommand, args);
+    EXPECT_NE(shown.find("\rturretdeck sim: seed 1 (1/2)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\rturretdeck sim: seed 2 (2/2)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\033[K"), std::string::npos) << "the line is cleared at the end: " << shown;
+    EXPECT_EQ(terminalOut, pipedOut) << "standard output is the same either way";
+    EXPECT_NE(pipedOut.find("summary: 2 levels played"), std::string::npos) << pipedOut;
+
+    // One seed alone shows nothing, even on a terminal; the balance table counts its seeds.
+    EXPECT_EQ(terminal(&RunSimCommand, {"--levels", "1"}).second.find("seed"), std::string::npos);
+    const auto balance = terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1"}).second;
+    EXPECT_NE(balance.find("\rturretdeck balance: plain, seed 1 (1/1)"), std::string::npos) << balance;
+    EXPECT_NE(balance.find("\rturretdeck balance: upgrader, seed 1 (1/1)"), std::string::npos) << balance;
+}
+#endif
 
 }  // namespace
