@@ -184,8 +184,9 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
             heard.merge(Sounding());
         }
     }
+    // The first post sends a wave every 9 s: five kills at least before its chest.
     const int kills = MatchStats::instance()->GetEnemiesKilledAmount();
-    EXPECT_GE(kills, 6);
+    EXPECT_GE(kills, 5);
     for (const char* clip : {"shot_cannon", "hit", "coins"}) EXPECT_TRUE(heard.count(clip)) << clip;
     EXPECT_GT(Tank()->GetComponent<SoldierController>()->CurrentHP(), 0);
     EXPECT_GE(Balance() - before, static_cast<float>(kills) * cheapest);

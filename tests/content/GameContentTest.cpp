@@ -109,7 +109,7 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
          "assets/ammunition.json: ammunition[3].initialSpawnAmount: FlameThrower needs at least 280"},
         {"enemies.json", R"("kind": "EnemyBossTank")", R"("kind": "Boss")",
          "assets/enemies.json: enemies[5].kind: must be one of EnemySoldier"},
-        {"tank.json", R"("baseHealth": 300,)", "", "assets/tank.json: tank.baseHealth: is missing"},
+        {"tank.json", R"("baseHealth": 750,)", "", "assets/tank.json: tank.baseHealth: is missing"},
     };
     for (const Case& c : cases) {
         AssetsCopy copy;
