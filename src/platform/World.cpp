@@ -314,7 +314,7 @@ void World::StartRecordingChanges() {
     recordsChanges_ = true;
     changed_.clear();
     // Hierarchy order, so each parent is listed before its children.
-    auto list = [this](auto& self, GameObject* go) -> void {
+    auto list = [](auto& self, GameObject* go) -> void {
         if (go->IsDestroyed()) return;
         go->changeBits_ = 0;
         go->MarkChanged(1);

@@ -73,9 +73,10 @@ TEST_F(AbilitiesManagerTest, OfferRulesOverCataloguesAndHistories) {
             EXPECT_EQ(Rarities(offer), c.offer) << "seed " << seed;
             EXPECT_TRUE(Distinct(offer)) << "seed " << seed;
             for (const AbilitySettings* card : offer)
-                if (card->rarity == RarityType::Common)
+                if (card->rarity == RarityType::Common) {
                     EXPECT_EQ(std::count(manager->chosenAbilities.begin(), manager->chosenAbilities.end(), card), 0)
                         << card->title << " was chosen earlier; seed " << seed;
+                }
         }
         Destroy(manager->gameObject());
         host.Step();

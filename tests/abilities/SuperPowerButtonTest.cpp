@@ -229,7 +229,9 @@ TEST_F(AbilityCardTest, ThePanelRefillsItsCardsAndOneTapAppliesOneAbilityOnce) {
     int shown = 0;
     for (const AbilityCardModel& model : panel->abilityCardModels) {
         shown += model.obj->activeSelf();
-        if (model.obj->activeSelf()) EXPECT_NE(model.abilityCard->ability(), offered);
+        if (model.obj->activeSelf()) {
+            EXPECT_NE(model.abilityCard->ability(), offered);
+        }
     }
     EXPECT_EQ(shown, 2);
 }

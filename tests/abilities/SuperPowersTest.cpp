@@ -164,7 +164,9 @@ TEST_F(SuperPowersTest, TheNukeLandsOneSecondLaterFiveAheadAndLastsItsEmittersDu
     host.StepSeconds(0.1f);
     ASSERT_EQ(Count("NukeBlast"), 1);
     for (GameObject* root : World::Current().roots())
-        if (root->name() == "NukeBlast(Clone)") EXPECT_NEAR(root->transform()->position().z, 5.f, 1e-4f);
+        if (root->name() == "NukeBlast(Clone)") {
+            EXPECT_NEAR(root->transform()->position().z, 5.f, 1e-4f);
+        }
     host.Step(2);
     EXPECT_EQ(Lost(close, 300), 100);
     EXPECT_EQ(far->CurrentHP(), 300);

@@ -162,7 +162,9 @@ TEST_F(BotOnTheShippedGame, TheUpgraderBuysTheCheapestOffersThroughTheMenuUntilN
     for (const auto& card : engine::FindObjectOfType<MenuManager>()
                                 ->menuPanel->GetComponentInChildren<WeaponUpgradeView>(true)
                                 ->Cards())
-        if (card->weaponLevel < WeaponUpgradeCard::kMaxLevel) EXPECT_LT(left, static_cast<float>(card->Price()));
+        if (card->weaponLevel < WeaponUpgradeCard::kMaxLevel) {
+            EXPECT_LT(left, static_cast<float>(card->Price()));
+        }
     // Back on the battle tab, where PLAY is.
     EXPECT_TRUE(engine::FindObjectOfType<MenuManager>()->startGameBtn->gameObject()->activeInHierarchy());
 }

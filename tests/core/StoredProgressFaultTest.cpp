@@ -118,8 +118,9 @@ protected:
         Session next(disk);
         next.Start();
         for (const auto& entry : log.Entries())
-            if (!entry.message.starts_with("No instance of"))  // managers this small scene leaves out
+            if (!entry.message.starts_with("No instance of")) {  // managers this small scene leaves out
                 EXPECT_NE(entry.level, LogLevel::Warning) << entry.message;
+            }
         for (const auto& [name, bytes] : disk.Contents()) EXPECT_EQ(name.find(".bad-"), std::string::npos) << name;
         return {next.money->CurrentMoney(), next.upgrades->GetLatestUpgradeOfWeapon(SoldierType::Cannon)};
     }
