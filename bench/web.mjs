@@ -31,6 +31,7 @@ try {
   // A fresh context per visit: no cache, no service worker, no stored progress.
   const menu = [];
   const firstFrame = [];
+  const firstPaint = [];
   let transfer = 0;
   for (let v = 0; v < VISITS; ++v) {
     const { context, page } = await openPage(browser, 'phone');
@@ -40,6 +41,7 @@ try {
     // Milliseconds since the navigation started, taken in the page.
     menu.push(await page.evaluate(() => performance.now()));
     firstFrame.push(await page.evaluate(() => window.turretdeck.timing.firstFrameAt));
+    firstPaint.push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN));
     if (v === 0) {
       transfer = await page.evaluate(() => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
         .filter((e) => e.name.startsWith(location.origin)).reduce((sum, e) => sum + e.decodedBodySize, 0));
@@ -47,8 +49,9 @@ try {
     await context.close();
   }
   report('navigation to a drawn, touchable menu', median(menu), GOALS.menuMs, 'ms',
-    ` [visits: ${menu.map((m) => m.toFixed(0)).join(', ')} ms; the first frame (boot scene) after ` +
-    `${median(firstFrame).toFixed(0)} ms, then the boot scene waits 1 s of game time before loading the menu]`);
+    ` [visits: ${menu.map((m) => m.toFixed(0)).join(', ')} ms; the page's title drawn after ` +
+    `${median(firstPaint).toFixed(0)} ms, the first frame (boot scene) after ${median(firstFrame).toFixed(0)} ms, ` +
+    'then the boot scene waits 1 s of game time from the analytics ready signal before it loads the menu]');
 
   const { context, page } = await openPage(browser, 'phone');
   await page.goto(`${url}?bench=crowd`);

@@ -50,8 +50,11 @@ after(async () => {
 test(`${profile}: the menu and the tank are drawn, with no console error`, async () => {
   const started = Date.now();
   await page.goto(url);
+  // The game's name is on the screen while the module starts and the boot scene waits.
+  assert.equal(await page.locator('#splash').textContent(), 'TURRET DECKLOADING');
   await player.waitForMenu();
   console.log(`menu drawn and touchable ${Date.now() - started} ms after navigation`);
+  assert.equal(await page.locator('#splash').count(), 0, 'the title gives way to the menu');
   const tank = await player.drawn('Hull');
   assert.ok(tank.length > 0, 'the tank is drawn');
   // What is at the tank's place on the screen is the tank's blue, not the ground or sky.

@@ -23,8 +23,10 @@ const canvas = document.getElementById('world');
 const screenLayer = document.getElementById('ui');
 const worldLayer = document.getElementById('world-ui');
 const failure = document.getElementById('failure');
+let splash = document.getElementById('splash');
 
 function fail(message) {
+  splash?.querySelector('small')?.remove();  // not loading any more
   failure.textContent = message;
   failure.hidden = false;
 }
@@ -213,6 +215,11 @@ async function boot() {
     }
     const ta = performance.now();
     ui.finish(nodes);
+    // The game's first interface (the menu) takes over from the page's title.
+    if (splash && (bench || screenLayer.childElementCount > 0)) {
+      splash.remove();
+      splash = null;
+    }
     const tb = performance.now();
     const cam = module._td_camera();
     if (cam) world.setCamera(new Float32Array(module.HEAPU8.buffer, cam, 10));
