@@ -175,8 +175,9 @@ SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent
     auto* panelRect = panel->GetComponent<RectTransform>();
     panelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     panelRect->SetSizeDelta({0.f, 0.f});
-    // The dim backdrop keeps presses from the menu and the deck while the panel is open.
-    panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
+    // The backdrop keeps presses from the menu and the deck while the panel is open; a faint
+    // tint, as behind the other panels, so the world stays lit as in play.
+    panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
     GameObject* frame = Widget("Frame", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 900.f});
     frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.97f});
     Label("Title", frame->transform(), {0.f, 360.f}, {700.f, 110.f}, 72.f, "SETTINGS");
