@@ -154,6 +154,8 @@ void OnboardingManager::ShowFocus(const OnboardingFocusPoint& focus) {
     doneBeforeShown_ = false;
     elementHidden_ = false;
     elementBackAt_ = -1.f;
+    // Its screen may have been left during the element delay: then it is not drawn at all.
+    FollowElement(focus);
 }
 
 void OnboardingManager::FollowElement(const OnboardingFocusPoint& focus) {

@@ -139,6 +139,20 @@ TEST_F(OnboardingTest, AnElementFocusIsPutAwayWhileItsElementIsHiddenAndComesBac
     ExpectNear(Hand(), at + Vector2{30.f, -40.f});
     EXPECT_EQ(text_->text(), "Press it");
 
+    // Hidden before the focus was placed: it is never drawn on it.
+    manager_->DidPerformStep();
+    host_.Step();
+    ASSERT_FALSE(manager_->IsOnboardingActive());
+    manager_->ToggleOnboarding(button_->transform(), "Press it");
+    host_.Step(2);
+    button_->gameObject()->SetActive(false);
+    for (int i = 0; i < 60 && !manager_->isWaitingForNextStep; ++i) host_.Step();
+    ASSERT_TRUE(manager_->isWaitingForNextStep);
+    EXPECT_FALSE(CanvasShown());
+    button_->gameObject()->SetActive(true);
+    host_.StepSeconds(0.35f);
+    EXPECT_TRUE(CanvasShown());
+
     // Done while hidden: the step ends and nothing comes back.
     button_->gameObject()->SetActive(false);
     host_.Step();
