@@ -387,7 +387,7 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
     bandRect->SetAnchors({0.f, 0.5f}, {1.f, 0.5f});
     bandRect->SetSizeDelta({0.f, 900.f});
     bandRect->SetAnchoredPosition({0.f, 80.f});
-    band->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.94f});
+    band->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.97f});
     Label("Heading", layer->transform(), {0.5f, 0.5f}, {0.f, 420.f}, {900.f, 120.f}, 72.f, "CHOOSE AN ABILITY");
     GameObject* level = Widget("AbilityLevel", layer->transform(), {0.5f, 0.5f}, {0.f, 320.f}, {400.f, 60.f});
     manager->abilityLevelTMP = Label("Level", level->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, 36.f, "");

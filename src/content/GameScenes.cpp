@@ -86,7 +86,7 @@ void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const cha
     // deck; the panel's words sit on a solid sheet, so they read over whatever is behind.
     panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
     GameObject* sheet = Widget("Sheet", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 940.f});
-    sheet->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.94f});
+    sheet->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.97f});
     Transform* on = sheet->transform();
     // One line for "LEVEL COMPLETE" on a phone.
     Label("Title", on, {0.5f, 1.f}, {0.f, -120.f}, {860.f, 160.f}, 72.f, title);
