@@ -29,6 +29,7 @@
 #include "platform/SphereCollider.h"
 #include "platform/Text.h"
 #include "ui/AnimatedTextEffectController.h"
+#include "units/DestroyOnHealthDeepleted.h"
 #include "units/EnemySoldierController.h"
 #include "units/HealthBarController.h"
 #include "units/Move.h"
@@ -284,6 +285,9 @@ Template Templates::Enemy(const EnemyContent& enemy) {
                         soldier->soldierTierLevelModels = {tier};
                         soldier->healthBarController =
                             AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f});
+                        // The dead are switched off after 2.5 s but would stay in the scene until
+                        // the level ends: a long run piled up every enemy it ever killed.
+                        root.AddComponent<DestroyOnHealthDeepleted>()->sm = soldier;
 
                         auto* weapons = root.AddComponent<PlayerWeapons>();
                         weapons->weapons->push_back(Ref<BaseWeaponModel>(rifle));

@@ -62,6 +62,12 @@ protected:
         DragPieceToCell(third, CellAt(1, 1));
         ASSERT_EQ(TankWeapons().size(), 3u);
     }
+    // Enemies in the scene whether shown or not: the dead ones are switched off before they go.
+    int EnemiesInScene() {
+        std::vector<EnemySoldierController*> all;
+        for (GameObject* root : host_->world().roots()) root->GetComponentsInChildren(all, true);
+        return static_cast<int>(all.size());
+    }
     EnemySpawnerController* Waves() { return engine::FindObjectOfType<EnemySpawnerController>(); }
     std::string LevelText() {
         return WorldProgressBarManager::instance()->currentLevelText->text();
@@ -169,6 +175,7 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
               MoneyManager::FormatMoney(static_cast<float>(MatchStats::instance()->CoinsEarnedAmount())));
     Step(5 * 60);
     EXPECT_EQ(EnemiesAlive(), 0);
+    EXPECT_EQ(EnemiesInScene(), 0) << "the dead are removed, not kept until the level ends";
     ExpectNothingLeftOver();
 
     // Next level: the main scene again, stronger, with the balance kept.
@@ -202,6 +209,8 @@ TEST_F(WholeLevel, ABareTankLosesALevelAndReplaysIt) {
     ASSERT_TRUE(Menu()->gameOverPanel->activeSelf());
     EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0), 2) << "a lost level is played again";
     Step(5 * 60);
+    EXPECT_GT(MatchStats::instance()->GetEnemiesKilledAmount(), 0);
+    EXPECT_EQ(EnemiesInScene(), EnemiesAlive()) << "only the living are left";
     ExpectNothingLeftOver();
 
     engine::Button* retry = Menu()->gameOverPanel->GetComponentInChildren<engine::Button>();
