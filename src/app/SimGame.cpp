@@ -59,8 +59,8 @@ void SimGame::StepOnce() {
     engine::Services::Analytics().Poll();
     host_->Step();
     ++frames_;
-    // The changes a front end would draw pile up until a snapshot takes them; nobody draws
-    // here, so take them now and then and let them go (each change is kept once until then).
+    // Built and dropped as a front end would draw it, so whole levels exercise the snapshot
+    // builder (the world keeps changes only once one has been built).
     if (frames_ % 30 == 0) engine::SnapshotBuilder::Build(host_->world(), snapshot_);
     // A new GameManager comes with every load of the main scene.
     if (host_->world().activeScene().buildIndex() == GameScenes::kMainScene) {
