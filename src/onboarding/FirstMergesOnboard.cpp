@@ -80,6 +80,12 @@ void FirstMergesOnboard::HideOverlayHand() {
             hand->gameObject()->SetActive(false);
 }
 
+bool FirstMergesOnboard::OverlayHandShown() {
+    OnboardingManager* overlay = Overlay();
+    engine::Transform* hand = overlay ? overlay->tapToHandTutorialTr.Get() : nullptr;
+    return hand && hand->gameObject()->activeInHierarchy();
+}
+
 bool FirstMergesOnboard::OverlayPlacing() {
     OnboardingManager* overlay = Overlay();
     return overlay && overlay->IsOnboardingActive() && !overlay->isWaitingForNextStep;
@@ -151,7 +157,17 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
     });
     const std::string& words = play == continueButton.Get() ? continueMessage : playMessage;
     if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(play->transform(), words);
+    // The stand's hand pulses beside the same button: once the overlay's own hand is there,
+    // it stands back (and comes back should the step end without a run).
+    while (OverlayPlacing()) co_await engine::EndOfFrame{};
+    engine::Ref<engine::GameObject> standHand;
+    if (OverlayHandShown() && spawner)
+        if (engine::Transform* hand = spawner->handAttachWeapon.Get(); hand && hand->gameObject()->activeSelf()) {
+            standHand = hand->gameObject();
+            standHand->SetActive(false);
+        }
     while (!played_ && !RunStarted()) co_await engine::NextFrame{};
     if (engine::Button* p = pressed.Get()) p->onClick.Remove(onPlay);
     EndStep();
+    if (engine::GameObject* hand = standHand.Get(); hand && !RunStarted()) hand->SetActive(true);
 }

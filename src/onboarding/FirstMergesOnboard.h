@@ -6,7 +6,8 @@
 // says (its attach or merge callbacks) or the play button is pressed; the tank driving ends
 // the lesson. The second batch comes with the next scene's stand or, when the first run
 // reaches a checkpoint chest, with the stand at the chest: the lesson is given there too.
-// The overlay's own hand stays hidden on these steps, so one hand shows one move.
+// The overlay's own hand stays hidden on these steps, so one hand shows one move; on the
+// PLAY (or CONTINUE) step it is the stand's hand beside the button that stands back.
 #include <string>
 
 #include "platform/Button.h"
@@ -40,6 +41,7 @@ private:
     static Weapon* TankPieceFor(const Weapon* standPiece);
     static bool RunStarted();
     static void HideOverlayHand();
+    static bool OverlayHandShown();
     // The overlay has taken the request and is still placing its focus.
     static bool OverlayPlacing();
     static void EndStep();

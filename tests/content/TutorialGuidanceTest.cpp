@@ -5,6 +5,7 @@
 
 #include "ShippedGame.h"
 #include "onboarding/OnboardingManager.h"
+#include "platform/Image.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 
@@ -19,6 +20,19 @@ protected:
         return {p.x, p.y};
     }
     static bool MaskShown() { return Overlay()->tapMaskRectTr->gameObject()->activeInHierarchy(); }
+    // The pointing hands drawn now: the overlay's and the stand's.
+    std::vector<std::string> HandsShown() {
+        std::vector<std::string> shown;
+        std::vector<GameObject*> roots;
+        host_->world().activeScene().GetRootGameObjects(roots);
+        for (GameObject* root : roots) {
+            std::vector<engine::Image*> images;
+            root->GetComponentsInChildren<engine::Image>(images, false);
+            for (engine::Image* image : images)
+                if (image->sprite() == "hand" && image->enabled()) shown.push_back(image->gameObject()->name());
+        }
+        return shown;
+    }
     // Steps until the overlay reads `words`, for a few seconds at most.
     bool WaitForGuidance(const std::string& words) {
         for (int i = 0; i < 5 * 60; ++i) {
@@ -28,6 +42,24 @@ protected:
         return false;
     }
 };
+
+TEST_F(TutorialGuidance, OneHandPointsAtATimeFromTheFirstPieceToTheRun) {
+    const OnboardingContent& words = GameContent::Get().onboarding;
+    Launch();
+    EXPECT_EQ(HandsShown(), std::vector<std::string>{"HandAttach"}) << "the stand's hand shows the drag";
+    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
+    // Through the overlay's wait before it points, and well after.
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        ASSERT_LE(HandsShown().size(), 1u) << "frame " << i;
+    }
+    EXPECT_EQ(HandsShown(), std::vector<std::string>{"Hand"}) << "the overlay's hand on PLAY";
+    Tap(Menu()->startGameBtn.Get());
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    Step(3);
+    EXPECT_TRUE(HandsShown().empty()) << "none over the road";
+}
 
 TEST_F(TutorialGuidance, ARerollInTheMergeLessonEndsItsWordsForThisScene) {
     Launch();
@@ -89,6 +121,7 @@ TEST_F(TutorialGuidance, AFirstRunThatReachesTheFirstChestLearnsToMergeThereOnce
     EXPECT_NEAR(MaskAt().x, WidgetCentre(next).x, 0.5f);
     EXPECT_NEAR(MaskAt().y, WidgetCentre(next).y, 0.5f);
     for (int i = 0; i < 3 * 60 && !next->IsInteractable(); ++i) Step();
+    EXPECT_EQ(HandsShown(), std::vector<std::string>{"Hand"}) << "the overlay's hand on CONTINUE";
     Tap(next);
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
     Step(3);

@@ -92,6 +92,7 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
   const play = await player.waitForGuidance(lessons.firstMerges.play);
   ringOn(play.mask, await player.shown('Play'), 'PLAY');
   assert.ok(play.hand, "the overlay's hand points at PLAY");
+  assert.equal(await player.shown('HandAttach'), null, "the stand's hand beside PLAY stands back: one hand shows");
   await page.screenshot({ path: join(shots, `onboarding-${profile}.png`) });
 
   const before = (await player.drawn('Tank'))[0].world;
@@ -185,6 +186,7 @@ test(`${profile}: at the first chest a card is tapped, the merge lesson is follo
   const go = await player.waitForGuidance(lessons.firstMerges.continue);
   ringOn(go.mask, await player.shown('PlayCheckpoint'), 'CONTINUE');
   assert.ok(go.hand, "the overlay's hand points at CONTINUE");
+  assert.equal(await player.shown('HandAttach'), null, "one hand shows");
   await page.screenshot({ path: join(shots, `chest-lesson-${profile}.png`) });
   await player.tap(go.mask);
   await guidanceGone();
