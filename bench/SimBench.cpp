@@ -4,6 +4,7 @@
 // take under two minutes. Memory: the peak resident size after 10 levels and after 1,000
 // levels in a row must be about the same (a leak or a list that grows per level shows here).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -35,16 +36,45 @@ private:
     std::filesystem::path path_;
 };
 
-// The peak resident size of this process so far, in MB (VmHWM).
+constexpr double kMB = 1024.0 * 1024.0;
+
+// Forgets the resident peak of what ran before, so the figures are this benchmark's own.
+void ResetPeakResident() {
+#if !defined(__EMSCRIPTEN__)
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);  // 5: reset VmHWM to the present resident size
+        std::fclose(refs);
+    }
+#endif
+}
+
+// The peak resident size of this process since the reset, in MB (VmHWM); under node, what the
+// allocator has taken from the wasm memory, which it never gives back. Negative when unknown.
 double PeakResidentMB() {
+#if defined(__EMSCRIPTEN__)
+    return static_cast<double>(mallinfo().arena) / kMB;
+#else
     FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
+    if (!status) return -1;
     char line[256];
-    double kb = 0;
+    double kb = -1;
     while (std::fgets(line, sizeof line, status))
         if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtod(line + 6, nullptr);
     std::fclose(status);
-    return kb / 1024.0;
+    return kb < 0 ? -1 : kb / 1024.0;
+#endif
+}
+
+// The heap in use now, in MB. The same seed makes the same allocations, so between two menus
+// this moves only with what the game keeps from one level to the next.
+double HeapInUseMB() {
+#if defined(__EMSCRIPTEN__)
+    const struct mallinfo info = mallinfo();
+    return static_cast<double>(info.uordblks) / kMB;
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / kMB;
+#endif
 }
 
 // Plays `levels` levels; false (with the reason on the state) when the bot could not go on.
@@ -69,19 +99,33 @@ void BM_BotPlaysALevel_budget50ms(benchmark::State& state) {
 }
 BENCHMARK(BM_BotPlaysALevel_budget50ms)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// Budgets: the peak resident size may grow by 1.5 MB (a tenth) from 10 to 1,000 levels: the
+// bot reaches level 39 with a stronger tank and longer fights, and the allocator's pages
+// fragment a little. Dead enemies kept to the end of a level grew it by 1.6 MB with today's
+// fight lengths, and by 12 MB when fights were longer. The heap in use between two levels
+// may grow by 0.25 MB: a leak of anything made per level shows in it.
 void BM_Bot1000LevelsInARow_peakMemoryFlat(benchmark::State& state) {
     engine::Log::SetSink(nullptr);
     for (auto _ : state) {
+        ResetPeakResident();
         BenchFolder folder;
         SimGame game(folder.path(), 1);
         std::unique_ptr<Bot> bot = Bot::Make("upgrader", game);
         if (!Play(state, *bot, 10)) break;
         const double after10 = PeakResidentMB();
+        const double heapAfter10 = HeapInUseMB();
         if (!Play(state, *bot, 990)) break;
         const double after1000 = PeakResidentMB();
+        const double heapAfter1000 = HeapInUseMB();
+        if (after10 < 0 || after1000 < 0) {
+            state.SkipWithError("the peak resident size cannot be read (/proc/self/status)");
+            break;
+        }
         state.counters["peakMB_after10"] = after10;
         state.counters["peakMB_after1000"] = after1000;
-        state.counters["growthMB_budget_small"] = after1000 - after10;
+        state.counters["peakGrowthMB_budget1.5"] = after1000 - after10;
+        state.counters["heapMB_after10"] = heapAfter10;
+        state.counters["heapGrowthMB_budget0.25"] = heapAfter1000 - heapAfter10;
     }
     engine::Log::SetSink(engine::Log::StderrSink());
 }
