@@ -15,6 +15,7 @@
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -82,9 +83,11 @@ OnboardingManager* BuildOverlay(const OnboardingContent& content) {
 
     GameObject* backdrop = CreateUIObject("OnboardingBG", canvas);
     auto* cutout = backdrop->AddComponent<TapMaskCutout>();
+    // The dim is the group's: its overlapping blockers are opaque and show as one.
+    backdrop->AddComponent<CanvasGroup>()->SetAlpha(0.55f);
     for (std::size_t i = 0; i < cutout->blockers.size(); ++i) {
         GameObject* blocker = CreateUIObject("Blocker", backdrop->transform());
-        Picture(blocker, Color{0.f, 0.f, 0.f, 0.55f}, "", content.blockOutsideMask);
+        Picture(blocker, Color{0.f, 0.f, 0.f, 1.f}, "", content.blockOutsideMask);
         cutout->blockers[i] = blocker->GetComponent<RectTransform>();
     }
     GameObject* mask =

@@ -25,8 +25,11 @@ void TapMaskCutout::LateUpdate() {
     engine::Vector3 corners[4];
     mask->GetWorldCorners(corners);
     const float x0 = corners[0].x, y0 = corners[0].y, x1 = corners[2].x, y1 = corners[2].y;
+    // The bands below and above span the whole width, over the sides: no two blockers meet
+    // edge to edge, where their smoothed edges would let a light seam through at any size
+    // that puts the edge between two pixels.
     Place(blockers[0].Get(), 0.f, 0.f, x0, h);
     Place(blockers[1].Get(), x1, 0.f, w, h);
-    Place(blockers[2].Get(), x0, 0.f, x1, y0);
-    Place(blockers[3].Get(), x0, y1, x1, h);
+    Place(blockers[2].Get(), 0.f, 0.f, w, y0);
+    Place(blockers[3].Get(), 0.f, y1, w, h);
 }

@@ -3,6 +3,8 @@
 // are kept from the menu and the deck, presses inside reach the element (or the world) under
 // it, so the tap a step asks for always gets through. With the mask hidden one blocker
 // covers the screen. Lays out in screen pixels: the overlay's canvas has scale factor 1.
+// The blockers overlap, so they are drawn opaque and dimmed as one by a group alpha on
+// their parent (overlapping see-through blockers would draw darker bands).
 #include <array>
 
 #include "platform/Component.h"

@@ -2,8 +2,10 @@
 // multi-step sequence driven by button presses to its closing "upgrade weapon" step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "onboarding/MainMenuOnboards.h"
 #include "onboarding/MultiStepOnboard.h"
@@ -19,6 +21,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
+#include "platform/Screen.h"
 #include "platform/Text.h"
 #include "platform/UIEventSystem.h"
 
@@ -354,3 +357,52 @@ TEST_F(OnboardingTest, ABlockingBackdropKeepsEveryPressButTheOneInsideTheMask) {
 }
 
 }  // namespace
+
+// Where blockers met edge to edge, their smoothed edges let a light seam through the dim: every
+// inner edge of a blocker must lie inside another blocker, or on the mask's outline.
+TEST_F(OnboardingTest, TheBackdropCoversAllButTheMaskWithoutBlockersMeetingEdgeToEdge) {
+    GameObject* background = manager_->onboardingPurchaseBG.Get();
+    auto* cutout = background->AddComponent<TapMaskCutout>();
+    cutout->tapMask = manager_->tapMaskRectTr;
+    for (auto& blocker : cutout->blockers)
+        blocker = Element("Blocker", background->transform(), {0.f, 0.f})->GetComponent<RectTransform>();
+    manager_->ToggleOnboarding(button_->transform(), "Press it");
+    host_.StepSeconds(0.4f);
+
+    struct Box { float x0, y0, x1, y1; };
+    const auto box = [](RectTransform* r) {
+        Vector3 c[4];
+        r->GetWorldCorners(c);
+        return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const Box mask = box(manager_->tapMaskRectTr.Get());
+    std::vector<Box> blockers;
+    for (auto& blocker : cutout->blockers) blockers.push_back(box(blocker.Get()));
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const auto within = [](const Box& b, float x, float y, float margin) {
+        return x > b.x0 + margin && x < b.x1 - margin && y > b.y0 + margin && y < b.y1 - margin;
+    };
+    const auto covered = [&](float x, float y, float margin) {
+        return std::any_of(blockers.begin(), blockers.end(), [&](const Box& b) { return within(b, x, y, margin); });
+    };
+    const auto onMaskOutline = [&](float x, float y) {
+        return within(mask, x, y, -0.01f) && !within(mask, x, y, 0.01f);
+    };
+    // Inside the mask nothing; outside it everywhere.
+    for (float x = 5.f; x < w; x += 10.f)
+        for (float y = 5.f; y < h; y += 10.f)
+            ASSERT_EQ(covered(x, y, 0.f), !within(mask, x, y, 0.f)) << x << ", " << y;
+    for (std::size_t i = 0; i < blockers.size(); ++i) {
+        const Box& b = blockers[i];
+        for (int step = 0; step <= 40; ++step) {
+            const float t = static_cast<float>(step) / 40.f;
+            const Vector2 points[] = {{b.x0, b.y0 + t * (b.y1 - b.y0)}, {b.x1, b.y0 + t * (b.y1 - b.y0)},
+                                      {b.x0 + t * (b.x1 - b.x0), b.y0}, {b.x0 + t * (b.x1 - b.x0), b.y1}};
+            for (const Vector2 p : points) {
+                const bool screenEdge = p.x <= 0.f || p.x >= w || p.y <= 0.f || p.y >= h;
+                if (screenEdge || onMaskOutline(p.x, p.y)) continue;
+                EXPECT_TRUE(covered(p.x, p.y, 0.5f)) << "blocker " << i << " ends in the open at " << p.x << ", " << p.y;
+            }
+        }
+    }
+}
