@@ -27,6 +27,29 @@ if(EMSCRIPTEN)
     # Without that hoisting every shape builds; tests/platform/RoutineTest.cpp keeps both.
     add_compile_options("SHELL:-mllvm -simplifycfg-hoist-common=false")
 
+    # Speed. A call costs much more in a wasm engine than natively, and node's engine does
+    # not inline one wasm function into another, so what the compiler leaves as a call
+    # stays slow (docs/ARCHITECTURE.md, "Wasm speed", has the measurements):
+    # - link-time optimisation inlines across files (a Ref read, a transform's getters, the
+    #   engine's small accessors), as a unity group does within itself. It makes the links
+    #   slow (game_tests: 20 s to 72 s), so the nested build of the test suites turns it off
+    #   (TurretDeckWasmSuites.cmake); the browser's module and the benchmarks keep it.
+    #   Only full LTO: Debian's emscripten ships no ThinLTO system libraries.
+    # - emscripten's libc++ is built for size, without inlining, and a std::string's members
+    #   (append, compare, push_back) come from it; without its extern templates they are
+    #   made in our code, optimised as the rest.
+    set(TURRETDECK_WASM_LTO "-flto" CACHE STRING "Link-time optimisation of optimised wasm builds: -flto, or empty for none")
+    if(TURRETDECK_WASM_LTO)
+        set(_optimised "$<NOT:$<CONFIG:Debug>>")
+        add_compile_options("$<${_optimised}:${TURRETDECK_WASM_LTO}>")
+        add_link_options("$<${_optimised}:${TURRETDECK_WASM_LTO}>")
+    endif()
+    add_compile_definitions(_LIBCPP_DISABLE_EXTERN_TEMPLATE)
+    # Floats as natively: clang would fuse a*b+c where it can fold it at build time (and
+    # whole-program optimisation folds more), g++ on x86-64 never fuses; wasm has no fused
+    # instruction to lose.
+    add_compile_options(-ffp-contract=off)
+
     # emcc's JavaScript optimiser needs acorn at link time; Debian keeps it in its own
     # node module folder, so every link runs with that on NODE_PATH.
     set(TURRETDECK_NODE_MODULES "/usr/share/nodejs" CACHE PATH "Folder holding Debian's acorn module for emcc")

@@ -34,6 +34,9 @@ ExternalProject_Add(wasm_suites
         # build time than -O0 (measured: 330 s against 260 s of CPU for both suites), which
         # keeps `./turretdeck test` within ten minutes on two cores.
         "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O2 -DNDEBUG"
+        # Without link-time optimisation, which would add about a minute of links on two
+        # cores; `ctest --preset wasm` runs the suites as the browser's module is built.
+        "-DTURRETDECK_WASM_LTO:STRING="
         -DTURRETDECK_TESTS:BOOL=ON
         -DTURRETDECK_BENCH:BOOL=OFF
     # The nested build tracks its own sources; always let it decide what is out of date.

@@ -39,11 +39,18 @@ void Transform::CollidersMoved() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.0f), localScale_);
+    // T * R * S and parent * local, written out for affine matrices: the same sums in the
+    // same order, less the terms that multiply a zero or a one of the bottom row (three
+    // 4x4 products a move cost a third of a frame's effects under wasm, which has them
+    // scalar). Only the sign of a zero can differ from the full products.
+    const Matrix4x4 r = glm::mat4_cast(localRotation_);
+    const Matrix4x4 local(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z,
+                          Vector4(localPosition_, 1.f));
     if (parent_) {
         parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
+        const Matrix4x4& p = parent_->world_;
+        for (int c = 0; c < 3; ++c) world_[c] = p[0] * local[c].x + p[1] * local[c].y + p[2] * local[c].z;
+        world_[3] = p[0] * local[3].x + p[1] * local[3].y + p[2] * local[3].z + p[3];
         worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
         world_ = local;

@@ -66,7 +66,9 @@ void World::HookList::Run(const char* hook) {
         const HookEntry e = entries[i];
         if (!e.enabled) continue;
         // By hand rather than through Guarded: the object's name is looked up only when
-        // something was thrown, as this runs for every component every frame.
+        // something was thrown, as this runs for every component every frame. (Under wasm
+        // each call in a try gets a try of its own however the loop is written; a loop
+        // with no try around its calls measured the same.)
         try {
             e.fn(e.component);
         } catch (...) {

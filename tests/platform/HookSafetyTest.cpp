@@ -373,6 +373,60 @@ TEST_F(HookSafetyTest, ExceptionsOfAnyTypeAreLoggedOnceWithTheObjectAndTheFrameG
     EXPECT_EQ(after->updates, 3);
 }
 
+TEST_F(HookSafetyTest, ThrowsInOnePassAreEachLoggedWithTheirObjectAndEveryOtherHookRuns) {
+    // One that destroys its own object before throwing (its slot is cleared at once), and
+    // throwers side by side and last, for each of the three per-frame hooks.
+    struct DiesThenThrows : Behaviour {
+        void Update() {
+            DestroyImmediate(gameObject());
+            throw std::runtime_error("gone");
+        }
+    };
+    struct Throws : Behaviour {
+        int calls = 0;
+        void FixedUpdate() {
+            ++calls;
+            throw std::runtime_error("fixed");
+        }
+        void Update() {
+            ++calls;
+            throw std::runtime_error("update");
+        }
+        void LateUpdate() {
+            ++calls;
+            throw std::runtime_error("late");
+        }
+    };
+    struct Counts : Behaviour {
+        int fixed = 0, updates = 0, lates = 0;
+        void FixedUpdate() { ++fixed; }
+        void Update() { ++updates; }
+        void LateUpdate() { ++lates; }
+    };
+    auto* first = GameObject::Create("First")->AddComponent<Counts>();
+    GameObject::Create("Dies")->AddComponent<DiesThenThrows>();
+    auto* a = GameObject::Create("A")->AddComponent<Throws>();
+    auto* b = GameObject::Create("B")->AddComponent<Throws>();
+    auto* middle = GameObject::Create("Middle")->AddComponent<Counts>();
+    auto* last = GameObject::Create("Last")->AddComponent<Throws>();
+    host.Step(2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Exception in Update of 'Dies': gone"), 1);
+    for (const char* name : {"A", "B", "Last"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in Update of '") + name + "': update"), 2);
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in LateUpdate of '") + name + "': late"), 2);
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in FixedUpdate of '") + name + "': fixed"),
+                  first->fixed);
+    }
+    EXPECT_GT(first->fixed, 0);
+    for (Throws* t : {a, b, last}) EXPECT_EQ(t->calls, 4 + first->fixed);
+    for (Counts* c : {first, middle}) {
+        EXPECT_EQ(c->updates, 2);
+        EXPECT_EQ(c->lates, 2);
+        EXPECT_EQ(c->fixed, first->fixed);
+    }
+}
+
 // --- hooks the engine cannot see --------------------------------------------------------------
 
 namespace {
