@@ -341,7 +341,8 @@ std::shared_ptr<const Template> CardTemplate() {
         [](GameObject& root) {
             root.GetComponent<RectTransform>()->SetSizeDelta({320.f, 480.f});
             Transform* t = root.transform();
-            GameObject* glow = Widget("Glow", t, {0.5f, 0.5f}, {0.f, 0.f}, {350.f, 510.f});
+            // A narrow rim, so that the row's spacing leaves a gap between the glows.
+            GameObject* glow = Widget("Glow", t, {0.5f, 0.5f}, {0.f, 0.f}, {340.f, 500.f});
             auto* card = root.AddComponent<AbilityCard>();
             card->backgroundGlow = glow->AddComponent<Image>();
             GameObject* background = Widget("Background", t, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 480.f});
@@ -406,7 +407,7 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
 
     GameObject* panel = Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1040.f, 520.f});
     auto* row = panel->AddComponent<HorizontalLayoutGroup>();
-    row->SetSpacing(30.f);
+    row->SetSpacing(40.f);  // three cards and their gaps fill the panel
     row->SetChildAlignment(TextAnchor::MiddleCenter);
     auto* cards = panel->AddComponent<AbilitiesPanelController>();
     cards->abilityCardTemplate = CardTemplate();

@@ -473,6 +473,9 @@ void GameScenes::BuildMain(const GameContent& content) {
     SettingsTemplates::BuildMainSceneFeedback(content);
     OnboardingTemplates::BuildOnboarding(content, *menu);
     LevelTemplates::BuildLevel(content, *tank, *menu->transform());
+    // The ability cards' tint lies over all of the game's interface, the level's bar too; the
+    // settings gear keeps its own canvas above it.
+    if (Transform* cards = menu->transform()->Find("AbilitiesCanvas")) cards->SetAsLastSibling();
     // Last: the stand's first batch needs the menu, the camera and the managers above.
     tank->GetComponentInChildren<WeaponSpawner>(true)->gameObject()->SetActive(true);
 }
