@@ -44,7 +44,11 @@ if(EMSCRIPTEN)
         add_compile_options("$<${_optimised}:${TURRETDECK_WASM_LTO}>")
         add_link_options("$<${_optimised}:${TURRETDECK_WASM_LTO}>")
     endif()
-    add_compile_definitions(_LIBCPP_DISABLE_EXTERN_TEMPLATE)
+    # Own strings make every compile about a third slower: the nested test build turns them off too.
+    option(TURRETDECK_WASM_OWN_STRINGS "Instantiate libc++'s templates in our code (no extern templates)" ON)
+    if(TURRETDECK_WASM_OWN_STRINGS)
+        add_compile_definitions(_LIBCPP_DISABLE_EXTERN_TEMPLATE)
+    endif()
     # Floats as natively: clang would fuse a*b+c where it can fold it at build time (and
     # whole-program optimisation folds more), g++ on x86-64 never fuses; wasm has no fused
     # instruction to lose.

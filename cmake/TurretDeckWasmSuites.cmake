@@ -34,9 +34,12 @@ ExternalProject_Add(wasm_suites
         # build time than -O0 (measured: 330 s against 260 s of CPU for both suites), which
         # keeps `./turretdeck test` within ten minutes on two cores.
         "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O2 -DNDEBUG"
-        # Without link-time optimisation, which would add about a minute of links on two
-        # cores; `ctest --preset wasm` runs the suites as the browser's module is built.
+        # Without link-time optimisation and libc++'s templates made here, which together
+        # cost about two minutes more on two cores (measured: suites 133 s, 175 s with our
+        # own strings, 193 s with both); `ctest --preset wasm` runs the suites as the
+        # browser's module is built.
         "-DTURRETDECK_WASM_LTO:STRING="
+        -DTURRETDECK_WASM_OWN_STRINGS:BOOL=OFF
         -DTURRETDECK_TESTS:BOOL=ON
         -DTURRETDECK_BENCH:BOOL=OFF
     # The nested build tracks its own sources; always let it decide what is out of date.
