@@ -47,6 +47,22 @@ after(async () => {
   server?.close();
 });
 
+// The merge lesson's merge: the tank's piece onto its equal, the stand's middle piece, once
+// the batch has landed; the attach words then ring the merged piece, which is returned.
+async function mergeTankPieceOntoStand() {
+  await player.settled('Piece_');
+  const middle = await player.stagePiece();
+  const [place] = await player.drawn('Place1');
+  const away = (p) => Math.hypot(p.x - place.x, p.y - place.y);
+  const onTank = (await player.drawn(middle.name)).sort((a, b) => away(b) - away(a))[0];
+  assert.ok(onTank && away(onTank) > 1, `the tank holds a ${middle.name}`);
+  await player.drag(onTank, middle);
+  const attach = await player.waitForGuidance(lessons.firstMerges.attachMerged);
+  const [merged] = await player.settled(middle.name);
+  ringOn(attach.mask, merged, 'the merged piece');
+  return merged;
+}
+
 test(`${profile}: the menu and the tank are drawn, with no console error`, async () => {
   const started = Date.now();
   await page.goto(url);
@@ -171,16 +187,7 @@ test(`${profile}: at the first chest a card is tapped, the merge lesson is follo
   assert.equal(merge.hand, null, "the overlay's hand stays hidden");
   assert.ok(await player.shown('HandMerge'), "the stand's hand shows the merge");
   // The tank's piece onto its equal, the stand's middle piece, once the batch has landed.
-  await player.settled('Piece_');
-  const middle = await player.stagePiece();
-  const [place] = await player.drawn('Place1');
-  const away = (p) => Math.hypot(p.x - place.x, p.y - place.y);
-  const onTank = (await player.drawn(middle.name)).sort((a, b) => away(b) - away(a))[0];
-  assert.ok(onTank && away(onTank) > 1, `the tank holds a ${middle.name}`);
-  await player.drag(onTank, middle);
-  const attach = await player.waitForGuidance(lessons.firstMerges.attachMerged);
-  const [merged] = await player.settled(middle.name);
-  ringOn(attach.mask, merged, 'the merged piece');
+  const merged = await mergeTankPieceOntoStand();
   assert.ok(await player.dragPieceOntoTank(merged, 'PlayCheckpoint'), 'the merged piece goes back onto the tank');
   // Then CONTINUE, where PLAY stands in the menu.
   const go = await player.waitForGuidance(lessons.firstMerges.continue);
@@ -230,16 +237,7 @@ test(`${profile}: the merge lesson at the next start: merge on the stand, the me
   const merge = await player.waitForGuidance('Drag to MERGE!');
   assert.equal(merge.mask, null, 'no ring while the merge is shown');
   assert.ok(await player.shown('HandMerge'), "the stand's hand shows the merge");
-  await player.settled('Piece_');
-  const middle = await player.stagePiece();
-  const [place] = await player.drawn('Place1');
-  const away = (p) => Math.hypot(p.x - place.x, p.y - place.y);
-  const onTank = (await player.drawn(middle.name)).sort((a, b) => away(b) - away(a))[0];
-  assert.ok(onTank && away(onTank) > 1, `the tank holds a ${middle.name}`);
-  await player.drag(onTank, middle);
-  const attach = await player.waitForGuidance(lessons.firstMerges.attachMerged);
-  const [merged] = await player.settled(middle.name);
-  ringOn(attach.mask, merged, 'the merged piece');
+  const merged = await mergeTankPieceOntoStand();
   assert.ok(await player.dragPieceOntoTank(merged), 'the merged piece goes back onto the tank');
   const play = await player.waitForGuidance(lessons.firstMerges.play);
   ringOn(play.mask, await player.shown('Play'), 'PLAY');
