@@ -375,7 +375,10 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     }
     const auto hand = [&](const char* name) {
         GameObject* object = Widget(name, canvas, {0.f, 0.f}, {0.f, 0.f}, {140.f, 140.f});
-        object->AddComponent<Image>()->SetSprite("hand");
+        auto* picture = object->AddComponent<Image>();
+        picture->SetSprite("hand");
+        // It sweeps over the pieces it points at: a press there must reach the piece.
+        picture->SetRaycastTarget(false);
         auto* gesture = object->AddComponent<WorldToUiMoveAnimate>();
         gesture->uiElement = object->transform();
         gesture->uiElementYOffset = -60.f;

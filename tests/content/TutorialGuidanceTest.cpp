@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
+#include "platform/UIEventSystem.h"
 
 namespace {
 
@@ -30,6 +31,31 @@ protected:
             root->GetComponentsInChildren<engine::Image>(images, false);
             for (engine::Image* image : images)
                 if (image->sprite() == "hand" && image->enabled()) shown.push_back(image->gameObject()->name());
+        }
+        return shown;
+    }
+    // Steps through a few loops of the stand's gesture: wherever the hand of that name is drawn,
+    // a press there is the world's (the interface takes none). Returns the frames it was shown.
+    int PressesUnderHandGoToTheWorld(const char* name) {
+        int shown = 0;
+        for (int i = 0; i < 6 * 60; ++i) {
+            Step();
+            std::vector<GameObject*> roots;
+            host_->world().activeScene().GetRootGameObjects(roots);
+            for (GameObject* root : roots) {
+                std::vector<engine::Image*> images;
+                root->GetComponentsInChildren<engine::Image>(images, false);
+                for (engine::Image* image : images) {
+                    if (image->gameObject()->name() != name || !image->enabled()) continue;
+                    ++shown;
+                    const Vector3 at = image->transform()->position();
+                    if (engine::Graphic* hit = engine::UIEventSystem::Current().Raycast({at.x, at.y})) {
+                        ADD_FAILURE() << "frame " << i << ": a press under " << name << " is taken by "
+                                      << hit->gameObject()->name();
+                        return shown;
+                    }
+                }
+            }
         }
         return shown;
     }
@@ -59,6 +85,18 @@ TEST_F(TutorialGuidance, OneHandPointsAtATimeFromTheFirstPieceToTheRun) {
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
     Step(3);
     EXPECT_TRUE(HandsShown().empty()) << "none over the road";
+}
+
+// The stand's hands sweep over the very pieces they show moving: a finger pressing a piece
+// while a hand is drawn over it must still take the piece.
+TEST_F(TutorialGuidance, TheStandsHandsTakeNoPressMeantForThePieces) {
+    Launch();
+    EXPECT_GT(PressesUnderHandGoToTheWorld("HandAttach"), 60);
+    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    Quit();
+    Launch();
+    ASSERT_EQ(Guidance(), OnboardingManager::kMergeMessage);
+    EXPECT_GT(PressesUnderHandGoToTheWorld("HandMerge"), 60);
 }
 
 TEST_F(TutorialGuidance, ARerollInTheMergeLessonEndsItsWordsForThisScene) {
