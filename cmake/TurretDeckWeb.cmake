@@ -29,6 +29,10 @@ function(turretdeck_add_web_tests)
     set(_e2e "${PROJECT_SOURCE_DIR}/tests/e2e")
     add_test(NAME web_server COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/server.test.mjs")
     set_tests_properties(web_server PROPERTIES WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 60)
+    # The page's own modules that need no browser.
+    file(GLOB _web_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/web/*.test.mjs")
+    add_test(NAME web_units COMMAND "${TURRETDECK_NODE_HOST}" --test ${_web_units})
+    set_tests_properties(web_units PROPERTIES WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 60)
 
     # The page assembled from the nested wasm build's module, then played in Chromium at a
     # phone's size with touch and at a desktop's with the mouse.
@@ -36,9 +40,14 @@ function(turretdeck_add_web_tests)
     add_test(NAME web_page COMMAND "${TURRETDECK_NODE_HOST}" "${PROJECT_SOURCE_DIR}/web/build.mjs"
              --wasm "${TURRETDECK_WASM_BINARY_DIR}" --out "${_page}")
     set_tests_properties(web_page PROPERTIES FIXTURES_SETUP web_page WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 120)
+    # The longest tests of the run, started first (CTest runs higher costs first): on two
+    # cores the rest of the run fits beside them.
+    set(_cost_phone 1000)
+    set(_cost_desktop 900)
     foreach(_profile phone desktop)
         add_test(NAME web_e2e_${_profile} COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/play.test.mjs")
         set_tests_properties(web_e2e_${_profile} PROPERTIES
+            COST ${_cost_${_profile}}
             FIXTURES_REQUIRED web_page
             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
             TIMEOUT 480

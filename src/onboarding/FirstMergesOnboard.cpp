@@ -7,6 +7,8 @@
 #include "core/GameManager.h"
 #include "onboarding/OnboardingManager.h"
 #include "platform/Services.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ namespace {
 constexpr int kSettleFrames = 10;
 // How often the first scene looks for the second batch at a chest.
 constexpr float kChestCheckEvery = 0.25f;
+// A chest's batch flies out of it a piece at a time (under 3 s); never waited for longer.
+constexpr float kLandingTimeout = 5.f;
 
 OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
 
@@ -36,6 +40,16 @@ engine::Routine FirstMergesOnboard::LessonAtChest() {
     attached_ = merged_ = played_ = false;
     grown_ = nullptr;
     StartRoutine(Lesson(2));  // its own routine: this folder's routines do not nest
+}
+
+bool FirstMergesOnboard::StandLanding() const {
+    const WeaponSpawner* stand = spawner.Get();
+    if (!stand) return false;
+    for (const engine::Ref<engine::Transform>& position : stand->weaponSpawnPositions) {
+        const engine::Transform* slot = position.Get();
+        if (slot && slot->childCount() > 0 && engine::Tweens::IsTweening(slot->GetChild(0))) return true;
+    }
+    return false;
 }
 
 engine::Button* FirstMergesOnboard::ActivePlayButton() const {
@@ -98,6 +112,10 @@ void FirstMergesOnboard::EndStep() {
 // One routine, plain loops of single waits.
 engine::Routine FirstMergesOnboard::Lesson(int batch) {
     for (int i = 0; i < kSettleFrames; ++i) co_await engine::NextFrame{};
+    // The words come once the pieces lie on the stand: a piece dropped onto the middle one
+    // while another is still flying in may land on the flying one instead.
+    for (float waited = 0.f; waited < kLandingTimeout && StandLanding(); waited += engine::Time::deltaTime())
+        co_await engine::NextFrame{};
     Weapon* standPiece = StandPiece(1);
     Weapon* tankPiece = batch == 2 ? TankPieceFor(standPiece) : nullptr;
     if (!standPiece || (batch == 2 && !tankPiece) || RunStarted()) co_return;

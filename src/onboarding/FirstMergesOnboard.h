@@ -37,6 +37,8 @@ private:
     engine::Button* ActivePlayButton() const;
     void ShowOnPiece(Weapon* piece, const std::string& message);
     Weapon* StandPiece(int place) const;
+    // A piece of the batch is still on its way onto the stand.
+    bool StandLanding() const;
     // The attached piece that merges with the stand's piece.
     static Weapon* TankPieceFor(const Weapon* standPiece);
     static bool RunStarted();

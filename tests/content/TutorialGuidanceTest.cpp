@@ -138,7 +138,14 @@ TEST_F(TutorialGuidance, AFirstRunThatReachesTheFirstChestLearnsToMergeThereOnce
     // The chest's stand brings the second batch: the words come with the stand's hand.
     ASSERT_TRUE(WaitForGuidance(OnboardingManager::kMergeMessage));
     EXPECT_FALSE(MaskShown()) << "no ring while the stand's hand shows the merge";
-    StepSeconds(2.f);  // the pieces fly out of the chest onto the stand
+    // The batch flies out of the chest a piece at a time: the words wait for all of it to land,
+    // and the player's merge follows at once.
+    for (int place = 0; place < 3; ++place) {
+        ASSERT_NE(PieceAt(place), nullptr);
+        const Vector3 at = PieceAt(place)->transform()->localPosition();
+        EXPECT_LT(glm::length(at), 0.01f) << "place " << place << " at " << at.x << ", " << at.y << ", " << at.z;
+        EXPECT_FLOAT_EQ(PieceAt(place)->transform()->localScale().x, 1.f) << "place " << place;
+    }
     Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();
     Weapon* middle = PieceAt(1);
     ASSERT_NE(onTank, nullptr);

@@ -4,6 +4,7 @@
 import createGame from './game.mjs';
 import { applySnapshot, Rec } from './snapshot.js';
 import { SoundPlayer } from './audio.js';
+import { Quality } from './quality.js';
 import { undrawnSprites } from './sprites.js';
 import { UiView } from './ui.js';
 import { WorldView } from './world.js';
@@ -36,6 +37,8 @@ async function boot() {
   const world = new WorldView(canvas);
   const ui = new UiView(screenLayer, worldLayer);
   const sound = new SoundPlayer();
+  const quality = new Quality(window.devicePixelRatio || 1);
+  world.setDrawing(quality.tier);
   const nodes = new Map();
   let engineWidth = ENGINE_WIDTH;
   let engineHeight = Math.round(ENGINE_WIDTH / PHONE_ASPECT);
@@ -55,7 +58,7 @@ async function boot() {
     screenLayer.style.height = `${engineHeight}px`;
     screenLayer.style.transform = `scale(${scale})`;
     ui.screenHeight = engineHeight;
-    world.resize(w, h, Math.min(window.devicePixelRatio || 1, 2));
+    world.resize(w, h);
     return { w, h };
   }
   let size = fit();
@@ -201,8 +204,11 @@ async function boot() {
   function frame(now) {
     requestAnimationFrame(frame);
     if (paused) return;
-    const dt = Math.min(MAX_FRAME, Math.max(0, (now - last) / 1000));
+    const interval = (now - last) / 1000;
+    const dt = Math.min(MAX_FRAME, Math.max(0, interval));
     last = now;
+    const drawing = quality.frame(interval);
+    if (drawing) world.setDrawing(drawing);
     const t0 = performance.now();
     const length = module._td_frame(dt);
     timing.played += dt;
@@ -283,6 +289,8 @@ async function boot() {
     // Particle emitters with live particles, by object name.
     emitters: () => [...world.particleSystems].filter((e) => e.points?.visible).map((e) => e.node.name),
     objectCount: () => nodes.size,
+    // How the world is drawn now: its pixel density and whether the sun casts shadows.
+    drawing: () => ({ ...quality.tier }),
     // Sprite names the game asked for that the page has no drawing of (shown as a badge).
     undrawnSprites,
   };

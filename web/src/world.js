@@ -143,13 +143,20 @@ export class WorldView {
     this.tmp2 = new THREE.Vector3();
   }
 
-  resize(cssWidth, cssHeight, pixelRatio) {
-    this.renderer.setPixelRatio(pixelRatio);
+  resize(cssWidth, cssHeight) {
     this.renderer.setSize(cssWidth, cssHeight, false);
     this.camera.aspect = cssWidth / cssHeight;
     this.camera.updateProjectionMatrix();
     this.cssWidth = cssWidth;
     this.cssHeight = cssHeight;
+  }
+
+  // The density of the drawing and the sun's shadows (see quality.js). Materials take the
+  // change of shadows by themselves: it changes the lights' state.
+  setDrawing({ ratio, shadows }) {
+    this.renderer.setPixelRatio(ratio);
+    if (this.cssWidth) this.renderer.setSize(this.cssWidth, this.cssHeight, false);
+    this.sun.castShadow = shadows;
   }
 
   // --- records ------------------------------------------------------------------------
