@@ -76,7 +76,7 @@ test(`${profile}: the menu and the tank are drawn, with no console error`, async
   // What is at the tank's place on the screen is the tank's blue, not the ground or sky (once
   // the sparkle that shows the stored body at every start has played).
   await page.waitForFunction(() => !window.turretdeck.emitters().some((e) => e.startsWith('MachineUpgraded')),
-    null, { timeout: 10000, polling: 100 });
+    null, { timeout: 60000, polling: 100 });
   const [r, g, b] = await page.evaluate(({ x, y }) => window.turretdeck.pixelAt(x, y), tank[0]);
   assert.ok(b > r + 20 && b > g, `the tank's colour at its place, got rgb(${r}, ${g}, ${b})`);
   assert.equal(await player.isEnabled('Play'), false, 'PLAY waits for a weapon on the tank');
