@@ -1,6 +1,7 @@
 // The simulator's speed and memory: a whole level played by the upgrader bot, from the menu
 // through the run to the next load of the main scene, on the shipped content and the native
-// services of a temporary data folder. Budget: 50 ms per level, so 200 seeds of 10 levels
+// services of a temporary data folder, written as `turretdeck sim` writes its fresh profile
+// (saves whole, not waited for on disk). Budget: 50 ms per level, so 200 seeds of 10 levels
 // take under two minutes. Memory: the peak resident size after 10 levels and after 1,000
 // levels in a row must be about the same (a leak or a list that grows per level shows here).
 #include <benchmark/benchmark.h>
@@ -91,7 +92,7 @@ bool Play(benchmark::State& state, Bot& bot, int levels) {
 void BM_BotPlaysALevel_budget50ms(benchmark::State& state) {
     engine::Log::SetSink(nullptr);
     BenchFolder folder;
-    SimGame game(folder.path(), 1);
+    SimGame game(folder.path(), 1, engine::Durability::Unsynced);
     std::unique_ptr<Bot> bot = Bot::Make("upgrader", game);
     for (auto _ : state)
         if (!Play(state, *bot, 1)) break;
@@ -109,7 +110,7 @@ void BM_Bot1000LevelsInARow_peakMemoryFlat(benchmark::State& state) {
     for (auto _ : state) {
         ResetPeakResident();
         BenchFolder folder;
-        SimGame game(folder.path(), 1);
+        SimGame game(folder.path(), 1, engine::Durability::Unsynced);
         std::unique_ptr<Bot> bot = Bot::Make("upgrader", game);
         if (!Play(state, *bot, 10)) break;
         const double after10 = PeakResidentMB();

@@ -231,7 +231,8 @@ RunResult PlayRun(const SimOptions& options, uint32_t seed, OnLevel onLevel) {
         const fs::path folder = options.data ? *options.data : temporary->path();
         {
             SetWhereNow(options, seed, Bot::CurrentLevel(), 1);
-            SimGame game(folder, seed);
+            // The fresh profile is removed at the end: its saves need not wait for the disk.
+            SimGame game(folder, seed, options.data ? engine::Durability::Synced : engine::Durability::Unsynced);
             std::unique_ptr<Bot> bot = Bot::Make(options.bot, game);
             while (static_cast<int>(result.levels.size()) < options.levels) {
                 level = Bot::CurrentLevel();

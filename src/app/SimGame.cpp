@@ -25,8 +25,8 @@
 using engine::Vector2;
 using engine::Vector3;
 
-SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed) {
-    auto files = std::make_unique<engine::NativeFileStore>(dataFolder);
+SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed, engine::Durability durability) {
+    auto files = std::make_unique<engine::NativeFileStore>(dataFolder, durability);
     prefs_ = std::make_unique<engine::JsonFilePrefs>(*files);
     files_ = std::move(files);
     analytics_ = std::make_unique<engine::JsonLinesAnalytics>(dataFolder);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Maths.h"
 
 namespace engine {
@@ -38,8 +39,10 @@ public:
 
     // Boots the game with its progress in `dataFolder` (created on the first write) and the
     // engine's random source seeded with `seed`, and steps until the main scene has loaded.
-    // Throws SimError when it does not load within 30 s of game time.
-    SimGame(const std::filesystem::path& dataFolder, uint32_t seed);
+    // Throws SimError when it does not load within 30 s of game time. A folder removed when the
+    // run ends may be written Unsynced: the saves stay whole, only not waited for on disk.
+    SimGame(const std::filesystem::path& dataFolder, uint32_t seed,
+            engine::Durability durability = engine::Durability::Synced);
     // Sends the quit notice (the data file is saved as when a player closes the app).
     ~SimGame();
     SimGame(const SimGame&) = delete;

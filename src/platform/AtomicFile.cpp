@@ -85,7 +85,9 @@ bool AtomicFile::IsTemporaryName(std::string_view name) {
     return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, std::string* error) {
+bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, std::string* error,
+                       Durability durability) {
+    const bool synced = durability == Durability::Synced;
     if (!target.has_filename()) return Fail(error, "not a file path", target, EINVAL);
     const fs::path temp = TempPathFor(target);
 
@@ -102,7 +104,7 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
     FileStep();
     bool ok = WriteFully(fd, bytes.data(), bytes.size(), err);
     FileStep();
-    ok = ok && SyncFile(fd, err);
+    ok = ok && (!synced || SyncFile(fd, err));
     FileStep();
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -119,6 +121,7 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
         return Fail(error, "cannot replace", target, err);
     }
     // The new content is in place whatever happens now; only its durability is in doubt.
+    if (!synced) return true;
     std::string syncError;
     FileStep();
     if (!SyncFolder(target.parent_path(), &syncError))

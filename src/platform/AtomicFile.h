@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// Whether a write waits for the disk. A folder thrown away when its run ends (the
+// simulator's fresh profile) needs the rename's all-or-nothing, not the durability.
+enum class Durability { Synced, Unsynced };
+
 class AtomicFile {
 public:
     // The temporary file that a write to `target` from this process goes through:
@@ -26,8 +30,9 @@ public:
     // Replaces `target` with `bytes`. On failure returns false, puts the reason in *error and
     // leaves the target as it was. The folder must exist. Once the new file is in place the
     // write has succeeded: a folder that cannot be synced after it is only a logged warning.
+    // Unsynced skips both syncs, file and folder.
     static bool Write(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, Durability durability = Durability::Synced);
 
     // The whole content; nullopt, with the reason in *error, when the file is missing, is not
     // a regular file, cannot be read or holds more than `maxBytes`.

@@ -10,7 +10,8 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-NativeFileStore::NativeFileStore(fs::path folder) : folder_(std::move(folder)) {}
+NativeFileStore::NativeFileStore(fs::path folder, Durability durability)
+    : folder_(std::move(folder)), durability_(durability) {}
 
 bool NativeFileStore::DoExists(const std::string& name) const {
     std::error_code ec;
@@ -31,7 +32,7 @@ std::optional<std::vector<uint8_t>> NativeFileStore::DoReadAll(const std::string
 }
 
 bool NativeFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {
-    return EnsureFolder(error) && AtomicFile::Write(folder_ / name, bytes, &error);
+    return EnsureFolder(error) && AtomicFile::Write(folder_ / name, bytes, &error, durability_);
 }
 
 bool NativeFileStore::DoDelete(const std::string& name, std::string& error) {

@@ -3,13 +3,14 @@
 // merely looking (a status command, a first launch that reads nothing) leaves no trace.
 #include <filesystem>
 
+#include "platform/AtomicFile.h"
 #include "platform/IFileStore.h"
 
 namespace engine {
 
 class NativeFileStore final : public IFileStore {
 public:
-    explicit NativeFileStore(std::filesystem::path folder);
+    explicit NativeFileStore(std::filesystem::path folder, Durability durability = Durability::Synced);
 
     const std::filesystem::path& FolderPath() const { return folder_; }
     std::string Folder() const override { return folder_.string(); }
@@ -27,6 +28,7 @@ private:
     bool EnsureFolder(std::string& error) const;
 
     std::filesystem::path folder_;
+    Durability durability_;
 };
 
 }  // namespace engine

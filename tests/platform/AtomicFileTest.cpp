@@ -23,27 +23,33 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    static bool Write(const fs::path& path, const std::string& text, std::string* error = nullptr) {
-        return AtomicFile::Write(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
+    static bool Write(const fs::path& path, const std::string& text, std::string* error = nullptr,
+                      Durability durability = Durability::Synced) {
+        return AtomicFile::Write(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error,
+                                 durability);
     }
 
     TempFolder temp_{"td-atomic"};
     const fs::path& folder_ = temp_.Path();
 };
 
+// Unsynced (a throw-away folder) skips only the waits for the disk: the rename is the same.
 TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporary) {
-    const fs::path file = folder_ / "data.dat";
-    ASSERT_TRUE(Write(file, "a longer old content"));
-    ASSERT_TRUE(Write(file, std::string("new\0bytes", 9)));
-    EXPECT_EQ(Text(file), std::string("new\0bytes", 9));
-    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
+    for (const Durability durability : {Durability::Synced, Durability::Unsynced}) {
+        SCOPED_TRACE(durability == Durability::Synced ? "synced" : "unsynced");
+        const fs::path file = folder_ / "data.dat";
+        ASSERT_TRUE(Write(file, "a longer old content", nullptr, durability));
+        ASSERT_TRUE(Write(file, std::string("new\0bytes", 9), nullptr, durability));
+        EXPECT_EQ(Text(file), std::string("new\0bytes", 9));
+        EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
 
-    const auto read = AtomicFile::Read(file);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(std::string(read->begin(), read->end()), std::string("new\0bytes", 9));
+        const auto read = AtomicFile::Read(file);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(std::string(read->begin(), read->end()), std::string("new\0bytes", 9));
 
-    ASSERT_TRUE(Write(file, ""));
-    EXPECT_EQ(fs::file_size(file), 0u);
+        ASSERT_TRUE(Write(file, "", nullptr, durability));
+        EXPECT_EQ(fs::file_size(file), 0u);
+    }
 }
 
 // What a crash between "write the temporary" and "rename it" leaves behind.
