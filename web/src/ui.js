@@ -185,6 +185,10 @@ export class UiView {
     label.style.textAlign = ALIGN_TEXT[col] ?? 'center';
     label.style.fontSize = `${t.size}px`;
     label.style.color = css(t.colour);
+    // The shadow fades with the letters: left at full strength, a fading text (a reward or a
+    // hit number) leaves a dark ghost of itself over the road.
+    const alpha = Math.max(0, Math.min(1, t.colour[3]));
+    label.style.textShadow = alpha < 1 ? `0 3px 0 rgba(0, 0, 0, ${(0.35 * alpha).toFixed(3)})` : '';
     if (node.textValue !== t.text || node.textSize !== t.size) {
       node.textValue = t.text;
       node.textSize = t.size;
