@@ -22,16 +22,21 @@ protected:
     }
     static bool MaskShown() { return Overlay()->tapMaskRectTr->gameObject()->activeInHierarchy(); }
     // The pointing hands drawn now: the overlay's and the stand's.
-    std::vector<std::string> HandsShown() {
-        std::vector<std::string> shown;
+    std::vector<engine::Image*> HandImages() {
+        std::vector<engine::Image*> hands;
         std::vector<GameObject*> roots;
         host_->world().activeScene().GetRootGameObjects(roots);
         for (GameObject* root : roots) {
             std::vector<engine::Image*> images;
             root->GetComponentsInChildren<engine::Image>(images, false);
             for (engine::Image* image : images)
-                if (image->sprite() == "hand" && image->enabled()) shown.push_back(image->gameObject()->name());
+                if (image->sprite() == "hand" && image->enabled()) hands.push_back(image);
         }
+        return hands;
+    }
+    std::vector<std::string> HandsShown() {
+        std::vector<std::string> shown;
+        for (engine::Image* hand : HandImages()) shown.push_back(hand->gameObject()->name());
         return shown;
     }
     // Steps through a few loops of the stand's gesture: wherever the hand of that name is drawn,
@@ -40,20 +45,14 @@ protected:
         int shown = 0;
         for (int i = 0; i < 6 * 60; ++i) {
             Step();
-            std::vector<GameObject*> roots;
-            host_->world().activeScene().GetRootGameObjects(roots);
-            for (GameObject* root : roots) {
-                std::vector<engine::Image*> images;
-                root->GetComponentsInChildren<engine::Image>(images, false);
-                for (engine::Image* image : images) {
-                    if (image->gameObject()->name() != name || !image->enabled()) continue;
-                    ++shown;
-                    const Vector3 at = image->transform()->position();
-                    if (engine::Graphic* hit = engine::UIEventSystem::Current().Raycast({at.x, at.y})) {
-                        ADD_FAILURE() << "frame " << i << ": a press under " << name << " is taken by "
-                                      << hit->gameObject()->name();
-                        return shown;
-                    }
+            for (engine::Image* hand : HandImages()) {
+                if (hand->gameObject()->name() != name) continue;
+                ++shown;
+                const Vector3 at = hand->transform()->position();
+                if (engine::Graphic* hit = engine::UIEventSystem::Current().Raycast({at.x, at.y})) {
+                    ADD_FAILURE() << "frame " << i << ": a press under " << name << " is taken by "
+                                  << hit->gameObject()->name();
+                    return shown;
                 }
             }
         }

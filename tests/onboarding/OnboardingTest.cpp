@@ -77,6 +77,15 @@ protected:
         o->AddComponent<Image>();
         return o;
     }
+    // The dim backdrop laid around the mask, as the shipped overlay has it.
+    TapMaskCutout* AddCutout() {
+        GameObject* background = manager_->onboardingPurchaseBG.Get();
+        auto* cutout = background->AddComponent<TapMaskCutout>();
+        cutout->tapMask = manager_->tapMaskRectTr;
+        for (auto& blocker : cutout->blockers)
+            blocker = Element("Blocker", background->transform(), {0.f, 0.f})->GetComponent<RectTransform>();
+        return cutout;
+    }
     static Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
     Vector2 Mask() const { return XY(manager_->tapMaskRectTr->position()); }
     Vector2 Hand() const { return XY(manager_->tapToHandTutorialTr->position()); }
@@ -330,11 +339,7 @@ TEST_F(OnboardingTest, AStepWhoseButtonIsInactiveIsSkippedAndNoActiveButtonEndsW
 }
 
 TEST_F(OnboardingTest, ABlockingBackdropKeepsEveryPressButTheOneInsideTheMask) {
-    GameObject* background = manager_->onboardingPurchaseBG.Get();
-    auto* cutout = background->AddComponent<TapMaskCutout>();
-    cutout->tapMask = manager_->tapMaskRectTr;
-    for (auto& blocker : cutout->blockers)
-        blocker = Element("Blocker", background->transform(), {0.f, 0.f})->GetComponent<RectTransform>();
+    AddCutout();
     int clicks = 0;
     button_->onClick.Add([&clicks] { ++clicks; });
     Button* elsewhere =
@@ -356,16 +361,10 @@ TEST_F(OnboardingTest, ABlockingBackdropKeepsEveryPressButTheOneInsideTheMask) {
     EXPECT_EQ(clicks, 1) << "through the mask";
 }
 
-}  // namespace
-
 // Where blockers met edge to edge, their smoothed edges let a light seam through the dim: every
 // inner edge of a blocker must lie inside another blocker, or on the mask's outline.
 TEST_F(OnboardingTest, TheBackdropCoversAllButTheMaskWithoutBlockersMeetingEdgeToEdge) {
-    GameObject* background = manager_->onboardingPurchaseBG.Get();
-    auto* cutout = background->AddComponent<TapMaskCutout>();
-    cutout->tapMask = manager_->tapMaskRectTr;
-    for (auto& blocker : cutout->blockers)
-        blocker = Element("Blocker", background->transform(), {0.f, 0.f})->GetComponent<RectTransform>();
+    TapMaskCutout* cutout = AddCutout();
     manager_->ToggleOnboarding(button_->transform(), "Press it");
     host_.StepSeconds(0.4f);
 
@@ -406,3 +405,5 @@ TEST_F(OnboardingTest, TheBackdropCoversAllButTheMaskWithoutBlockersMeetingEdgeT
         }
     }
 }
+
+}  // namespace
