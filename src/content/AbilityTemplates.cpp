@@ -50,20 +50,14 @@
 #include "units/SoldierTierLevelModel.h"
 
 using namespace engine;
-using content_ui::Widget;
+using content_ui::Bar;
 using content_ui::Label;
+using content_ui::Panel;
+using content_ui::Widget;
 
 namespace {
 
 // --- interface helpers -------------------------------------------------------------------------
-
-GameObject* FullScreen(const char* name, Transform* parent) {
-    GameObject* panel = CreateUIObject(name, parent);
-    auto* rect = panel->GetComponent<RectTransform>();
-    rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect->SetSizeDelta({0.f, 0.f});
-    return panel;
-}
 
 // --- world helpers -----------------------------------------------------------------------------
 
@@ -378,7 +372,7 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
     if (!canvas) return manager;
 
     // Built inactive, so the card panel draws its first offer only when a chest opens it.
-    GameObject* layer = FullScreen("AbilitiesCanvas", canvas);
+    GameObject* layer = Panel("AbilitiesCanvas", canvas);
     layer->SetActive(false);
     // The world stays lit as in play under a faint tint, which also keeps presses off the deck
     // and the superpower buttons; heading and cards share one solid band across the screen.
@@ -392,18 +386,8 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
     Label("Heading", layer->transform(), {0.5f, 0.5f}, {0.f, 420.f}, {900.f, 120.f}, 72.f, "CHOOSE AN ABILITY");
     GameObject* level = Widget("AbilityLevel", layer->transform(), {0.5f, 0.5f}, {0.f, 320.f}, {400.f, 60.f});
     manager->abilityLevelTMP = Label("Level", level->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, 36.f, "");
-    GameObject* bar = Widget("Bar", level->transform(), {0.5f, 0.f}, {0.f, -10.f}, {300.f, 12.f});
-    GameObject* fill = CreateUIObject("Fill", bar->transform());
-    auto* fillRect = fill->GetComponent<RectTransform>();
-    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    fillRect->SetSizeDelta({0.f, 0.f});
-    fill->AddComponent<Image>()->SetColor(Color{0.9f, 0.8f, 0.3f, 1.f});
-    auto* slider = bar->AddComponent<Slider>();
-    slider->SetFillRect(fillRect);
-    slider->SetMinValue(0.f);
-    slider->SetMaxValue(1.f);
-    slider->SetInteractable(false);
-    manager->abilityLevelProgressBar = slider;
+    manager->abilityLevelProgressBar =
+        Bar("Bar", level->transform(), {0.5f, 0.f}, {0.f, -10.f}, {300.f, 12.f}, Color{0.9f, 0.8f, 0.3f, 1.f});
 
     GameObject* panel = Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1040.f, 520.f});
     auto* row = panel->AddComponent<HorizontalLayoutGroup>();

@@ -56,28 +56,13 @@
 #include "units/SoldiersManager.h"
 
 using namespace engine;
-using content_ui::Widget;
+using content_ui::Bar;
+using content_ui::ButtonWidget;
 using content_ui::Label;
+using content_ui::Panel;
+using content_ui::Widget;
 
 namespace {
-
-// A panel that fills the screen.
-GameObject* Panel(const char* name, Transform* canvas) {
-    GameObject* panel = CreateUIObject(name, canvas);
-    auto* rect = panel->GetComponent<RectTransform>();
-    rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect->SetSizeDelta({0.f, 0.f});
-    return panel;
-}
-
-Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                   const Color& colour, std::string_view caption) {
-    GameObject* object = Widget(name, parent, anchor, position, size);
-    object->AddComponent<Image>()->SetColor(colour);
-    auto* button = object->AddComponent<Button>();
-    Label("Label", object->transform(), {0.5f, 0.5f}, {0.f, 0.f}, size, 56.f, caption);
-    return button;
-}
 
 template <class PanelComponent>
 void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const char* caption,
@@ -103,30 +88,12 @@ void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const cha
     };
     shown->killsText = row("Kills", "KILLS", "tab_battle", 75.f);
     shown->coinsText = row("Coins", "COINS", "coin", -75.f);
-    Button* button = MakeButton("Button", on, {0.5f, 0.f}, {0.f, 150.f}, {520.f, 160.f},
+    Button* button = ButtonWidget("Button", on, {0.5f, 0.f}, {0.f, 150.f}, {520.f, 160.f},
                                 Color{0.2f, 0.7f, 0.3f, 1.f}, caption);
     Ref<MenuManager> target(&menu);
     button->onClick.Add([target, action] {
         if (MenuManager* m = target.Get()) (m->*action)();
     });
-}
-
-Slider* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-            const Color& fill) {
-    GameObject* object = Widget(name, parent, anchor, position, size);
-    object->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 0.6f});
-    GameObject* fillObject = CreateUIObject("Fill", object->transform());
-    auto* fillRect = fillObject->GetComponent<RectTransform>();
-    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    fillRect->SetSizeDelta({0.f, 0.f});
-    fillObject->AddComponent<Image>()->SetColor(fill);
-    auto* slider = object->AddComponent<Slider>();
-    slider->SetFillRect(fillRect);
-    slider->SetMinValue(0.f);
-    slider->SetMaxValue(1.f);
-    slider->SetValueWithoutNotify(0.f);
-    slider->SetInteractable(false);
-    return slider;
 }
 
 // One card of the weapon upgrade screen; the screen makes a copy per weapon type.
@@ -152,11 +119,11 @@ Template WeaponCard() {
                 star->SetActive(false);
                 card->stars.push_back(image);
             }
-            card->fireRateCurrentValueSlider = Bar("FireRateNow", t, {0.5f, 0.f}, {70.f, 120.f},
-                                                   {280.f, 20.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
+            card->fireRateCurrentValueSlider = Bar("FireRateNow", t, {0.5f, 0.f}, {70.f, 120.f}, {280.f, 20.f},
+                                                   Color{0.95f, 0.75f, 0.2f, 1.f});
             card->fireRateNextValueSlider = Bar("FireRateNext", t, {0.5f, 0.f}, {70.f, 95.f}, {280.f, 20.f},
                                                 Color{0.3f, 0.9f, 0.3f, 1.f});
-            Button* buy = MakeButton("Upgrade", t, {0.5f, 0.f}, {0.f, 40.f}, {400.f, 70.f},
+            Button* buy = ButtonWidget("Upgrade", t, {0.5f, 0.f}, {0.f, 40.f}, {400.f, 70.f},
                                      Color{0.2f, 0.7f, 0.3f, 1.f}, "");
             card->upgradeButton = buy;
             card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
@@ -182,9 +149,8 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
         {"TANK", "tab_tank", false, false},
     };
     constexpr float kBarHeight = 190.f;
-    GameObject* views = CreateUIObject("Views", menuPanel);
+    GameObject* views = Panel("Views", menuPanel);
     auto* viewsRect = views->GetComponent<RectTransform>();
-    viewsRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     viewsRect->SetSizeDelta({0.f, -kBarHeight});
     viewsRect->SetAnchoredPosition({0.f, kBarHeight * 0.5f});
 
@@ -275,7 +241,7 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
                 Label("Level", view->transform(), {0.5f, 0.f}, {0.f, 560.f}, {600.f, 90.f}, 64.f, "");
             widget->tankUpgradeProgressSlider = Bar("Progress", view->transform(), {0.5f, 0.f}, {0.f, 470.f},
                                                     {640.f, 40.f}, Color{0.3f, 0.8f, 1.f, 1.f});
-            Button* upgrade = MakeButton("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f},
+            Button* upgrade = ButtonWidget("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f},
                                          {520.f, 160.f}, Color{0.2f, 0.7f, 0.3f, 1.f}, "UPGRADE");
             widget->tankUpgradeButton = upgrade;
             // The price inside the button with a coin, as on REROLL and ENERGY.
@@ -323,9 +289,9 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     Ref<MenuManager> target(menu);
     // PLAY in the middle with REROLL beside it, under the stand; CONTINUE takes PLAY's place
     // at a checkpoint, where the run goes on rather than starts.
-    menu->startGameBtn = MakeButton("Play", battle, {0.5f, 0.f}, {0.f, 150.f}, {460.f, 170.f},
+    menu->startGameBtn = ButtonWidget("Play", battle, {0.5f, 0.f}, {0.f, 150.f}, {460.f, 170.f},
                                     Color{0.95f, 0.6f, 0.1f, 1.f}, "PLAY");
-    menu->startFromCheckpointBtn = MakeButton("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 150.f},
+    menu->startFromCheckpointBtn = ButtonWidget("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 150.f},
                                               {460.f, 170.f}, Color{0.3f, 0.55f, 0.9f, 1.f}, "CONTINUE");
     menu->startFromCheckpointBtn->gameObject()->SetActive(false);
     for (auto [button, shownAt, hiddenAt] :
@@ -336,7 +302,7 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         swap->stateToEnable = shownAt;
         swap->stateToDisable = hiddenAt;
     }
-    Button* reroll = MakeButton("Reroll", battle, {0.f, 0.f}, {160.f, 150.f}, {250.f, 170.f},
+    Button* reroll = ButtonWidget("Reroll", battle, {0.f, 0.f}, {160.f, 150.f}, {250.f, 170.f},
                                 Color{0.55f, 0.3f, 0.85f, 1.f}, "REROLL");
     reroll->gameObject()->AddComponent<CanvasGroup>();
     menu->rerollBtn = reroll;

@@ -36,6 +36,8 @@
 #include "units/Move.h"
 
 using namespace engine;
+using content_ui::Bar;
+using content_ui::Label;
 using content_ui::Widget;
 
 namespace {
@@ -193,11 +195,7 @@ Template StageMarker(const char* name, const Color& colour, bool numbered) {
                         image->SetSprite("stage");
                         image->SetColor(colour);
                         if (numbered) {
-                            GameObject* label =
-                                Widget("Number", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f});
-                            auto* text = label->AddComponent<Text>();
-                            text->SetFontSize(34.f);
-                            text->SetAlignment(TextAnchor::MiddleCenter);
+                            Label("Number", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f}, 34.f, "");
                         }
                     },
                     /*uiRoot=*/true};
@@ -208,19 +206,9 @@ void BuildProgressBar(Transform& canvas) {
     GameObject* holder = Widget("LevelProgress", &canvas, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 120.f});
     auto* progress = holder->AddComponent<WorldProgressBarManager>();
 
-    GameObject* bar = Widget("Bar", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {700.f, 24.f});
-    bar->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 0.6f});
-    GameObject* fill = CreateUIObject("Fill", bar->transform());
-    auto* fillRect = fill->GetComponent<RectTransform>();
-    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    fillRect->SetSizeDelta({0.f, 0.f});
-    fill->AddComponent<Image>()->SetColor(Color{0.95f, 0.75f, 0.2f, 1.f});
-    auto* slider = bar->AddComponent<Slider>();
-    slider->SetFillRect(fillRect);
-    slider->SetMinValue(0.f);
-    slider->SetMaxValue(1.f);
-    slider->SetValueWithoutNotify(0.f);
-    slider->SetInteractable(false);
+    Slider* slider =
+        Bar("Bar", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {700.f, 24.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
+    GameObject* bar = slider->gameObject();
     progress->slider = slider;
 
     for (const char* row : {"StageBackgrounds", "StageFills"}) {
@@ -237,11 +225,8 @@ void BuildProgressBar(Transform& canvas) {
     progress->stageFillPrefab = StageMarker("StageFill", Color{0.55f, 0.55f, 0.6f, 1.f}, true);
     progress->completedCheckpointBgColor = Color{0.3f, 0.85f, 0.3f, 1.f};
 
-    GameObject* label = Widget("LevelText", holder->transform(), {0.5f, 1.f}, {0.f, -20.f}, {400.f, 60.f});
-    auto* text = label->AddComponent<Text>();
-    text->SetFontSize(48.f);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    progress->currentLevelText = text;
+    progress->currentLevelText =
+        Label("LevelText", holder->transform(), {0.5f, 1.f}, {0.f, -20.f}, {400.f, 60.f}, 48.f, "");
 }
 
 // The garage the tank starts in; its door (in front of the tank) opens at the start.
@@ -324,11 +309,8 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
         if ((rig = root->GetComponentInChildren<CameraController>(true))) break;
     if (rig) {
         rig->target = tank.transform();
-        GameObject* label = Widget("CountDown", &canvas, {0.5f, 0.5f}, {0.f, 200.f}, {600.f, 300.f});
-        auto* text = label->AddComponent<Text>();
-        text->SetFontSize(220.f);
-        text->SetAlignment(TextAnchor::MiddleCenter);
-        label->SetActive(false);
+        Text* text = Label("CountDown", &canvas, {0.5f, 0.5f}, {0.f, 200.f}, {600.f, 300.f}, 220.f, "");
+        text->gameObject()->SetActive(false);
         rig->countDownText = text;
     }
 

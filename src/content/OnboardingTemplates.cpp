@@ -25,6 +25,7 @@
 #include "ui/MenuManager.h"
 
 using namespace engine;
+using content_ui::Label;
 using content_ui::Widget;
 
 namespace {
@@ -99,11 +100,7 @@ OnboardingManager* BuildOverlay(const OnboardingContent& content) {
     GameObject* panel = Widget("OnboardingPanel", canvas, {0.5f, 1.f}, {0.f, -330.f}, {960.f, 200.f});
     Picture(panel, Color{0.08f, 0.1f, 0.16f, 0.92f}, "", false);
     panel->AddComponent<Animator>()->AddParameter("OnboardingStep", Animator::ParameterType::Int);
-    GameObject* textObject = Widget("Guidance", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 180.f});
-    auto* text = textObject->AddComponent<Text>();
-    text->SetFontSize(56.f);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
+    Text* text = Label("Guidance", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 180.f}, 56.f, "");
 
     GameObject* hand = Widget("Hand", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {140.f, 140.f});
     Picture(hand, Color{1.f, 1.f, 1.f, 1.f}, "hand", false);

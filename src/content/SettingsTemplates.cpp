@@ -23,23 +23,15 @@
 #include "ui/SwitchLook.h"
 
 using namespace engine;
+using content_ui::ButtonWidget;
+using content_ui::Label;
+using content_ui::Panel;
 using content_ui::Widget;
 
 namespace {
 
 // Over the menu and over the tutorial overlay: the open panel is what the player deals with.
 constexpr int kSettingsCanvasOrder = 30;
-
-Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, float fontSize,
-            std::string_view text, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    GameObject* object = Widget(name, parent, {0.5f, 0.5f}, position, size);
-    auto* label = object->AddComponent<Text>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(alignment);
-    label->SetText(text);
-    label->SetRaycastTarget(false);
-    return label;
-}
 
 Image* Icon(const char* name, Transform* parent, Vector2 position, Vector2 size, std::string_view sprite) {
     auto* image = Widget(name, parent, {0.5f, 0.5f}, position, size)->AddComponent<Image>();
@@ -74,15 +66,13 @@ void AddSettingModel(SettingsPanelController& panel, GameObject* object, Compone
 // A volume row: icon, title and a slider the finger can drag.
 void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
     GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 180.f});
-    Label("Title", object->transform(), {40.f, 45.f}, {560.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+    Label("Title", object->transform(), {0.5f, 0.5f}, {40.f, 45.f}, {560.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
     Image* icon = Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
 
     GameObject* bar = Widget("Bar", object->transform(), {0.5f, 0.5f}, {70.f, -35.f}, {560.f, 50.f});
     bar->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.12f, 0.9f});
-    GameObject* fill = CreateUIObject("Fill", bar->transform());
+    GameObject* fill = Panel("Fill", bar->transform());
     auto* fillRect = fill->GetComponent<RectTransform>();
-    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    fillRect->SetSizeDelta({0.f, 0.f});
     auto* fillImage = fill->AddComponent<Image>();
     fillImage->SetColor(Color{0.95f, 0.75f, 0.2f, 1.f});
     fillImage->SetRaycastTarget(false);
@@ -108,7 +98,7 @@ void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row,
 void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
     GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 150.f});
     Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
-    Label("Title", object->transform(), {-20.f, 0.f}, {420.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+    Label("Title", object->transform(), {0.5f, 0.5f}, {-20.f, 0.f}, {420.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
 
     GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {280.f, 0.f}, {200.f, 90.f});
     auto* track = toggle->AddComponent<Image>();
@@ -130,17 +120,6 @@ void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row,
     });
 
     AddSettingModel(panel, object, controller, row, SettingsControlType::Switch);
-}
-
-Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                   const Color& colour, std::string_view caption, std::string_view sprite = {}) {
-    GameObject* object = Widget(name, parent, anchor, position, size);
-    auto* image = object->AddComponent<Image>();
-    image->SetColor(colour);
-    if (!sprite.empty()) image->SetSprite(sprite);
-    auto* button = object->AddComponent<Button>();
-    if (!caption.empty()) Label("Label", object->transform(), {0.f, 0.f}, size, 56.f, caption);
-    return button;
 }
 
 }  // namespace
@@ -168,19 +147,16 @@ SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent
     Transform* canvas = canvasObject->transform();
     auto* controller = canvasObject->AddComponent<SettingsPanelController>();
 
-    Button* gear = TextButton("SettingsButton", canvas, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f},
+    Button* gear = ButtonWidget("SettingsButton", canvas, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f},
                               Color{1.f, 1.f, 1.f, 1.f}, "", "settings");
 
-    GameObject* panel = CreateUIObject("SettingsPanel", canvas);
-    auto* panelRect = panel->GetComponent<RectTransform>();
-    panelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    panelRect->SetSizeDelta({0.f, 0.f});
+    GameObject* panel = Panel("SettingsPanel", canvas);
     // The backdrop keeps presses from the menu and the deck while the panel is open; a faint
     // tint, as behind the other panels, so the world stays lit as in play.
     panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
     GameObject* frame = Widget("Frame", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 900.f});
     frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.97f});
-    Label("Title", frame->transform(), {0.f, 360.f}, {700.f, 110.f}, 72.f, "SETTINGS");
+    Label("Title", frame->transform(), {0.5f, 0.5f}, {0.f, 360.f}, {700.f, 110.f}, 72.f, "SETTINGS");
     controller->uiPanelHolder = panel;
 
     SliderRow(*controller, frame->transform(),
@@ -191,7 +167,7 @@ SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent
     SwitchRow(*controller, frame->transform(),
               {SettingType::Vibration, "Vibration", "Short pulses on actions", "vibration", "vibration"},
               -220.f);
-    Button* close = TextButton("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -370.f}, {360.f, 120.f},
+    Button* close = ButtonWidget("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -370.f}, {360.f, 120.f},
                                Color{0.85f, 0.3f, 0.3f, 1.f}, "CLOSE");
 
     const Ref<SettingsPanelController> target(controller);

@@ -5,6 +5,7 @@
 
 #include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "combat/AmmunitionController.h"
+#include "content/UiWidgets.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/AnimatedWeaponController.h"
 #include "combat/CacheCollidingGameObjects.h"
@@ -82,10 +83,8 @@ HealthBarController* AddHealthBar(GameObject& root, float height, const Color& f
 
     // A dark track, and the fill the slider stretches across it by the health left.
     canvasObject->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.55f});
-    GameObject* fillObject = CreateUIObject("Fill", canvasObject->transform());
+    GameObject* fillObject = content_ui::Panel("Fill", canvasObject->transform());
     auto* fillRect = fillObject->GetComponent<RectTransform>();
-    fillRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    fillRect->SetSizeDelta({0.f, 0.f});
     auto* image = fillObject->AddComponent<Image>();
     image->SetColor(fill);
     auto* slider = canvasObject->AddComponent<Slider>();
@@ -94,10 +93,7 @@ HealthBarController* AddHealthBar(GameObject& root, float height, const Color& f
     slider->SetMaxValue(1.f);
     slider->SetValueWithoutNotify(1.f);
 
-    GameObject* label = CreateUIObject("Health", canvasObject->transform());
-    auto* labelRect = label->GetComponent<RectTransform>();
-    labelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    labelRect->SetSizeDelta({0.f, 0.f});
+    GameObject* label = content_ui::Panel("Health", canvasObject->transform());
     auto* text = label->AddComponent<Text>();
     text->SetFontSize(14.f);
 
