@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/RunCommand.h"
+#include "app/BalanceCommand.h"
 #include "app/SimCommand.h"
 #include "app/SoakCommand.h"
 #include "app/StatusCommand.h"

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/BalanceCommand.h"
 #include "app/SimCommand.h"
 #include "platform/Log.h"
 #include "support/TempFolder.h"
