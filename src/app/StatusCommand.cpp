@@ -48,6 +48,7 @@ protected:
     }
     bool DoDelete(const std::string&, std::string& error) override { return Refuse(error); }
     bool DoMove(const std::string&, const std::string&, std::string& error) override { return Refuse(error); }
+    std::vector<std::string> DoNames() const override { return inner_.Names(); }
 
 private:
     static bool Refuse(std::string& error) {
@@ -94,7 +95,7 @@ OrderedJson DataFileReport(const engine::IFileStore& files, const char* folderSt
         if (!files.Exists(name))
             return fail("missing", "there is no data file; the game starts as on a first launch");
         if (files.Length(name) <= 0)
-            return fail("empty", "the data file is empty; the game reads a balance of 0");
+            return fail("empty", "the data file is empty; the game will move it aside");
         if (files.Length(name) > DataManager::kMaxDataFileBytes)
             return fail("unreadable", "the file is " + std::to_string(files.Length(name)) +
                                           " bytes; the game never writes more than " +
@@ -138,8 +139,19 @@ void AddPrefs(engine::IFileStore& files, OrderedJson& prefs, OrderedJson& prefsF
         ReadOnlyFileStore readOnly(files);
         engine::LogCapture capture;
         engine::JsonFilePrefs store(readOnly);
+        if (!store.DroppedKeys().empty()) {
+            // The game drops these entries, keeps the rest and moves the whole file aside.
+            std::string reason;
+            for (const engine::LogEntry& entry : capture.Entries()) {
+                static const std::string kDropped = "': dropped the entry ";
+                const auto at = entry.message.find(kDropped);
+                if (at != std::string::npos) reason += (reason.empty() ? "" : "; ") + entry.message.substr(at + kDropped.size());
+            }
+            prefsFile["state"] = "partly unreadable";
+            prefsFile["reason"] = reason + "; the game drops these entries, keeps the others and moves the file aside";
+        }
         for (const engine::LogEntry& entry : capture.Entries()) {
-            if (entry.level == engine::LogLevel::Info) continue;
+            if (entry.level == engine::LogLevel::Info || !store.DroppedKeys().empty()) continue;
             // A file that cannot be read at all is left alone by the game; one that reads but
             // holds no preferences is moved aside.
             const bool inaccessible = entry.message.find("' cannot be read (") != std::string::npos;
@@ -147,7 +159,7 @@ void AddPrefs(engine::IFileStore& files, OrderedJson& prefs, OrderedJson& prefsF
             prefsFile["reason"] = PrefsProblem(entry.message);
             return;
         }
-        prefsFile["state"] = "ok";
+        if (store.DroppedKeys().empty()) prefsFile["state"] = "ok";
         for (const engine::PrefEntry& entry : store.Entries()) {
             std::visit(
                 [&](const auto& value) {
@@ -251,15 +263,11 @@ std::size_t SetAsideStem(const std::string& name) {
 // The files the game moved aside because it could not use them ("<name>.bad-N"; earlier
 // versions also kept a data file found by a first launch as "<name>.old-N"), by name. The
 // game never reads them again; renaming one back (with the game closed) tries it once more.
-OrderedJson SetAsideReport(const fs::path& folder, bool folderUsable) {
+OrderedJson SetAsideReport(const engine::IFileStore& files, bool folderUsable) {
     OrderedJson aside = OrderedJson::array();
     if (!folderUsable) return aside;
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
-        if (SetAsideStem(entry.path().filename().string()) > 0) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    for (const std::string& name : files.Names()) {
+        if (SetAsideStem(name) == 0) continue;
         OrderedJson file = OrderedJson::object();
         file["name"] = name;
         file["of"] = name.substr(0, SetAsideStem(name));
@@ -297,7 +305,7 @@ void AddStoreReport(engine::IFileStore& files, OrderedJson& report, const char* 
         prefsFile["state"] = "missing";
         prefsFile["reason"] = folderProblem;
     }
-    report["setAside"] = SetAsideReport(fs::path(files.Folder()), folderProblem.empty());
+    report["setAside"] = SetAsideReport(files, folderProblem.empty());
     report["layout"] = LayoutReport(prefs);
     report["upgrades"] = UpgradesReport(prefs);
     report["level"] = LevelReport(prefs);

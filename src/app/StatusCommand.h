@@ -9,7 +9,8 @@
 //    "level": {"currentLevel": n (0-based), "levelText": "Level n+1", "tryCount": …,
 //              "checkpointsFinished": …},
 //    "prefs": {every key that is set: its value},
-//    "prefsFile": {"state": "ok" | "missing" | "unreadable", "path": …, "reason": …},
+//    "prefsFile": {"state": "ok" | "missing" | "partly unreadable" | "unreadable", "path": …, "reason": …},
+//    "setAside": [{"name": "prefs.json.bad-1", "of": "prefs.json"}, …] (the copies the game set aside),
 //    "dataFolder": {"path": …, "source": …, "state": "ok" | "missing" | "not a folder"}}
 // The folder is found as the game finds it (--data, then TURRETDECK_DATA, then the
 // platform's per-user folder). A missing folder or an unreadable file is reported in the

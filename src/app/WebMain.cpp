@@ -57,7 +57,7 @@ WebGame& Game() {
 // Preferences are kept as soon as they change: a closed tab gives no warning.
 void SavePrefs() {
     WebGame& game = Game();
-    if (game.prefs && game.prefs->HasUnsavedChanges()) game.prefs->Save();
+    if (game.prefs && game.prefs->HasUnsavedChanges() && !game.files.LostOwnership()) game.prefs->Save();
 }
 
 }  // namespace
@@ -190,6 +190,13 @@ EMSCRIPTEN_KEEPALIVE const float* td_camera() {
     out[3] = q.x, out[4] = q.y, out[5] = q.z, out[6] = q.w;
     out[7] = camera->fieldOfView(), out[8] = camera->nearClipPlane(), out[9] = camera->farClipPlane();
     return out;
+}
+
+// Another tab has taken the storage over: from now on this one writes nothing, so its older
+// state can never roll back what the other tab stores. The page stops its frames.
+EMSCRIPTEN_KEEPALIVE void td_storage_lost() {
+    Game().files.LoseOwnership();
+    engine::Log::Info("The game was opened in another tab; this tab no longer saves");
 }
 
 // What `turretdeck status` prints for a data folder, for the browser's storage (JSON).

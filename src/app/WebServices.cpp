@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +64,50 @@ EM_JS(int, js_storage_remove, (const char* key, char* error), {
         stringToUTF8(String(e && e.message || e), error, 256);
         return 1;
     }
+});
+
+// Renames an item in place: the value never exists twice, so a value too large to be copied
+// in the room left (a damaged one of megabytes) still goes aside. The old item is removed
+// before the new one is set and put back if the browser refuses the new one. Returns 0 on
+// success, else writes the reason into `error` (room for 256).
+EM_JS(int, js_storage_rename, (const char* fromKey, const char* toKey, char* error), {
+    const from = UTF8ToString(fromKey);
+    const to = UTF8ToString(toKey);
+    let value = null;
+    try {
+        value = localStorage.getItem(from);
+        if (value === null) throw new Error("no such item");
+        if (localStorage.getItem(to) !== null) throw new Error("the new name is taken");
+        localStorage.removeItem(from);
+        localStorage.setItem(to, value);
+        return 0;
+    } catch (e) {
+        try {
+            if (value !== null && localStorage.getItem(from) === null && localStorage.getItem(to) === null)
+                localStorage.setItem(from, value);
+        } catch (ignored) {
+        }
+        stringToUTF8(String(e && e.message || e), error, 256);
+        return 1;
+    }
+});
+
+// The names (after the prefix) of the items under `prefix`, one per line, as UTF-8 into `out`
+// when it has room for them and a NUL (`capacity` bytes); returns the bytes they need.
+EM_JS(int, js_storage_names, (const char* prefix, char* out, int capacity), {
+    const start = UTF8ToString(prefix);
+    const names = [];
+    try {
+        for (let i = 0; i < localStorage.length; ++i) {
+            const key = localStorage.key(i);
+            if (key !== null && key.startsWith(start)) names.push(key.slice(start.length));
+        }
+    } catch (e) {
+    }
+    const text = names.join("\n");
+    const size = lengthBytesUTF8(text) + 1;
+    if (size <= capacity) stringToUTF8(text, out, capacity);
+    return size;
 });
 
 EM_JS(void, js_analytics_line, (const char* storageKey, const char* line, int keep), {
@@ -140,7 +186,14 @@ std::optional<std::vector<uint8_t>> LocalStorageFileStore::DoReadAll(const std::
     return bytes;
 }
 
+bool LocalStorageFileStore::Refuse(const std::string& name, std::string& error) const {
+    if (!lost_) return false;
+    error = "not stored '" + name + "': the game is open in another tab, which owns the storage now";
+    return true;
+}
+
 bool LocalStorageFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {
+    if (Refuse(name, error)) return false;
     char reason[256] = {};
     if (js_storage_write(Key(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), reason) == 0) return true;
     error = "the browser refused to store '" + name + "': " + reason;
@@ -148,6 +201,7 @@ bool LocalStorageFileStore::DoWriteAll(const std::string& name, std::span<const 
 }
 
 bool LocalStorageFileStore::DoDelete(const std::string& name, std::string& error) {
+    if (Refuse(name, error)) return false;
     char reason[256] = {};
     if (js_storage_remove(Key(name).c_str(), reason) == 0) return true;
     error = "the browser refused to delete '" + name + "': " + reason;
@@ -155,15 +209,33 @@ bool LocalStorageFileStore::DoDelete(const std::string& name, std::string& error
 }
 
 bool LocalStorageFileStore::DoMove(const std::string& from, const std::string& to, std::string& error) {
-    if (DoExists(to)) {
-        error = "'" + to + "' already exists";
-        return false;
+    if (Refuse(from, error)) return false;
+    char reason[256] = {};
+    if (js_storage_rename(Key(from).c_str(), Key(to).c_str(), reason) == 0) return true;
+    error = "the browser refused to move '" + from + "' to '" + to + "': " + reason;
+    return false;
+}
+
+std::vector<std::string> LocalStorageFileStore::DoNames() const {
+    std::string text(static_cast<std::size_t>(js_storage_names(kPrefix, nullptr, 0)), '\0');
+    // Nothing else runs between the two calls, so the list cannot change in between.
+    js_storage_names(kPrefix, text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    std::vector<std::string> names;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string_view name = rest.substr(0, end);
+        // Only names the store could have made: anything else under the prefix is not ours.
+        try {
+            CheckName(name);
+            names.emplace_back(name);
+        } catch (const std::invalid_argument&) {
+        }
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
     }
-    auto bytes = DoReadAll(from, kNoLimit, error);
-    if (!bytes) return false;
-    // Written under the new name before the old one goes: a failure in between keeps both.
-    if (!DoWriteAll(to, *bytes, error)) return false;
-    return DoDelete(from, error);
+    return names;
 }
 
 // --- analytics -----------------------------------------------------------------------------

@@ -25,6 +25,9 @@ class LocalStorageFileStore final : public engine::IFileStore {
 public:
     static constexpr const char* kPrefix = "turretdeck.file.";
     std::string Folder() const override { return "localStorage:"; }
+    // Once another tab owns the storage this one never writes again: its state is older.
+    void LoseOwnership() { lost_ = true; }
+    bool LostOwnership() const { return lost_; }
 
 protected:
     bool DoExists(const std::string& name) const override;
@@ -34,6 +37,11 @@ protected:
     bool DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) override;
     bool DoDelete(const std::string& name, std::string& error) override;
     bool DoMove(const std::string& from, const std::string& to, std::string& error) override;
+    std::vector<std::string> DoNames() const override;
+
+private:
+    bool Refuse(const std::string& name, std::string& error) const;
+    bool lost_ = false;
 };
 
 class BrowserAnalytics final : public engine::IAnalytics {

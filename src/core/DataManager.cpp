@@ -1,5 +1,6 @@
 #include "core/DataManager.h"
 
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -70,12 +71,14 @@ float DataManager::LoadOrSetUp() {
     const std::string name = DataFileName();
     const std::string path = files.PathOf(name);
     const int64_t length = files.Exists(name) ? files.Length(name) : -1;
-    if (length == 0 && !firstLaunch) return 0.f;
-    if (length > 0) {
+    if (length >= 0) {
         std::string error;
         std::optional<GameData> data;
         bool contentFault = true;
-        if (length > kMaxDataFileBytes) {
+        if (length == 0) {
+            // A write is a rename of a whole file, so an empty one is damage like any other.
+            error = "the file is empty";
+        } else if (length > kMaxDataFileBytes) {
             error = "the file is " + std::to_string(length) + " bytes; the game never writes more than " +
                     std::to_string(kMaxDataFileBytes);
         } else if (const auto bytes = files.ReadAll(name, &error, kMaxDataFileBytes)) {
@@ -130,6 +133,16 @@ float DataManager::FinishInterruptedPurchase(float storedMoney) {
     // The preferences hold what a purchase bought and the balance after it; the data file
     // was not rewritten after it (or the marker would be gone), so that balance is the newer.
     const float balance = prefs.GetFloat(KEY_PURCHASE_BALANCE, storedMoney);
+    // A purchase leaves a finite balance of 0 or more: anything else is damage, and writing
+    // it would cost the player the balance the data file holds.
+    if (!std::isfinite(balance) || balance < 0.f) {
+        engine::Log::Warning(std::string("The stored purchase balance \"") + KEY_PURCHASE_BALANCE + "\" is " +
+                             std::to_string(balance) + ", which no purchase leaves; ignored it and kept the balance " +
+                             std::to_string(storedMoney) + " of the game data file");
+        prefs.DeleteKey(KEY_PURCHASE_BALANCE);
+        prefs.Save();
+        return storedMoney;
+    }
     if (balance != storedMoney)
         engine::Log::Info("Completed a purchase that the last session stored only in part: the balance is " +
                           std::to_string(balance) + ", not " + std::to_string(storedMoney));

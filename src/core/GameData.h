@@ -22,9 +22,14 @@ struct GameData {
     // The five records of the file: header, library, class with three Single members, their
     // values, message end.
     std::vector<uint8_t> Serialize() const;
-    // The record of a well-formed stream of that shape; otherwise nothing, with the reason in
-    // *error. Members other than the three are ignored.
+    // The record of a well-formed stream of that shape whose values are ones the game writes;
+    // otherwise nothing, with the reason in *error. Members other than the three are ignored.
     static std::optional<GameData> Deserialize(std::span<const uint8_t> bytes, std::string* error = nullptr);
+
+    // Empty when every value is one the game can write; else what is wrong (a damaged file:
+    // negative money, NaN, an infinite multiplier).
+    std::string Fault() const;
+    static constexpr float kMaxMoneyMultiplier = 10.f;
 
     bool operator==(const GameData&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/IFileStore.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -60,6 +61,12 @@ bool IFileStore::Move(std::string_view from, std::string_view to, std::string* e
     std::string local;
     const std::string checkedFrom = Checked(from);
     return DoMove(checkedFrom, Checked(to), Sink(error, local));
+}
+
+std::vector<std::string> IFileStore::Names() const {
+    std::vector<std::string> names = DoNames();
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace engine

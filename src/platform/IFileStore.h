@@ -31,6 +31,8 @@ public:
     bool Delete(std::string_view name, std::string* error = nullptr);
     // Renames a file; refuses to replace an existing `to`, so nothing is lost by a move.
     bool Move(std::string_view from, std::string_view to, std::string* error = nullptr);
+    // The names of the files in the folder, sorted (empty when it cannot be listed).
+    std::vector<std::string> Names() const;
 
     // Where the files live, and the full name of one of them, for messages.
     virtual std::string Folder() const = 0;
@@ -48,6 +50,7 @@ protected:
     virtual bool DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) = 0;
     virtual bool DoDelete(const std::string& name, std::string& error) = 0;
     virtual bool DoMove(const std::string& from, const std::string& to, std::string& error) = 0;
+    virtual std::vector<std::string> DoNames() const = 0;
 };
 
 }  // namespace engine

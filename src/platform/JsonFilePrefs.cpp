@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/JsonLimits.h"
 #include "platform/Log.h"
@@ -80,18 +82,162 @@ std::string Describe(const nlohmann::json::exception& e) {
 // object of a type and a value: far below these.
 constexpr JsonLimits kFileLimits{4u << 20, 2};
 
+// One entry's value, or why it cannot be used (`error`).
+std::optional<PrefValue> EntryValue(const Json& entry, std::string& error) {
+    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry["type"].is_string()) {
+        error = "expected an object with a \"type\" name and a \"value\"";
+        return std::nullopt;
+    }
+    const auto& type = entry["type"].get_ref<const std::string&>();
+    const Json& value = entry["value"];
+    if (type == ToString(PrefType::Int)) {
+        if (const auto number = IntFromJson(value)) return PrefValue(*number);
+        error = "an int value must be a whole number from " + std::to_string(INT_MIN) + " to " +
+                std::to_string(INT_MAX);
+    } else if (type == ToString(PrefType::Float)) {
+        if (const auto number = FloatFromJson(value)) return PrefValue(*number);
+        error = "a float value must be a number in the float range, \"NaN\", \"Infinity\" or \"-Infinity\"";
+    } else if (type == ToString(PrefType::String)) {
+        if (value.is_string()) return PrefValue(value.get<std::string>());
+        error = "a string value must be a JSON string";
+    } else {
+        error = "unknown type \"" + type + "\" (expected int, float or string)";
+    }
+    return std::nullopt;
+}
+
+// A key as a message shows it: quoted, with anything but printable ASCII escaped, so a
+// damaged key cannot garble the log.
+std::string ShownKey(std::string_view key) {
+    std::string shown = "\"";
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\') {
+            shown += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
+    }
+    if (shown.size() > 80) shown.resize(77), shown += "...";
+    return shown + "\"";
+}
+
+// The end of the JSON string starting at text[at] (one past its closing quote), or npos.
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+    return at;
+}
+
+struct RawEntry {
+    std::string_view key;    // the key's JSON string, quotes included
+    std::string_view value;  // the entry's JSON text
+};
+
+// The top-level object's entries as texts, found without parsing them, for a file that does
+// not parse as a whole; nothing when even its outline (an object of "key": value pairs) is
+// broken. Runs only on that slow path, and never recurses.
+std::optional<std::vector<RawEntry>> SplitEntries(std::string_view text) {
+    std::vector<RawEntry> entries;
+    std::size_t at = SkipSpace(text, 0);
+    if (at >= text.size() || text[at] != '{') return std::nullopt;
+    at = SkipSpace(text, at + 1);
+    if (at < text.size() && text[at] == '}') return SkipSpace(text, at + 1) == text.size() ? std::optional(entries) : std::nullopt;
+    while (true) {
+        if (at >= text.size() || text[at] != '"') return std::nullopt;
+        const std::size_t keyEnd = StringEnd(text, at);
+        if (keyEnd == std::string_view::npos) return std::nullopt;
+        const std::string_view key = text.substr(at, keyEnd - at);
+        at = SkipSpace(text, keyEnd);
+        if (at >= text.size() || text[at] != ':') return std::nullopt;
+        const std::size_t valueStart = SkipSpace(text, at + 1);
+        // The value runs to the first ',' or '}' outside its strings and brackets.
+        int depth = 0;
+        at = valueStart;
+        while (at < text.size()) {
+            const char c = text[at];
+            if (c == '"') {
+                at = StringEnd(text, at);
+                if (at == std::string_view::npos) return std::nullopt;
+                continue;
+            }
+            if (depth == 0 && (c == ',' || c == '}')) break;
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth < 0) return std::nullopt;
+            ++at;
+        }
+        if (at >= text.size()) return std::nullopt;
+        std::size_t valueEnd = at;
+        while (valueEnd > valueStart && SkipSpace(text, valueEnd - 1) == valueEnd) --valueEnd;
+        entries.push_back({key, text.substr(valueStart, valueEnd - valueStart)});
+        if (text[at] == '}') break;
+        at = SkipSpace(text, at + 1);
+    }
+    if (SkipSpace(text, at + 1) != text.size()) return std::nullopt;
+    return entries;
+}
+
+// An entry's value nests one level inside the top object.
+constexpr JsonLimits kEntryLimits{4u << 20, 1};
+
+// What a prefs file holds: its usable values, and each entry it drops with the reason. A file
+// whose whole text is unusable gives nothing, with the reason in `error`.
+struct ParsedFile {
+    Values values;
+    std::vector<std::pair<std::string, std::string>> dropped;  // shown key, reason
+};
+
+// The entries of a file whose text does not parse as a whole, one by one.
+std::optional<ParsedFile> ParseEntryByEntry(std::string_view text, std::string& error) {
+    const auto entries = SplitEntries(text);
+    if (!entries) return std::nullopt;
+    ParsedFile file;
+    for (const RawEntry& raw : *entries) {
+        const std::string_view shownKey = raw.key.substr(1, raw.key.size() - 2);
+        std::string reason = CheckJsonLimits(raw.value, kEntryLimits, "the entry");
+        std::string key;
+        if (reason.empty()) {
+            try {
+                key = Json::parse(raw.key).get<std::string>();
+                if (const auto value = EntryValue(Json::parse(raw.value), reason)) {
+                    file.values.insert_or_assign(key, *value);
+                    continue;
+                }
+            } catch (const nlohmann::json::exception& e) {
+                reason = "not valid JSON: " + Describe(e);
+            }
+        }
+        file.dropped.emplace_back(ShownKey(key.empty() ? shownKey : std::string_view(key)), reason);
+    }
+    error.clear();
+    return file;
+}
+
 // The values of a prefs file, or the reason it is not one.
-std::optional<Values> Parse(const std::vector<uint8_t>& bytes, std::string& error) {
+std::optional<ParsedFile> Parse(const std::vector<uint8_t>& bytes, std::string& error) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     error = CheckJsonLimits(text, kFileLimits, "the file");
-    if (!error.empty()) return std::nullopt;
+    // Too large is the whole file's fault; too deep may be one entry's.
+    if (text.size() > kFileLimits.maxBytes) return std::nullopt;
+    if (!error.empty()) return ParseEntryByEntry(text, error);
     Json root;
     try {
         root = Json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        // Syntax errors and numbers out of range (1e999) alike.
+        // Syntax errors and numbers out of range (1e999) alike; one bad entry costs only itself.
         error = "not valid JSON: " + Describe(e);
-        return std::nullopt;
+        return ParseEntryByEntry(text, error);
     } catch (const std::exception& e) {
         error = std::string("cannot be parsed: ") + e.what();
         return std::nullopt;
@@ -100,44 +246,15 @@ std::optional<Values> Parse(const std::vector<uint8_t>& bytes, std::string& erro
         error = "the top level is not an object";
         return std::nullopt;
     }
-    Values values;
+    ParsedFile file;
     for (const auto& [key, entry] : root.items()) {
-        const std::string where = "key \"" + key + "\": ";
-        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
-            !entry["type"].is_string()) {
-            error = where + "expected an object with a \"type\" name and a \"value\"";
-            return std::nullopt;
-        }
-        const auto& type = entry["type"].get_ref<const std::string&>();
-        const Json& value = entry["value"];
-        if (type == ToString(PrefType::Int)) {
-            const auto number = IntFromJson(value);
-            if (!number) {
-                error = where + "an int value must be a whole number from " + std::to_string(INT_MIN) +
-                        " to " + std::to_string(INT_MAX);
-                return std::nullopt;
-            }
-            values.emplace(key, *number);
-        } else if (type == ToString(PrefType::Float)) {
-            const auto number = FloatFromJson(value);
-            if (!number) {
-                error = where + "a float value must be a number in the float range, \"NaN\", \"Infinity\" or "
-                                "\"-Infinity\"";
-                return std::nullopt;
-            }
-            values.emplace(key, *number);
-        } else if (type == ToString(PrefType::String)) {
-            if (!value.is_string()) {
-                error = where + "a string value must be a JSON string";
-                return std::nullopt;
-            }
-            values.emplace(key, value.get<std::string>());
-        } else {
-            error = where + "unknown type \"" + type + "\" (expected int, float or string)";
-            return std::nullopt;
-        }
+        std::string reason;
+        if (auto value = EntryValue(entry, reason))
+            file.values.emplace(key, std::move(*value));
+        else
+            file.dropped.emplace_back(ShownKey(key), std::move(reason));
     }
-    return values;
+    return file;
 }
 
 std::string Serialize(const Values& values) {
@@ -182,8 +299,9 @@ void JsonFilePrefs::Load() {
         error = "the file is " + std::to_string(files_.Length(fileName_)) +
                 " bytes; the game never writes more than " + std::to_string(kFileLimits.maxBytes);
     } else if (const auto bytes = files_.ReadAll(fileName_, &error, kFileLimits.maxBytes)) {
-        if (auto values = Parse(*bytes, error)) {
-            values_ = std::move(*values);
+        if (auto file = Parse(*bytes, error)) {
+            values_ = std::move(file->values);
+            if (!file->dropped.empty()) DropEntries(file->dropped);
             return;
         }
     } else {
@@ -195,25 +313,50 @@ void JsonFilePrefs::Load() {
         return;
     }
     badFileReason_ = error;
-    MoveBadFileAside(error);
+    MoveBadFileAside(error, /*wholeFile=*/true);
 }
 
-bool JsonFilePrefs::MoveBadFileAside(const std::string& reason) {
+void JsonFilePrefs::DropEntries(const std::vector<std::pair<std::string, std::string>>& dropped) {
+    const std::string path = files_.PathOf(fileName_);
+    std::string reason;
+    for (const auto& [key, why] : dropped) {
+        droppedKeys_.push_back(key);
+        Log::Warning("Preferences file '" + path + "': dropped the entry " + key + " (" + why + ")");
+        reason += (reason.empty() ? "" : "; ") + key + ": " + why;
+    }
+    // The whole file goes aside as it was, and the good entries are written in its place at
+    // once, so the original stays recoverable and the next start reads only what is usable.
+    badFileReason_ = "dropped " + reason;
+    dirty_ = true;
+    if (!MoveBadFileAside(badFileReason_, /*wholeFile=*/false)) return;
+    Flush();
+}
+
+bool JsonFilePrefs::MoveBadFileAside(const std::string& reason, bool wholeFile) {
     const std::string path = files_.PathOf(fileName_);
     std::string error = "no free name to move it to";
     for (int n = 1; n <= 1000; ++n) {
         const std::string aside = fileName_ + ".bad-" + std::to_string(n);
         if (files_.Exists(aside)) continue;
         if (files_.Move(fileName_, aside, &error)) {
-            Log::Warning("Preferences file '" + path + "' is unusable (" + reason + "); moved it to '" +
-                         files_.PathOf(aside) + "' and started with empty preferences");
+            if (wholeFile)
+                Log::Warning("Preferences file '" + path + "' is unusable (" + reason + "); moved it to '" +
+                             files_.PathOf(aside) + "' and started with empty preferences");
+            else
+                Log::Warning("Preferences file '" + path + "' had unusable entries; moved the whole file to '" +
+                             files_.PathOf(aside) + "' and kept its other " + std::to_string(values_.size()) +
+                             " entries");
             badFileReason_.clear();
             return true;
         }
         break;
     }
-    Log::Warning("Preferences file '" + path + "' is unusable (" + reason + ") and could not be moved aside (" +
-                 error + "); started with empty preferences and will not save over it");
+    if (wholeFile)
+        Log::Warning("Preferences file '" + path + "' is unusable (" + reason + ") and could not be moved aside (" +
+                     error + "); started with empty preferences and will not save over it");
+    else
+        Log::Warning("Preferences file '" + path + "' had unusable entries and could not be moved aside (" + error +
+                     "); kept its other " + std::to_string(values_.size()) + " entries and will not save over it");
     return false;
 }
 
@@ -248,7 +391,8 @@ bool JsonFilePrefs::Flush() {
     }
     // The unusable file may be the player's only copy of their progress: it is kept until it
     // has been moved out of the way.
-    if (!badFileReason_.empty() && files_.Exists(fileName_) && !MoveBadFileAside(badFileReason_)) return false;
+    if (!badFileReason_.empty() && files_.Exists(fileName_) && !MoveBadFileAside(badFileReason_, droppedKeys_.empty()))
+        return false;
     badFileReason_.clear();
     const std::string text = Serialize(values_);
     std::string error;

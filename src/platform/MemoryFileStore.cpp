@@ -63,4 +63,10 @@ bool MemoryFileStore::DoMove(const std::string& from, const std::string& to, std
     return true;
 }
 
+std::vector<std::string> MemoryFileStore::DoNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : files_) names.push_back(entry.first);
+    return names;
+}
+
 }  // namespace engine

@@ -37,6 +37,7 @@ protected:
     bool DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) override;
     bool DoDelete(const std::string& name, std::string& error) override;
     bool DoMove(const std::string& from, const std::string& to, std::string& error) override;
+    std::vector<std::string> DoNames() const override;
 
 private:
     std::map<std::string, std::vector<uint8_t>, std::less<>> files_;

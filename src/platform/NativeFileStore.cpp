@@ -74,6 +74,14 @@ bool NativeFileStore::DoMove(const std::string& from, const std::string& to, std
     return true;
 }
 
+std::vector<std::string> NativeFileStore::DoNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    return names;
+}
+
 bool NativeFileStore::EnsureFolder(std::string& error) const {
     std::error_code ec;
     if (fs::is_directory(folder_, ec)) return true;

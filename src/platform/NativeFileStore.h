@@ -23,6 +23,7 @@ protected:
     bool DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) override;
     bool DoDelete(const std::string& name, std::string& error) override;
     bool DoMove(const std::string& from, const std::string& to, std::string& error) override;
+    std::vector<std::string> DoNames() const override;
 
 private:
     bool EnsureFolder(std::string& error) const;

@@ -16,6 +16,7 @@
 #include "platform/HeadlessHost.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/Log.h"
+#include "platform/MemoryFileStore.h"
 #include "platform/NativeFileStore.h"
 #include "platform/RecordingAnalytics.h"
 #include "platform/ScopedServices.h"
@@ -159,6 +160,28 @@ TEST_F(StatusCommandTest, EmptyAndUnreadableFilesAreReportedNotMoved) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(data)) ++entries;
     EXPECT_EQ(entries, 2) << "nothing moved aside or added";
+}
+
+// A prefs file with one unusable entry is reported with that key, and its other entries are
+// the progress; the copies set aside are listed for any store (the browser's has no folder).
+TEST(StatusReport, ListsDroppedEntriesAndSetAsideCopiesOfAnyStore) {
+    engine::MemoryFileStore files;
+    const std::string prefs =
+        R"({"CurrentLevel": {"type": "int", "value": 12}, "TankLevel": {"type": "int", "value": true}})";
+    ASSERT_TRUE(files.WriteAll("prefs.json", {reinterpret_cast<const uint8_t*>(prefs.data()), prefs.size()}));
+    ASSERT_TRUE(files.WriteAll("loc_gd_v2.dat.bad-1", std::vector<uint8_t>{1}));
+    ASSERT_TRUE(files.WriteAll("prefs.json.bad-2", std::vector<uint8_t>{1}));
+    ASSERT_TRUE(files.WriteAll("notes.bad-x", std::vector<uint8_t>{1}));
+
+    const Json report = Json::parse(StatusReportJson(files));
+    EXPECT_EQ(report["prefsFile"]["state"], "partly unreadable");
+    EXPECT_NE(report["prefsFile"]["reason"].get<std::string>().find("\"TankLevel\" (an int value must be"),
+              std::string::npos)
+        << report["prefsFile"]["reason"];
+    EXPECT_EQ(report["level"]["currentLevel"], 12);
+    EXPECT_EQ(report["setAside"], Json::parse(R"([{"name": "loc_gd_v2.dat.bad-1", "of": "loc_gd_v2.dat"},
+                                                  {"name": "prefs.json.bad-2", "of": "prefs.json"}])"));
+    EXPECT_EQ(files.Contents().size(), 4u) << "the report changes nothing";
 }
 
 TEST_F(StatusCommandTest, FindsTheFolderAsTheGameDoes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -174,28 +175,6 @@ TEST_F(DataManagerTest, TankDeathSavesOnce) {
     EXPECT_EQ(WritesOfDataFile(), 1) << "it stopped listening after the death save";
 }
 
-// An empty file is taken as a balance of 0 and does not count as loaded, so only the quit,
-// death and chest saves write until something else loads.
-TEST_F(DataManagerTest, EmptyDataFileGivesZeroAndSkipsPauseSaves) {
-    game.Launch();
-    game.files.WriteAll(kFile, Bytes{});
-    game.files.ClearChanges();
-
-    game.Launch();
-    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 0.f);
-    EXPECT_FALSE(game.data->isLoaded());
-    EXPECT_TRUE(game.files.Exists(kFile));
-    EXPECT_EQ(game.files.Length(kFile), 0);
-    game.host().Pause(true);
-    game.host().Focus(false);
-    EXPECT_EQ(WritesOfDataFile(), 0);
-
-    game.money->AddMoney(4.f);
-    game.host().Quit();
-    ASSERT_TRUE(game.Stored());
-    EXPECT_FLOAT_EQ(game.Stored()->money, 4.f);
-}
-
 TEST_F(DataManagerTest, UnreadableDataFileIsMovedAsideAndTheGameStartsAfresh) {
     GameData other{5.f, 1.f, 0.f};
     const Bytes valid = other.Serialize();
@@ -225,6 +204,15 @@ TEST_F(DataManagerTest, UnreadableDataFileIsMovedAsideAndTheGameStartsAfresh) {
         {"another class", wrongClass, "\"PlayerData\", not a \"GameData\""},
         {"a Double member", doubleMoney, "\"money\" is not a Single"},
         {"a missing member", missingMember, "\"currentGameExperience\" is missing"},
+        // A write replaces the whole file, so an empty one is damage too.
+        {"empty", {}, "the file is empty"},
+        // Values the game never writes are damage, not progress.
+        {"negative money", GameData{-5000.f, 1.f, 0.f}.Serialize(), "\"money\" is -5000; the game never stores"},
+        {"NaN money", GameData{NAN, 1.f, 0.f}.Serialize(), "\"money\" is nan"},
+        {"infinite money", GameData{INFINITY, 1.f, 0.f}.Serialize(), "\"money\" is inf"},
+        {"infinite multiplier", GameData{5.f, INFINITY, 0.f}.Serialize(), "\"moneyMultiplier\" is inf"},
+        {"negative multiplier", GameData{5.f, -1.f, 0.f}.Serialize(), "\"moneyMultiplier\" is -1"},
+        {"NaN experience", GameData{5.f, 1.f, NAN}.Serialize(), "\"currentGameExperience\" is nan"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +237,39 @@ TEST_F(DataManagerTest, UnreadableDataFileIsMovedAsideAndTheGameStartsAfresh) {
                       entry.message.find("moved it to 'memory:/loc_gd_v2.dat.bad-1'") != std::string::npos;
         EXPECT_TRUE(warned) << "a warning names the file, the reason and where it went";
     }
+}
+
+// The purchase marker holds the balance a purchase left: one no purchase can leave is
+// refused, and the data file's balance stays what it was.
+TEST_F(DataManagerTest, PurchaseMarkerNoPurchaseCanLeaveIsRefused) {
+    for (const float marker : {NAN, INFINITY, -INFINITY, -1e30f, -5.f}) {
+        SCOPED_TRACE(marker);
+        game.Close();
+        for (const auto& [name, bytes] : std::map(game.files.Contents())) game.files.Delete(name);
+        game.prefs.SetInt(DataManager::KEY_FIRST_LAUNCH, 1);
+        game.prefs.SetFloat(DataManager::KEY_PURCHASE_BALANCE, marker);
+        const Bytes stored = GameData{42.f, 1.f, 3.f}.Serialize();
+        game.files.WriteAll(kFile, stored);
+        game.files.ClearChanges();
+        log.Clear();
+
+        game.Launch();
+
+        EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 42.f);
+        EXPECT_EQ(game.files.Contents().at(kFile), stored);
+        EXPECT_EQ(WritesOfDataFile(), 0);
+        EXPECT_FALSE(game.prefs.HasKey(DataManager::KEY_PURCHASE_BALANCE));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("The stored purchase balance \"key_purchaseBalance\" is ") +
+                                                        std::to_string(marker) +
+                                                        ", which no purchase leaves; ignored it and kept the balance "
+                                                        "42.000000 of the game data file"));
+    }
+    // A marker a purchase can leave is still taken.
+    game.Close();
+    game.prefs.SetFloat(DataManager::KEY_PURCHASE_BALANCE, 0.f);
+    game.Launch();
+    EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 0.f);
+    EXPECT_FLOAT_EQ(game.Stored()->money, 0.f);
 }
 
 TEST_F(DataManagerTest, UnreadableFileTakesTheNextFreeNameAndIsNeverSavedOver) {

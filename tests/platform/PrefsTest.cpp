@@ -179,23 +179,8 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
     const BadFile cases[] = {
         {"", "not valid JSON: "},
         {"{\"CurrentLevel\": {\"type\": \"int\", \"value\": 3}", "not valid JSON: "},
+        {"{\"a\": {\"type\": \"int\", \"value\": 3}} trailing", "not valid JSON: "},
         {"[]", "the top level is not an object"},
-        {R"({"k": 3})", "key \"k\": expected an object with a \"type\" name and a \"value\""},
-        {R"({"k": {"type": "int"}})", "key \"k\": expected an object"},
-        {R"({"k": {"type": "int", "value": 1.5}})", "key \"k\": an int value must be a whole number"},
-        {R"({"k": {"type": "int", "value": "3"}})", "key \"k\": an int value must be a whole number"},
-        {R"({"k": {"type": "int", "value": 2147483648}})", "key \"k\": an int value must be a whole number"},
-        {R"({"k": {"type": "int", "value": -2147483649}})", "key \"k\": an int value must be a whole number"},
-        {R"({"k": {"type": "float", "value": 1e39}})", "key \"k\": a float value must be a number"},
-        {R"({"k": {"type": "float", "value": 3.4028236e38}})", "key \"k\": a float value must be a number"},
-        {R"({"k": {"type": "float", "value": "nan"}})", "key \"k\": a float value must be a number"},
-        {R"({"k": {"type": "string", "value": 3}})", "key \"k\": a string value must be a JSON string"},
-        {R"({"k": {"type": "bool", "value": true}})", "key \"k\": unknown type \"bool\""},
-        // Each used to crash the game at every start.
-        {R"({"k": {"type": "int", "value": 1e999}})", "not valid JSON: number overflow"},
-        {R"({"k": {"type": "float", "value": -1e999}})", "not valid JSON: number overflow"},
-        {R"({"k": {"type": "string", "value": )" + std::string(50000, '[') + std::string(50000, ']') + "}}",
-         "the file nests 50002 levels deep; the game never writes more than 2"},
         {R"({"k": {"type": "string", "value": ")" + std::string(4u << 20, 'x') + "\"}}",
          "the file is 4194342 bytes; the game never writes more than 4194304"},
     };
@@ -216,6 +201,80 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
         EXPECT_FALSE(files.Exists("prefs.json"));
         EXPECT_EQ(TextOf(files.ReadAll("prefs.json.bad-1")), bad.content) << "nothing deleted";
     }
+}
+
+// One entry the game cannot use must not cost the player the level, the tank and every
+// upgrade stored beside it: only that entry goes, and the whole file is kept aside as it was.
+TEST(Prefs, AnUnusableEntryCostsOnlyItself) {
+    const std::string good = R"("CurrentLevel": {"type": "int", "value": 41}, "zz": {"type": "string", "value": "[]"})";
+    const BadFile cases[] = {
+        {R"({"k": 3, )", "\"k\" (expected an object with a \"type\" name and a \"value\")"},
+        {R"({"k": {"type": "int"}, )", "\"k\" (expected an object"},
+        {R"({"k": {"type": "int", "value": true}, )", "\"k\" (an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": 1000.5}, )", "\"k\" (an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": 1e3}, )", "\"k\" (an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": "3"}, )", "\"k\" (an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": 2147483648}, )", "\"k\" (an int value must be a whole number"},
+        {R"({"k": {"type": "int", "value": -2147483649}, )", "\"k\" (an int value must be a whole number"},
+        {R"({"k": {"type": "float", "value": 1e39}, )", "\"k\" (a float value must be a number"},
+        {R"({"k": {"type": "float", "value": 3.4028236e38}, )", "\"k\" (a float value must be a number"},
+        {R"({"k": {"type": "float", "value": "nan"}, )", "\"k\" (a float value must be a number"},
+        {R"({"k": {"type": "string", "value": 3}, )", "\"k\" (a string value must be a JSON string"},
+        {R"({"k": {"type": "bool", "value": true}, )", "\"k\" (unknown type \"bool\""},
+        // Not valid JSON inside one entry: the rest of the file still reads.
+        {R"({"k": {"type": "string", "value": "\ud800"}, )", "\"k\" (not valid JSON: "},
+        {R"({"\udc00k": {"type": "int", "value": 1}, )", "\"\\x5cudc00k\" (not valid JSON: "},
+        {R"({"k": {"type": "int", "value": 1e999}, )", "\"k\" (not valid JSON: number overflow"},
+        {R"({"k": {"type": "float", "value": -1e999}, )", "\"k\" (not valid JSON: number overflow"},
+        {R"({"k": {"type": "string", "value": )" + std::string(50000, '[') + std::string(50000, ']') + "}, ",
+         "\"k\" (the entry nests 50001 levels deep; the game never writes more than 1)"},
+    };
+    for (const BadFile& bad : cases) {
+        const std::string content = bad.content + good + "}";
+        SCOPED_TRACE(content.substr(0, 80));
+        MemoryFileStore files;
+        ASSERT_TRUE(files.WriteAll("prefs.json", BytesOf(content)));
+        LogCapture log;
+        JsonFilePrefs prefs(files);
+
+        EXPECT_EQ(prefs.GetInt("CurrentLevel"), 41);
+        EXPECT_EQ(prefs.GetString("zz"), "[]");
+        EXPECT_EQ(prefs.Entries().size(), 2u);
+        ASSERT_EQ(log.Entries().size(), 2u);
+        EXPECT_TRUE(log.Entries()[0].message.starts_with("Preferences file 'memory:/prefs.json': dropped the entry "))
+            << log.Entries()[0].message;
+        EXPECT_NE(log.Entries()[0].message.find(bad.reason), std::string::npos) << log.Entries()[0].message;
+        EXPECT_EQ(log.Entries()[1].message,
+                  "Preferences file 'memory:/prefs.json' had unusable entries; moved the whole file to "
+                  "'memory:/prefs.json.bad-1' and kept its other 2 entries");
+        EXPECT_EQ(TextOf(files.ReadAll("prefs.json.bad-1")), content) << "the original is kept whole";
+        EXPECT_FALSE(prefs.HasUnsavedChanges()) << "the good entries are written at once";
+        JsonFilePrefs reread(files);
+        EXPECT_EQ(reread.Entries(), prefs.Entries());
+    }
+}
+
+TEST(Prefs, FileWithUnusableEntriesThatCannotBeMovedAsideIsNeverSavedOver) {
+    const std::string content = R"({"CurrentLevel": {"type": "int", "value": 9}, "k": {"type": "int", "value": true}})";
+    MemoryFileStore files;
+    ASSERT_TRUE(files.WriteAll("prefs.json", BytesOf(content)));
+    files.FailChanges("read-only");
+    LogCapture log;
+    JsonFilePrefs prefs(files);
+    EXPECT_EQ(prefs.GetInt("CurrentLevel"), 9);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Preferences file 'memory:/prefs.json' had unusable entries and could not be moved "
+                             "aside (cannot move 'memory:/prefs.json' to 'memory:/prefs.json.bad-1': read-only); kept its other 1 entries and "
+                             "will not save over it"))
+        << log.Entries().back().message;
+    prefs.SetInt("CurrentLevel", 10);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(TextOf(files.ReadAll("prefs.json")), content);
+
+    files.FailChanges("");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(TextOf(files.ReadAll("prefs.json.bad-1")), content);
+    EXPECT_EQ(JsonFilePrefs(files).GetInt("CurrentLevel"), 10);
 }
 
 TEST(Prefs, ASecondBadFileGetsANewNameAndAFreshFileIsSaved) {

@@ -32,8 +32,62 @@ function fail(message) {
   failure.hidden = false;
 }
 
+// --- one tab owns the storage ---------------------------------------------------------------
+// Two tabs playing at once would each save their own state over the other's (a purchase made
+// in one, undone when the other closes). The tab that holds this lock is the only one that
+// plays and saves; a second tab says so and offers to take over, and a tab whose lock was
+// taken stops and never writes again.
+const STORAGE_LOCK = 'turretdeck.storage';
+const elsewhere = document.getElementById('elsewhere');
+
+// Shows the notice and resolves when the player presses its button.
+function askToPlayHere(message) {
+  splash?.remove();
+  splash = null;
+  elsewhere.querySelector('p').textContent = message;
+  elsewhere.hidden = false;
+  const button = elsewhere.querySelector('button');
+  button.focus();
+  return new Promise((resolve) => {
+    button.addEventListener('click', () => {
+      elsewhere.hidden = true;
+      resolve();
+    }, { once: true });
+  });
+}
+
+// Resolves once this tab holds the lock (at once, or after the player chose to play here);
+// `onLost` runs if another tab takes it later. Without the Web Locks API (old browsers) the
+// tab plays as before.
+async function ownStorage(onLost) {
+  if (!navigator.locks?.request) return;
+  const request = (options) => new Promise((resolve) => {
+    navigator.locks.request(STORAGE_LOCK, options, (lock) => {
+      resolve(!!lock);
+      // Held for the page's life: the promise never settles.
+      return lock ? new Promise(() => {}) : undefined;
+    }).catch(() => onLost());  // taken by another tab
+  });
+  if (await request({ ifAvailable: true })) return;
+  await askToPlayHere('Turret Deck is already open in another tab. Only one tab plays at a time, so that neither undoes what the other saved.');
+  await request({ steal: true });
+}
+
 async function boot() {
-  const module = await createGame();
+  const bench = new URLSearchParams(location.search).get('bench') === 'crowd';
+  let lost = false;
+  let module = null;
+  const loseStorage = () => {
+    if (lost) return;
+    lost = true;
+    module?._td_storage_lost();
+    askToPlayHere('Turret Deck was opened in another tab, which plays and saves now. This tab has stopped.')
+      .then(() => location.reload());
+  };
+  // The benchmark's fight stores nothing.
+  if (!bench) await ownStorage(loseStorage);
+  module = await createGame();
+  if (lost) return;
   const world = new WorldView(canvas);
   const ui = new UiView(screenLayer, worldLayer);
   const sound = new SoundPlayer();
@@ -64,7 +118,6 @@ async function boot() {
   let size = fit();
 
   // "?bench=crowd" runs the web benchmark's fight instead of the game.
-  const bench = new URLSearchParams(location.search).get('bench') === 'crowd';
   const started = bench
     ? module._td_start_crowd(engineWidth, engineHeight)
     : module._td_start(engineWidth, engineHeight, 96 * (window.devicePixelRatio || 1), (Math.random() * 4294967296) >>> 0);
@@ -183,7 +236,7 @@ async function boot() {
   // Hidden or left is the last moment a page is sure to run: the game saves on these notices.
   let paused = false;
   const setPaused = (p) => {
-    if (p === paused) return;
+    if (p === paused || lost) return;
     paused = p;
     module._td_notice(1, p ? 0 : 1);
     module._td_notice(0, p ? 1 : 0);
@@ -192,6 +245,7 @@ async function boot() {
   };
   document.addEventListener('visibilitychange', () => setPaused(document.visibilityState === 'hidden'));
   window.addEventListener('pagehide', () => {
+    if (lost) return;
     setPaused(true);
     module._td_notice(2, 0);
   });
@@ -202,6 +256,7 @@ async function boot() {
   const timing = { frames: 0, played: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [] };
   let last = performance.now();
   function frame(now) {
+    if (lost) return;  // another tab plays now
     requestAnimationFrame(frame);
     if (paused) return;
     const interval = (now - last) / 1000;
