@@ -6,6 +6,12 @@
 #include "platform/World.h"
 
 void EndsWithRun::Awake() {
+    // Made after the end (nothing should be, but a template may spawn late): goes at once.
+    if (const GameManager* game = GameManager::instance();
+        game && (game->gameState() == GameState::GameOver || game->gameState() == GameState::GameFinished)) {
+        GameManager_OnGameStateChangedHandler(game->gameState());
+        return;
+    }
     Own(GameManager::OnGameStateChanged.Subscribe(
         [this](GameState state) { GameManager_OnGameStateChangedHandler(state); }));
 }

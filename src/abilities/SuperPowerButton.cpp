@@ -6,6 +6,7 @@
 #include "abilities/EnergyGenerator.h"
 #include "abilities/SuperPowersManager.h"
 #include "abilities/SuperPowersUIManager.h"
+#include "core/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "util/EnableAfterDelay.h"
@@ -35,22 +36,35 @@ void SuperPowerButton::Start() {
 }
 
 void SuperPowerButton::OnEnable() {
-    if (const EnergyGenerator* generator = GetEnergyGenerator()) SetUsable(generator->CurrentEnergyAmount());
+    RefreshUsable();
     energyProduced_ = EnergyGenerator::OnEnergyProduced.Subscribe([this](int amount) { SetUsable(amount); });
+    // The run's panel stays up a moment after the end: the button goes dim at once.
+    stateChanged_ = GameManager::OnGameStateChanged.Subscribe([this](GameState) { RefreshUsable(); });
 }
 
-void SuperPowerButton::OnDisable() { energyProduced_.Reset(); }
+void SuperPowerButton::OnDisable() {
+    energyProduced_.Reset();
+    stateChanged_.Reset();
+}
 
 void SuperPowerButton::OnDestroy() {
     energyProduced_.Reset();
+    stateChanged_.Reset();
     if (engine::Button* button = btn.Get()) button->onClick.RemoveAll();
 }
 
+void SuperPowerButton::RefreshUsable() {
+    if (const EnergyGenerator* generator = GetEnergyGenerator()) SetUsable(generator->CurrentEnergyAmount());
+}
+
 void SuperPowerButton::SetUsable(int energy) {
-    if (engine::Button* button = btn.Get()) button->SetInteractable(energy >= energyConsumeAmount);
+    if (engine::Button* button = btn.Get())
+        button->SetInteractable(SuperPowersManager::RunIsOn() && energy >= energyConsumeAmount);
 }
 
 void SuperPowerButton::Use() {
+    // Outside the run nothing is spent or fired (a tap in the moment before the end panel).
+    if (!SuperPowersManager::RunIsOn()) return;
     SuperPowersManager* superPowers = SuperPowersManager::instance();
     // Paying for nothing would be lost energy: a type without a template is refused first.
     if (!superPowers || !superPowers->HasSuperPower(abilityType)) {
@@ -67,7 +81,7 @@ void SuperPowerButton::SetupSuperPower(AbilityType type, const AbilitySettings& 
     energyConsumeAmount = spData.energyConsumption;
     if (engine::Text* price = energyConsumeAmountTxt.Get()) price->SetText(std::to_string(energyConsumeAmount));
     if (engine::Image* picture = icon.Get()) picture->SetSprite(spData.icon);
-    if (const EnergyGenerator* generator = GetEnergyGenerator()) SetUsable(generator->CurrentEnergyAmount());
+    RefreshUsable();
     if (spData.delayBetweenActivation <= 0.f) return;
     auto* cooldown = gameObject()->AddComponent<EnableAfterDelay>();
     cooldown->componentToDisable = gameObject()->GetComponentInChildren<engine::Button>(true);

@@ -1,6 +1,6 @@
 #pragma once
 // One superpower button of the run's row: shows the superpower's icon and energy price, is
-// usable only while enough energy is held, pays and triggers the superpower when pressed,
+// usable only during the run and while enough energy is held, pays and triggers the superpower when pressed,
 // then cools down for the ability's delayBetweenActivation with a draining overlay (the
 // first child of the button's object).
 #include "abilities/AbilitySettings.h"
@@ -38,8 +38,10 @@ public:
     void OnDestroy();
 
 private:
+    void RefreshUsable();
     void SetUsable(int energy);
     void Use();
 
     engine::Subscription energyProduced_;
+    engine::Subscription stateChanged_;
 };

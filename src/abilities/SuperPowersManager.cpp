@@ -5,6 +5,7 @@
 #include "abilities/EndsWithRun.h"
 #include "abilities/SuperPower.h"
 #include "abilities/SuperPowersUIManager.h"
+#include "core/GameManager.h"
 #include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -21,7 +22,13 @@ bool SuperPowersManager::HasSuperPower(AbilityType type) const {
     return false;
 }
 
+bool SuperPowersManager::RunIsOn() {
+    const GameManager* game = GameManager::instance();
+    return game && game->gameState() == GameState::Started;
+}
+
 SuperPower* SuperPowersManager::UseSuperPower(AbilityType type) {
+    if (!RunIsOn()) return nullptr;
     for (const SuperPowerTemplate& entry : superPowers) {
         if (entry.abilityType != type || !entry.tmpl) continue;
         engine::GameObject* copy = engine::Instantiate(*entry.tmpl);

@@ -31,8 +31,11 @@ public:
     void EnableSuperPower(AbilityType type);
     // Whether UseSuperPower has something to create for the type.
     bool HasSuperPower(AbilityType type) const;
-    // The activated copy; null (with a warning) when the type has no template.
+    // The activated copy; null (with a warning) when the type has no template, and null
+    // outside the run: nothing is fired, spent, hit or paid once it is over.
     SuperPower* UseSuperPower(AbilityType type);
+    // The run is on (Started): the only state in which a superpower may be used.
+    static bool RunIsOn();
 
     void Init() override;
 };

@@ -19,8 +19,8 @@
 #include "combat/PlayerWeapons.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
-#include "core/PrefKeys.h"
 #include "economy/MoneyManager.h"
+#include "level/WorldProgressBarManager.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -84,7 +84,7 @@ std::unique_ptr<Bot> Bot::Make(std::string_view name, SimGame& game) {
     return nullptr;
 }
 
-int Bot::CurrentLevel() { return engine::Services::Prefs().GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0) + 1; }
+int Bot::CurrentLevel() { return WorldProgressBarManager::CurrentLevel() + 1; }
 
 // --- reading the board ------------------------------------------------------------------------
 

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/StoredInt.h"
 #include "economy/MoneyManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -33,7 +35,10 @@ std::string DataManager::DataFileName() { return std::string(fileName) + kFileEx
 
 void DataManager::Init() { persistOnSceneLoad = true; }
 
-void DataManager::Awake() { firstLaunch = engine::Services::Prefs().GetInt(KEY_FIRST_LAUNCH, 0) == 0; }
+// Any value but 0 has been written by a launch before: the full range is kept.
+void DataManager::Awake() {
+    firstLaunch = ReadStoredInt(KEY_FIRST_LAUNCH, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) == 0;
+}
 
 void DataManager::Start() {
     GameManager* game = GameManager::instance();

@@ -32,9 +32,7 @@ engine::GameObject* RoadBuilder::PlaceTile(const std::vector<engine::Template>& 
         return nullptr;
     }
     const int count = static_cast<int>(variants.size());
-    // A negative stored level (a damaged store) still picks a variant inside the list.
-    int index = WorldProgressBarManager::CurrentLevel() % count;
-    if (index < 0) index += count;
+    const int index = WorldProgressBarManager::CurrentLevel() % count;  // never negative
     return engine::Instantiate(variants[static_cast<size_t>(index)], tileSpawnPosition, engine::Quat::Identity());
 }
 

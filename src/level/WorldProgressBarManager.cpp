@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
+#include "core/StoredInt.h"
 #include "core/TextResources.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -11,7 +12,9 @@
 #include "platform/Services.h"
 
 int WorldProgressBarManager::CurrentLevel() {
-    return engine::Services::Prefs().GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0);
+    // Clamped as the enemies' scaling reads it, so the text, the road and the enemies agree
+    // and adding 1 cannot overflow.
+    return ReadStoredInt(PrefKeys::KEY_CURRENT_LEVEL, 0, 0, kMaxStoredLevel);
 }
 
 void WorldProgressBarManager::SetCurrentLevel(int level) {
@@ -59,5 +62,5 @@ void WorldProgressBarManager::CompleteCheckpoint() {
         image->SetColor(completedCheckpointBgColor);
     engine::IPrefs& prefs = engine::Services::Prefs();
     prefs.SetInt(TextResources::KEY_LEVEL_SECTION_FINISHED,
-                 prefs.GetInt(TextResources::KEY_LEVEL_SECTION_FINISHED, 0) + 1);
+                 ReadStoredInt(TextResources::KEY_LEVEL_SECTION_FINISHED, 0, 0, kMaxStoredCount) + 1);
 }

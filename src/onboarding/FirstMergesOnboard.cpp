@@ -5,6 +5,7 @@
 #include "board/Weapon.h"
 #include "board/WeaponSpawner.h"
 #include "core/GameManager.h"
+#include "core/StoredInt.h"
 #include "onboarding/OnboardingManager.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
@@ -24,7 +25,7 @@ OnboardingManager* Overlay() { return OnboardingManager::instance.Get(); }
 }  // namespace
 
 void FirstMergesOnboard::Start() {
-    const int batches = engine::Services::Prefs().GetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 0);
+    const int batches = ReadStoredInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 0, 0, kMaxStoredCount);
     // Only the scene that has just shown a tutorial batch.
     if (batches != 1 && batches != 2) return;
     StartRoutine(Lesson(batches));
@@ -32,7 +33,7 @@ void FirstMergesOnboard::Start() {
 }
 
 engine::Routine FirstMergesOnboard::LessonAtChest() {
-    while (engine::Services::Prefs().GetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 0) < 2)
+    while (ReadStoredInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 0, 0, kMaxStoredCount) < 2)
         co_await engine::WaitForSeconds{kChestCheckEvery};
     GameManager* game = GameManager::instance();
     if (!game || game->gameState() != GameState::Paused) co_return;  // not a chest's stand

@@ -1,7 +1,8 @@
 #pragma once
 // A cooldown switch: Deactivate turns a component off for `timeout` seconds and drains the
 // overlay image on the first child of this object from full to empty over the same time,
-// hiding it at the end. Each call starts its own cooldown; nothing is cancelled.
+// hiding it at the end. Each call starts its own cooldown; nothing is cancelled. A cooldown
+// ends on time whether this object is shown or hidden meanwhile.
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -15,5 +16,5 @@ public:
     void Deactivate();
 
 private:
-    engine::Routine Cooldown();
+    static engine::Routine Cooldown(engine::Ref<engine::Behaviour> target, float seconds);
 };

@@ -1,12 +1,15 @@
 #include "util/EnableGameobjectBasedOnSaveData.h"
 
-#include "platform/IPrefs.h"
-#include "platform/Services.h"
+#include <limits>
+
+#include "core/StoredInt.h"
 
 void EnableGameobjectBasedOnSaveData::Start() {
-    engine::IPrefs& prefs = engine::Services::Prefs();
     for (SaveData& entry : saveData) {
-        if (prefs.GetInt(entry.saveDataKey, 0) != entry.expectedSaveValue) continue;
+        // Compared, not counted with: any stored int is a fair answer.
+        if (ReadStoredInt(entry.saveDataKey, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) !=
+            entry.expectedSaveValue)
+            continue;
         entry.actionToTrigger.Invoke();
         return;
     }

@@ -120,11 +120,31 @@ TEST_F(SuperPowerButtonTest, AUseCoolsTheButtonDownWithADrainingOverlay) {
     host.StepSeconds(4.f);
     EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.02f);
     EXPECT_FALSE(Button(0)->btn->Click()) << "cooling down, though the energy is there";
+    // The row is hidden while the cooldown ends (a chest shows the menu panel over the run's):
+    // the cooldown ends on time all the same.
+    ui->gameObject()->SetActive(false);
     host.StepSeconds(4.1f);
-    EXPECT_TRUE(Button(0)->btn->enabled());
+    ui->gameObject()->SetActive(true);
+    host.Step();
+    EXPECT_TRUE(Button(0)->btn->enabled()) << "the cooldown ended while the row was hidden";
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_TRUE(Button(0)->btn->Click());
     EXPECT_EQ(CountingSuperPower::activations, 2);
+}
+
+// The run's panel stays up a moment after game over: a tap then spends nothing and fires
+// nothing, and the button shows it cannot be used.
+TEST_F(SuperPowerButtonTest, AfterTheRunAButtonSpendsAndFiresNothing) {
+    Build(1, 2, 0.f);
+    superPowers->EnableSuperPower(AbilityType::Nuke);
+    StepUntilEnergy(4);
+    ASSERT_TRUE(Button(0)->btn->interactable());
+    game->GameOver();
+    EXPECT_FALSE(Button(0)->btn->interactable());
+    Button(0)->btn->onClick.Invoke();  // as a press that got through would
+    host.Step();
+    EXPECT_EQ(generator->CurrentEnergyAmount(), 4);
+    EXPECT_EQ(CountingSuperPower::activations, 0);
 }
 
 TEST_F(SuperPowerButtonTest, ATypeWithoutATemplateSpendsNoEnergy) {

@@ -88,6 +88,10 @@ protected:
                                  "NukeBlast", "FriendlySoldier", "FighterJetShadow", "AirplaneBullet", "Fireball",
                                  "FireballSuperPower"})
             EXPECT_EQ(Count(left), 0) << left << " outlived the run";
+        for (AbilityType type : kAllAbilityTypes)
+            EXPECT_EQ(superPowers->UseSuperPower(type), nullptr) << AbilityTypeName(type) << " used after the run";
+        host.Step();
+        EXPECT_EQ(Count("FighterJetShadow"), 0) << "nothing is made after the run";
         host.StepSeconds(8.f);
         EXPECT_EQ(ahead->CurrentHP(), before) << "no enemy is hit after the run has ended";
     }

@@ -1,6 +1,7 @@
 // Whole levels of the shipped content, from the boot scene, through the pointer alone.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "economy/MoneyBunchManager.h"
 #include "level/CameraController.h"
 #include "core/PrefKeys.h"
+#include "core/StoredInt.h"
+#include "core/TextResources.h"
+#include "platform/MeshRenderer.h"
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
 #include "level/RoadBuilder.h"
@@ -23,6 +27,7 @@
 #include "level/Chest.h"
 #include "abilities/SuperPowerButton.h"
 #include "abilities/SuperPowersManager.h"
+#include "abilities/SuperPower.h"
 #include "abilities/SuperPowersUIManager.h"
 #include "ui/GameFinishedPanel.h"
 
@@ -115,6 +120,43 @@ protected:
             return;
         }
     }
+    // The run's panel stays up 1.5 s after the end: a finger on every superpower button then
+    // spends nothing and fires nothing. Returns how many buttons were shown.
+    int TapTheSuperpowersAfterTheEnd() {
+        EnergyGenerator* energy = EnergyGenerator::instance();
+        const int before = energy->CurrentEnergyAmount();
+        int shown = 0;
+        for (const auto& ref : SuperPowersManager::instance()->superPowersUIManager->buttons) {
+            SuperPowerButton* button = ref.Get();
+            if (!button->gameObject()->activeInHierarchy()) continue;
+            ++shown;
+            EXPECT_FALSE(button->btn->IsInteractable()) << AbilityTypeName(button->abilityType) << " looks usable";
+            Tap(button->btn.Get());
+        }
+        for (int frame = 0; frame < 80; ++frame) {
+            std::vector<SuperPower*> used;
+            host_->world().FindObjectsOfType(used);
+            EXPECT_TRUE(used.empty()) << "a superpower fired after the run";
+            if (!used.empty()) break;
+            Step();
+        }
+        EXPECT_EQ(energy->CurrentEnergyAmount(), before) << "energy spent after the run";
+        return shown;
+    }
+    // The first uncollected chest ahead of the tank.
+    Chest* NextChest() {
+        std::vector<Chest*> all;
+        host_->world().FindObjectsOfType(all);
+        Chest* next = nullptr;
+        for (Chest* chest : all)
+            if (!chest->isCollected && (!next || chest->transform()->position().z < next->transform()->position().z))
+                next = chest;
+        return next;
+    }
+    void StepUntilPaused(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f) && GameManager::instance()->gameState() != GameState::Paused; ++i)
+            Step();
+    }
     int checkpoints = 0;
     bool usedSuperPower = false;
 };
@@ -163,6 +205,7 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
         << "a card chosen at each";
     EXPECT_TRUE(usedSuperPower) << "a superpower was used from its button";
     EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, -1), 1);
+    EXPECT_GT(TapTheSuperpowersAfterTheEnd(), 0);
 
     // The win panel 1.5 s later, with the run's kills and coins.
     Step(95);
@@ -205,7 +248,8 @@ TEST_F(WholeLevel, ABareTankLosesALevelAndReplaysIt) {
     const float played = PlayOut(240.f);
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::GameOver) << "after " << played << " s";
     EXPECT_EQ(Tank()->GetComponent<SoldierController>()->CurrentHP() <= 0, true);
-    Step(95);
+    TapTheSuperpowersAfterTheEnd();
+    Step(15);
     ASSERT_TRUE(Menu()->gameOverPanel->activeSelf());
     EXPECT_EQ(prefs_.GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0), 2) << "a lost level is played again";
     Step(5 * 60);
@@ -230,6 +274,99 @@ TEST_F(WholeLevel, ABareTankLosesALevelAndReplaysIt) {
     DragPieceToCell(middle, CellAt(0, 1));
     Tap(Menu()->startGameBtn.Get());
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
+}
+
+// A superpower tapped just before a chest cools down through the chest's stop, while the
+// menu panel hides the run's, and is ready again on time after it.
+TEST_F(WholeLevel, ASuperpowerCoolingDownAtAChestIsReadyOnTimeAfterIt) {
+    LaunchPastTutorial();
+    for (int place : {1, 0, 2}) DragPieceToCell(PieceAt(place), CellAt(place, 1));
+    Tap(Menu()->startGameBtn.Get());
+    StepUntilPaused(120.f);
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused) << "the first chest";
+    PassCheckpoint();  // its card fills the first button
+    SuperPowerButton* button = SuperPowersManager::instance()->superPowersUIManager->buttons[0].Get();
+    ASSERT_TRUE(button->gameObject()->activeInHierarchy());
+    const float cooldown = AbilitiesManager::instance()->GetAbilitySettingsForAbilityType(button->abilityType)->delayBetweenActivation;
+    ASSERT_GT(cooldown, 0.f);
+
+    // Tapped when the tank is a couple of seconds from the next chest.
+    Chest* chest = NextChest();
+    ASSERT_NE(chest, nullptr);
+    float tappedAt = -1.f;
+    for (int i = 0; i < 120 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i) {
+        if (tappedAt < 0.f && chest->transform()->position().z - Tank()->transform()->position().z < 8.f &&
+            button->btn->IsInteractable()) {
+            Tap(button->btn.Get());
+            tappedAt = engine::Time::time();
+            continue;
+        }
+        Step();
+    }
+    ASSERT_GE(tappedAt, 0.f) << "the button was never usable near the chest";
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused) << "the second chest";
+    ASSERT_FALSE(button->btn->enabled()) << "cooling down as the chest stops the run";
+    PassCheckpoint();
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    StepSeconds(std::max(0.f, tappedAt + cooldown - engine::Time::time()) + 0.2f);
+    EXPECT_TRUE(button->btn->enabled()) << "the cooldown ended on time";
+    EXPECT_FALSE(button->transform()->GetChild(0)->gameObject()->activeSelf()) << "the shade is gone";
+    // And it fires again once the energy allows.
+    EnergyGenerator* energy = EnergyGenerator::instance();
+    for (int i = 0; i < 60 * 60 && !button->btn->IsInteractable(); ++i) Step();
+    const int before = energy->CurrentEnergyAmount();
+    Tap(button->btn.Get());
+    EXPECT_EQ(energy->CurrentEnergyAmount(), before - button->energyConsumeAmount) << "the tap did nothing";
+}
+
+// A stored level and checkpoint count that the game could not have written (an edited or
+// damaged store) are read as the nearest it could: the level text, the road's look and the
+// enemies' strength all agree with that level, and passing a checkpoint counts on from it.
+TEST_F(WholeLevel, AStoredLevelOutOfRangeIsPlayedAsTheNearestTheGameCouldWrite) {
+    // What the player sees of a level: its text, the road's colours, the guards' health.
+    struct Look {
+        std::string text;
+        std::vector<engine::Color> road;
+        std::vector<int> guards;
+    };
+    const auto launchAt = [&](int level, int sections) {
+        prefs_.SetInt(PrefKeys::KEY_CURRENT_LEVEL, level);
+        prefs_.SetInt(TextResources::KEY_LEVEL_SECTION_FINISHED, sections);
+        LaunchPastTutorial();
+        Look look{LevelText(), {}, {}};
+        std::vector<engine::MeshRenderer*> renderers;
+        engine::FindObjectOfType<RoadBuilder>()->gameObject()->GetComponentsInChildren(renderers, true);
+        for (const engine::MeshRenderer* r : renderers) look.road.push_back(r->material().GetColor("_BaseColor"));
+        for (const auto& post : Waves()->enemySpawners) look.guards.push_back(post->enemySoldier->CurrentHP());
+        return look;
+    };
+    const struct {
+        int stored, played;
+        const char* text;
+        int sections, sectionsAfterAChest;  // -1: the level is too strong to reach a chest
+    } cases[] = {{INT_MAX, kMaxStoredLevel, "Level 100001", 0, -1},
+                 {-1, 0, "Level 1", INT_MAX, kMaxStoredCount + 1},
+                 {INT_MIN, 0, "Level 1", INT_MIN, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const Look expected = launchAt(c.played, 0);
+        Quit();
+        const Look look = launchAt(c.stored, c.sections);
+        EXPECT_EQ(look.text, c.text);
+        EXPECT_EQ(look.text, expected.text);
+        EXPECT_TRUE(look.road == expected.road) << "the road looks like another level's";
+        EXPECT_EQ(look.guards, expected.guards) << "the enemies are scaled for another level";
+        if (c.sectionsAfterAChest >= 0) {
+            // The first checkpoint counts on from the nearest count the game could write.
+            DragPieceToCell(PieceAt(1), CellAt(0, 1));
+            Tap(Menu()->startGameBtn.Get());
+            StepUntilPaused(120.f);
+            ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused) << "the first chest";
+            PassCheckpoint();
+            EXPECT_EQ(prefs_.GetInt(TextResources::KEY_LEVEL_SECTION_FINISHED, -1), c.sectionsAfterAChest);
+        }
+        Quit();
+    }
 }
 
 }  // namespace
