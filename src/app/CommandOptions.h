@@ -1,7 +1,8 @@
 #pragma once
 // The option loop of the commands: "--name value" and "--name=value" alike, and flags that
 // take no value. Each option is handed to `take(name, value)` (a flag with an empty value),
-// which keeps it or says on `err` what is wrong with it and returns false.
+// which keeps it or says on `err` what is wrong with it and returns false. An option given
+// twice is refused (the second would silently win) unless it is `repeatable`.
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
@@ -13,9 +14,20 @@
 template <class Take>
 bool ReadCommandOptions(std::string_view command, const std::vector<std::string>& args,
                         std::initializer_list<std::string_view> flags,
-                        std::initializer_list<std::string_view> withValue, std::ostream& err, Take&& take) {
+                        std::initializer_list<std::string_view> withValue,
+                        std::initializer_list<std::string_view> repeatable, std::ostream& err, Take&& take) {
     const auto listed = [](std::initializer_list<std::string_view> names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::vector<std::string> seen;
+    const auto once = [&](const std::string& name) {
+        if (listed(repeatable, name)) return true;
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            err << "turretdeck " << command << ": " << name << " given twice\n";
+            return false;
+        }
+        seen.push_back(name);
+        return true;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -26,7 +38,7 @@ bool ReadCommandOptions(std::string_view command, const std::vector<std::string>
             name = name.substr(0, equals);
         }
         if (!inlineValue && listed(flags, name)) {
-            if (!take(name, value)) return false;
+            if (!once(name) || !take(name, value)) return false;
             continue;
         }
         if (!listed(withValue, name)) {
@@ -40,7 +52,7 @@ bool ReadCommandOptions(std::string_view command, const std::vector<std::string>
             }
             value = args[++i];
         }
-        if (!take(name, value)) return false;
+        if (!once(name) || !take(name, value)) return false;
     }
     return true;
 }

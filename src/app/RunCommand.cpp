@@ -40,6 +40,9 @@ struct RunOptions {
     bool play = false;
 };
 
+// The longest run: a day of game time. A typo's extra digits would otherwise run for years.
+constexpr int64_t kMostFrames = 60 * 60 * 60 * 24;
+
 // The main-scene frame after which the purchases and the run start happen: the stored layout
 // is placed two frames in, and the pieces attach at the end of the next one.
 constexpr int64_t kActionFrame = 3;
@@ -73,15 +76,15 @@ std::string Buy(const std::string& what) {
 bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err) {
     const bool read = ReadCommandOptions(
         "run", args, {"--play"},
-        {"--frames", "--seed", "--data", "--decimal-separator", "--group-separator", "--buy"}, err,
+        {"--frames", "--seed", "--data", "--decimal-separator", "--group-separator", "--buy"}, {"--buy"}, err,
         [&](const std::string& name, const std::string& value) {
             if (name == "--play") {
                 options.play = true;
             } else if (name == "--frames") {
                 const auto frames = ParseNumber<int64_t>(value);
-                if (!frames || *frames < 0) {
-                    err << "turretdeck run: --frames takes a whole number of frames, 0 or more, not '" << value
-                        << "'\n";
+                if (!frames || *frames < 0 || *frames > kMostFrames) {
+                    err << "turretdeck run: --frames takes a whole number of frames from 0 to " << kMostFrames
+                        << " (a day at 60 frames a second), not '" << value << "'\n";
                     return false;
                 }
                 options.frames = *frames;
@@ -153,10 +156,16 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     // Held until the run ends: a second copy on the same folder stops here.
     std::string lockError;
-    const std::unique_ptr<engine::DataFolderLock> lock = engine::DataFolderLock::Acquire(folder.path, lockError);
+    bool heldElsewhere = false;
+    const std::unique_ptr<engine::DataFolderLock> lock =
+        engine::DataFolderLock::Acquire(folder.path, lockError, &heldElsewhere);
     if (!lock) {
-        err << "turretdeck run: " << lockError << "; stopped, so that the two do not overwrite each other's "
-            << "progress\n";
+        if (heldElsewhere)
+            err << "turretdeck run: " << lockError << "; stopped, so that the two do not overwrite each other's "
+                << "progress\n";
+        else
+            err << "turretdeck run: " << lockError << "; give a folder this user may write with --data DIR "
+                << "(or TURRETDECK_DATA)\n";
         return 1;
     }
 

@@ -20,7 +20,7 @@ namespace {
 
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& err) {
     const bool read = ReadCommandOptions(
-        "sim", args, {"--json"}, {"--levels", "--seed", "--seeds", "--bot", "--data"}, err,
+        "sim", args, {"--json"}, {"--levels", "--seed", "--seeds", "--bot", "--data"}, {}, err,
         [&](const std::string& name, const std::string& value) {
             if (name == "--json") {
                 options.json = true;

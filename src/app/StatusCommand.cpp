@@ -1,10 +1,13 @@
 #include "app/StatusCommand.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -26,8 +29,9 @@ using OrderedJson = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr const char* kStatusUsage =
-    "usage: turretdeck status [--data DIR]\n"
-    "Prints the stored progress (game data file and preferences) as one JSON object.\n";
+    "usage: turretdeck status [--data DIR] [--pretty]\n"
+    "Prints the stored progress (game data file and preferences) as one JSON object:\n"
+    "on one line, or indented with --pretty (the default on a terminal).\n";
 
 // Looks into a data folder without ever changing it: the preferences store would move an
 // unreadable file aside, which a status report must not do.
@@ -323,19 +327,31 @@ std::string StatusReportJson(engine::IFileStore& files) {
 
 int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const engine::EnvironmentLookup& getenv) {
+    bool pretty = &out == &std::cout && isatty(STDOUT_FILENO);
+    int dataOptions = 0, prettyOptions = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             out << kStatusUsage;
             return 0;
         }
-        if (arg == engine::kDataFolderOption) {
+        if (arg == "--pretty") {
+            pretty = true;
+            ++prettyOptions;
+        } else if (arg == engine::kDataFolderOption) {
             ++i;  // its folder; a missing one is reported below
-            continue;
+            ++dataOptions;
+        } else if (arg.starts_with(std::string(engine::kDataFolderOption) + "=")) {
+            ++dataOptions;
+        } else {
+            err << "turretdeck status: unknown option '" << arg << "'\n" << kStatusUsage;
+            return 2;
         }
-        if (arg.starts_with(std::string(engine::kDataFolderOption) + "=")) continue;
-        err << "turretdeck status: unknown argument '" << arg << "'\n" << kStatusUsage;
-        return 2;
+        if (dataOptions > 1 || prettyOptions > 1) {
+            err << "turretdeck status: " << (dataOptions > 1 ? engine::kDataFolderOption : "--pretty")
+                << " given twice\n" << kStatusUsage;
+            return 2;
+        }
     }
 
     engine::DataFolder folder;
@@ -370,7 +386,7 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
     AddStoreReport(files, report, folderState, folderProblem);
     report["dataFolder"] = std::move(dataFolder);
     // A path or a reason that is not UTF-8 must not stop the report.
-    out << report.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) << "\n";
+    out << report.dump(pretty ? 2 : -1, ' ', false, OrderedJson::error_handler_t::replace) << "\n";
     return 0;
 }
 

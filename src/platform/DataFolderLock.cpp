@@ -15,7 +15,9 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, std::string& error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, std::string& error,
+                                                       bool* heldElsewhere) {
+    if (heldElsewhere) *heldElsewhere = false;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -37,6 +39,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, 
         const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
         ::close(fd);
         if (err == EWOULDBLOCK) {
+            if (heldElsewhere) *heldElsewhere = true;
             error = "another copy of the game";
             if (n > 0) error += " (process " + std::string(holder, static_cast<std::size_t>(n)) + ")";
             error += " is using the data folder '" + folder.string() + "'";

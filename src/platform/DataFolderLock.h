@@ -19,8 +19,10 @@ public:
     static constexpr const char* kFileName = "turretdeck.lock";
 
     // Creates the folder if needed and takes the lock; null with the reason in `error` when
-    // another process holds it or the lock file cannot be made.
-    static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, std::string& error);
+    // another process holds it (then `*heldElsewhere` is set) or the folder or the lock file
+    // cannot be made.
+    static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, std::string& error,
+                                                   bool* heldElsewhere = nullptr);
 
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

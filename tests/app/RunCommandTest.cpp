@@ -79,6 +79,22 @@ TEST_F(RunCommand, ASecondCopyOnTheSameDataFolderStops) {
     EXPECT_FALSE(fs::exists(folder_ / "loc_gd_v2.dat"));
 }
 
+// A folder that cannot be made is the user's to choose again, not a second copy's doing.
+TEST_F(RunCommand, ADataFolderThatCannotBeMadeSaysWhatToDo) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's storage has no folders to refuse";
+#endif
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "file") << "a file, not a folder";
+    const std::string nope = (folder_ / "file" / "nope").string();
+    EXPECT_EQ(Run({"--frames", "0", "--data", nope}), 1);
+    EXPECT_EQ(err_.str().find("turretdeck run: cannot create data folder '" + nope + "': "), 0u) << err_.str();
+    EXPECT_NE(err_.str().find("; give a folder this user may write with --data DIR (or TURRETDECK_DATA)\n"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(err_.str().find("overwrite"), std::string::npos) << err_.str();
+}
+
 // Nothing could be written (here a folder sits where the data file goes): the run says so
 // and fails, instead of reporting success.
 TEST_F(RunCommand, ARunWhoseSavesAllFailedExitsNonZero) {
@@ -129,7 +145,11 @@ TEST_F(RunCommand, BadOptionsExitTwoWithAReason) {
     const Case cases[] = {
         {{}, "--frames N is required"},
         {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "-3"}, "--frames takes a whole number of frames, 0 or more, not '-3'"},
+        {{"--frames", "-3"}, "--frames takes a whole number of frames from 0 to 5184000 (a day at 60 frames a "
+                             "second), not '-3'"},
+        {{"--frames", "99999999999"}, "from 0 to 5184000 (a day at 60 frames a second), not '99999999999'"},
+        {{"--frames", "5", "--frames", "7"}, "--frames given twice"},
+        {{"--frames", "5", "--play", "--play"}, "--play given twice"},
         {{"--frames", "ten"}, "not 'ten'"},
         {{"--frames", "1", "--seed", "x"}, "--seed takes a whole number"},
         {{"--frames", "1", "--fast"}, "unknown option '--fast'"},

@@ -54,7 +54,16 @@ TEST(SimCommand, BadOptionsAreRefusedWithTheReason) {
         {{"--fast"}, "unknown option '--fast'"},
         {{"--seeds", "0"}, "balance: --seeds takes a whole number, 1 or more, not '0'", &RunBalanceCommand},
         {{"--levels=-2"}, "balance: --levels takes a whole number, 1 or more, not '-2'", &RunBalanceCommand},
-        {{"--json"}, "balance: unknown option '--json'", &RunBalanceCommand},
+        {{"--fast"}, "balance: unknown option '--fast'", &RunBalanceCommand},
+        {{"--seeds", "2", "--seeds", "3"}, "balance: --seeds given twice", &RunBalanceCommand},
+        {{"--levels", "3", "--levels=4"}, "sim: --levels given twice"},
+        {{"--jobs", "0"}, "balance: --jobs takes a whole number of processes from 1 to 256, not '0'", &RunBalanceCommand},
+        {{"--shard", "3/2", "--json"}, "balance: --shard takes I/M, part I of M parts (1 <= I <= M), not '3/2'",
+         &RunBalanceCommand},
+        {{"--shard", "1/2"}, "balance: --shard writes one part of the sweep for --merge; add --json", &RunBalanceCommand},
+        {{"--merge"}, "balance: --merge needs the files", &RunBalanceCommand},
+        {{"--merge", "a.json", "--seeds", "3"}, "balance: --merge takes the sweep from its files; leave out --seeds",
+         &RunBalanceCommand},
     };
     for (const Case& c : cases) {
         const Result r = RunCommandLine(c.command, c.args);
@@ -178,9 +187,12 @@ TEST(SimCommand, ShowsProgressOnStandardErrorOnlyWhenItIsATerminal) {
 
     // One seed alone shows nothing, even on a terminal; the balance table counts its seeds.
     EXPECT_EQ(terminal(&RunSimCommand, {"--levels", "1"}).second.find("seed"), std::string::npos);
-    const auto balance = terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1"}).second;
-    EXPECT_NE(balance.find("\rturretdeck balance: plain, seed 1 (1/1)"), std::string::npos) << balance;
-    EXPECT_NE(balance.find("\rturretdeck balance: upgrader, seed 1 (1/1)"), std::string::npos) << balance;
+    const auto balance = terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1", "--jobs", "1"}).second;
+    EXPECT_NE(balance.find("\rturretdeck balance: 1 of 2 runs played"), std::string::npos) << balance;
+    EXPECT_NE(balance.find("\rturretdeck balance: 2 of 2 runs played"), std::string::npos) << balance;
+    const auto processes = terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1", "--jobs", "2"}).second;
+    EXPECT_NE(processes.find("\rturretdeck balance: 2 of 2 runs played (2 processes)"), std::string::npos)
+        << processes;
 }
 #endif
 

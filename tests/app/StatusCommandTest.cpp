@@ -184,6 +184,16 @@ TEST(StatusReport, ListsDroppedEntriesAndSetAsideCopiesOfAnyStore) {
     EXPECT_EQ(files.Contents().size(), 4u) << "the report changes nothing";
 }
 
+TEST_F(StatusCommandTest, PrettyIsTheSameObjectIndented) {
+    fs::create_directories(data);
+    const StatusResult line = Status({"--data", data.string()});
+    ASSERT_EQ(line.code, 0);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunStatusCommand({"--data", data.string(), "--pretty"}, out, err, [](const char*) -> const char* { return nullptr; }), 0);
+    EXPECT_NE(out.str().find("\n  \"dataFile\": {\n    \"state\""), std::string::npos) << out.str();
+    EXPECT_EQ(Json::parse(out.str()), line.json);
+}
+
 TEST_F(StatusCommandTest, FindsTheFolderAsTheGameDoes) {
     fs::create_directories(data);
     StatusResult r = Status({}, {{"TURRETDECK_DATA", data.string()}, {"HOME", "/nonexistent-home"}});
@@ -210,9 +220,11 @@ TEST_F(StatusCommandTest, BadArgumentsExitTwoWithAMessage) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--frames", "3"}, "unknown argument '--frames'"},
+        {{"--frames", "3"}, "unknown option '--frames'"},
         {{"--data"}, "--data needs a folder"},
         {{"--data="}, "--data needs a folder"},
+        {{"--data", "/a", "--data=/b"}, "--data given twice"},
+        {{"--pretty", "--pretty"}, "--pretty given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
