@@ -8,6 +8,7 @@
 
 #include "AllocCounter.h"
 #include "combat/CacheCollidingGameObjects.h"
+#include "combat/Move.h"
 #include "core/GameManager.h"
 #include "fx/EffectsManager.h"
 #include "platform/Animator.h"
@@ -22,7 +23,6 @@
 #include "ui/AnimatedTextEffectController.h"
 #include "units/EnemySoldierController.h"
 #include "units/HealthBarController.h"
-#include "units/Move.h"
 
 namespace {
 

@@ -5,9 +5,6 @@
 # those of the folders listed before it, never one listed after it. A folder of src/ that is
 # not in LAYERS fails too: where it stands must be decided, not found out later. FOLDERS
 # (default: every folder of LAYERS) narrows the files read, so each library checks its own.
-# KNOWN lists includes against the order still waiting to be turned round, as
-# "src/<file>><include>"; each is reported as known, and a listed include that is gone fails,
-# so the list only shrinks.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SRC OR NOT LAYERS)
@@ -24,7 +21,6 @@ foreach(_layer IN LISTS LAYERS)
 endforeach()
 
 set(_faults "")
-set(_seen "")
 file(GLOB _present LIST_DIRECTORIES true RELATIVE "${SRC}" "${SRC}/*")
 foreach(_dir IN LISTS _present)
     if(IS_DIRECTORY "${SRC}/${_dir}" AND NOT DEFINED _rank_${_dir})
@@ -56,27 +52,11 @@ foreach(_dir IN LISTS FOLDERS)
                 continue()
             endif()
             if(_rank_${_to} GREATER _rank_${_dir})
-                if("src/${_name}>${_include}" IN_LIST KNOWN)
-                    list(APPEND _seen "src/${_name}>${_include}")
-                    continue()
-                endif()
                 list(APPEND _faults "src/${_name} includes \"${_include}\": ${_dir} may not use ${_to}, which is above it")
             endif()
         endforeach()
     endforeach()
 endforeach()
-
-foreach(_known IN LISTS KNOWN)
-    string(REGEX REPLACE ">.*$" "" _known_file "${_known}")
-    string(REGEX REPLACE "^src/([^/]+)/.*$" "\\1" _known_dir "${_known_file}")
-    if(_known_dir IN_LIST FOLDERS AND NOT _known IN_LIST _seen)
-        list(APPEND _faults "${_known} is listed as a known include against the order but is gone: take it off the list")
-    endif()
-endforeach()
-list(LENGTH _seen _seen_count)
-if(_seen_count GREATER 0)
-    message(STATUS "${_seen_count} known include(s) against the order wait to be turned round")
-endif()
 
 if(_faults)
     list(LENGTH _faults _count)

@@ -4,9 +4,9 @@
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/MoneyManager.h"
+#include "core/NumberFormat.h"
 #include "core/StoredInt.h"
-#include "economy/MoneyManager.h"
-#include "economy/NumberFormat.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"

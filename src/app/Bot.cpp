@@ -19,7 +19,7 @@
 #include "combat/PlayerWeapons.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "level/WorldProgressBarManager.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"

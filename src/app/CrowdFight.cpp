@@ -11,7 +11,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "fx/EffectsManager.h"
 #include "units/EnemySoldierController.h"
 #include "units/SoldierController.h"

@@ -1,6 +1,6 @@
-#include "app/RunCommand.h"
 #include "app/CommandOptions.h"
 #include "app/ParseNumber.h"
+#include "app/RunCommand.h"
 
 #include <charconv>
 #include <cstdint>
@@ -9,15 +9,15 @@
 #include <optional>
 #include <stdexcept>
 
+#include "board/WeaponUpgradeManager.h"
 #include "content/AssetReader.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
-#include "board/WeaponUpgradeManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
+#include "core/NumberFormat.h"
 #include "economy/TankUpgrade.h"
-#include "economy/NumberFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/DataFolderLock.h"
 #include "platform/HeadlessHost.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "abilities/EnergyGenerator.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeView.h"
 #include "economy/WeaponUpgradeCard.h"

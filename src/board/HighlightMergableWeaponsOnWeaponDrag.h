@@ -6,7 +6,7 @@
 // on creation) and Outline components on the piece.
 #include <memory>
 
-#include "board/WeaponData.h"
+#include "combat/WeaponData.h"
 #include "platform/Component.h"
 #include "platform/Maths.h"
 

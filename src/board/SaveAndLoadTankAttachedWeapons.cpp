@@ -10,6 +10,7 @@
 #include "board/WeaponSpawner.h"
 #include "combat/BaseWeaponModel.h"
 #include "core/GameManager.h"
+#include "core/Provider.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Transform.h"
@@ -85,6 +86,9 @@ WeaponCell* CellOfRecord(engine::Transform* cells, const AttachedWeaponData& rec
 }
 
 }  // namespace
+
+const bool SaveAndLoadTankAttachedWeapons::kProvidesTankLayout =
+    Provider<ITankLayout>::Set([]() -> ITankLayout* { return instance(); });
 
 void SaveAndLoadTankAttachedWeapons::Init() { persistOnSceneLoad = false; }
 

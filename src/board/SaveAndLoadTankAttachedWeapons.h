@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/AttachedWeaponData.h"
+#include "combat/ITankLayout.h"
 #include "core/MonoSingleton.h"
 #include "core/PrefKeys.h"
 #include "platform/GameObject.h"
@@ -24,7 +25,7 @@ class WeaponCell;
 class WeaponCellGroup;
 enum class GameState : int32_t;
 
-class SaveAndLoadTankAttachedWeapons : public MonoSingleton<SaveAndLoadTankAttachedWeapons> {
+class SaveAndLoadTankAttachedWeapons : public MonoSingleton<SaveAndLoadTankAttachedWeapons>, public ITankLayout {
 public:
     static constexpr const char* kTypeName = "SaveAndLoadTankAttachedWeapons";
     // Preference string: the layout as compact JSON. GameManager deletes it when a level is won.
@@ -42,7 +43,7 @@ public:
     // A piece was attached with `cell` as its anchor.
     void WeaponAttached(WeaponCell* cell, BaseWeaponModel* weaponModel);
     // A weapon left the tank's weapon set.
-    void WeaponDetached(BaseWeaponModel* weaponModel);
+    void WeaponDetached(BaseWeaponModel* weaponModel) override;
     // A merge has just raised the level of the piece of this model.
     void IncreaseWeaponLevel(BaseWeaponModel* weaponModel);
     // Stores the layout and makes the store durable at once.
@@ -81,4 +82,8 @@ private:
     bool PlaceOfCell(WeaponCell* cell, std::pair<int, int>& coordinates, int& groupIndex) const;
 
     bool loaded_ = false;  // the stored layout has been read and placed
+
+private:
+    // Provides the layout to the tank's weapon list (core/Provider.h).
+    static const bool kProvidesTankLayout;
 };

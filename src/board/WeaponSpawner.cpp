@@ -11,15 +11,16 @@
 #include "combat/BaseWeaponModel.h"
 #include "combat/PlayerWeapons.h"
 #include "core/GameManager.h"
+#include "core/ICameraRig.h"
+#include "core/IMenu.h"
+#include "core/Provider.h"
 #include "core/StoredInt.h"
-#include "level/CameraController.h"
 #include "platform/Ease.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Services.h"
-#include "ui/MenuManager.h"
-#include "ui/WorldToUiMoveAnimate.h"
+#include "util/WorldToUiMoveAnimate.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void WeaponSpawner::SpawnWeapons() {
     engine::IPrefs& prefs = engine::Services::Prefs();
     const int batch = ReadStoredInt(KEY_WEAPON_SPAWN_AMOUNT, 0, 0, kMaxStoredCount);
     PlayerWeapons* tankWeapons = GetComponentInParent<PlayerWeapons>(true);
-    CameraController* camera = CameraController::instance();
+    ICameraRig* camera = Provider<ICameraRig>::Get();
 
     for (int i = 0; i < kBatchSize; ++i) {
         engine::Transform* slot = GetEmptyWeaponSlot();
@@ -162,8 +163,8 @@ void WeaponSpawner::SpawnWeapons() {
             mergeLessonPending_ = true;
             StartRoutine(LockTutorialPieces());
             if (engine::GameObject* grid = attachGrid.Get()) grid->SetActive(false);
-            if (MenuManager* menu = MenuManager::instance()) {
-                menu->ForceDisablePlayButton = true;
+            if (IMenu* menu = Provider<IMenu>::Get()) {
+                menu->SetPlayButtonsHeldOff(true);
                 menu->SetPlayButtonsActive(false);
             }
         }
@@ -364,7 +365,7 @@ void WeaponSpawner::EndMergeLesson() {
     OnSecondTutorialPieceAttached(nullptr);
     // Play needs a weapon on the tank, as always outside the lesson.
     const PlayerWeapons* tankWeapons = GetComponentInParent<PlayerWeapons>(true);
-    if (MenuManager* menu = MenuManager::instance())
+    if (IMenu* menu = Provider<IMenu>::Get())
         menu->SetPlayButtonsActive(tankWeapons && !tankWeapons->AllWeapons().empty());
 }
 
@@ -374,8 +375,8 @@ void WeaponSpawner::OnSecondTutorialPieceAttached(Weapon* /*piece*/) {
         attach->CancelSequence();
         attach->gameObject()->SetActive(false);
     }
-    if (MenuManager* menu = MenuManager::instance()) {
-        menu->ForceDisablePlayButton = false;
+    if (IMenu* menu = Provider<IMenu>::Get()) {
+        menu->SetPlayButtonsHeldOff(false);
         menu->SetPlayButtonsActive(true);
     }
 }

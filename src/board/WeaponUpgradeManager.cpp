@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/MoneyManager.h"
 #include "core/StoredInt.h"
-#include "economy/MoneyManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 

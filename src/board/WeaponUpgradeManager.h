@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/WeaponData.h"
 #include "board/WeaponSprites.h"
+#include "combat/WeaponData.h"
 #include "core/MonoSingleton.h"
 #include "platform/Event.h"
 #include "units/SoldierType.h"

@@ -2,12 +2,56 @@
 
 #include <string>
 
+#include "core/Provider.h"
+#include "fx/HapticsManager.h"
 #include "platform/Log.h"
 #include "platform/Outline.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "units/BaseSoldierModel.h"
-#include "fx/HapticsManager.h"
+#include "units/ISoldierWeapons.h"
+
+HapticType ShotCue(SoldierType kind) {
+    switch (kind) {
+        case SoldierType::Catapult:
+            return HapticType::ShotCatapult;
+        case SoldierType::Arrow:
+            return HapticType::ShotArrow;
+        case SoldierType::Rockets_4:
+        case SoldierType::Rockets_3:
+        case SoldierType::Rockets_1:
+        case SoldierType::Rockets_1_small:
+            return HapticType::ShotRockets;
+        case SoldierType::Cannon:
+            return HapticType::ShotCannon;
+        case SoldierType::FlameThrower:
+            return HapticType::ShotFlame;
+        case SoldierType::Railgun:
+            return HapticType::ShotRailgun;
+        default:
+            return HapticType::ShotEnemy;
+    }
+}
+
+namespace {
+
+// Makes a soldier's weapons ready for it (units/ISoldierWeapons.h).
+class SoldierWeapons final : public ISoldierWeapons {
+public:
+    void InitWeapons(const BaseWeaponModelList& weapons, const WeaponModel& model, BaseSoldierModel* owner) override {
+        for (size_t i = 0; i < weapons.size(); ++i) {
+            BaseWeaponModel* weapon = weapons[i].Get();
+            if (!weapon) continue;
+            weapon->InitWeapon(model, owner, weapon->CurrentLevel());
+        }
+    }
+};
+
+SoldierWeapons soldierWeapons;
+[[maybe_unused]] const bool kProvidesSoldierWeapons =
+    Provider<ISoldierWeapons>::Set([]() -> ISoldierWeapons* { return &soldierWeapons; });
+
+}  // namespace
 
 void BaseWeaponModel::Awake() {
     RegisterInvokable(kDeactivateFiringFX, [this] { DeactivateFiringFX(); });

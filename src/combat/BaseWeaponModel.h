@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "board/WeaponData.h"
-#include "combat/WeaponModel.h"
+#include "combat/WeaponData.h"
+#include "fx/HapticType.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Maths.h"
@@ -16,8 +16,13 @@
 #include "platform/Routine.h"
 #include "platform/Transform.h"
 #include "units/SoldierType.h"
+#include "units/WeaponModel.h"
 
 class BaseSoldierModel;
+
+// The sound of a shot by the firing weapon's kind: the four rocket launchers share one, every
+// enemy kind fires the enemy shot.
+HapticType ShotCue(SoldierType kind);
 
 class BaseWeaponModel : public engine::Behaviour {
 public:

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "combat/BaseWeaponModel.h"
+#include "combat/ITankLayout.h"
 #include "core/GameManager.h"
+#include "core/IMenu.h"
+#include "core/Provider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "ui/MenuManager.h"
 #include "units/BaseSoldierModel.h"
 #include "units/SoldierController.h"
 #include "units/SoldierModel.h"
@@ -27,11 +28,11 @@ void PlayerWeapons::RemoveWeapon(BaseWeaponModel* weapon) {
     auto found = std::find(weapons->begin(), weapons->end(), weapon);
     if (weapon && found != weapons->end()) weapons->erase(found);
     RefreshPlayButtons();
-    if (auto* layout = SaveAndLoadTankAttachedWeapons::instance()) layout->WeaponDetached(weapon);
+    if (ITankLayout* layout = Provider<ITankLayout>::Get()) layout->WeaponDetached(weapon);
 }
 
 void PlayerWeapons::RefreshPlayButtons() const {
-    if (MenuManager* menu = MenuManager::instance()) menu->SetPlayButtonsActive(!weapons->empty());
+    if (IMenu* menu = Provider<IMenu>::Get()) menu->SetPlayButtonsActive(!weapons->empty());
 }
 
 void PlayerWeapons::DoubleWeaponsFireRate(float duration) {

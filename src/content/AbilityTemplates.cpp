@@ -23,9 +23,12 @@
 #include "combat/CacheCollidingGameObjects.h"
 #include "combat/DamageEnemeisOnTrigger.h"
 #include "combat/ExplosiveAmmunition.h"
+#include "combat/Move.h"
 #include "combat/PlayerWeapons.h"
 #include "content/Templates.h"
 #include "content/UiWidgets.h"
+#include "level/Chest.h"
+#include "level/ChestCollector.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -40,14 +43,11 @@
 #include "platform/SphereCollider.h"
 #include "platform/Text.h"
 #include "platform/TextAnchor.h"
-#include "level/Chest.h"
-#include "level/ChestCollector.h"
 #include "ui/MenuManager.h"
-#include "util/TwoWayRotator.h"
 #include "units/EnemySoldierInitData.h"
-#include "units/Move.h"
 #include "units/SoldierController.h"
 #include "units/SoldierTierLevelModel.h"
+#include "util/TwoWayRotator.h"
 
 using namespace engine;
 using content_ui::Bar;

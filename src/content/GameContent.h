@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/WeaponData.h"
+#include "combat/WeaponData.h"
 #include "content/AbilityContent.h"
 #include "content/AudioContent.h"
 #include "content/LevelContent.h"

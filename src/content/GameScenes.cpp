@@ -21,9 +21,9 @@
 #include "core/FrameRateSetter.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
+#include "core/MoneyManager.h"
 #include "core/ScreenSleepSetter.h"
 #include "core/SessionManager.h"
-#include "economy/MoneyManager.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeView.h"
 #include "economy/WeaponUpgradeCard.h"
@@ -52,8 +52,8 @@
 #include "ui/GameOverPanel.h"
 #include "ui/MenuManager.h"
 #include "ui/MenuTabModel.h"
-#include "ui/WorldToUiMoveAnimate.h"
 #include "units/SoldiersManager.h"
+#include "util/WorldToUiMoveAnimate.h"
 
 using namespace engine;
 using content_ui::Bar;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/Move.h"
 #include "content/AbilityTemplates.h"
 #include "content/Templates.h"
 #include "content/UiWidgets.h"
@@ -33,7 +34,6 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "units/EnemySoldierController.h"
-#include "units/Move.h"
 
 using namespace engine;
 using content_ui::Bar;

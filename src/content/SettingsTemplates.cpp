@@ -5,8 +5,8 @@
 
 #include "content/UiWidgets.h"
 #include "fx/AudioSourceVolumeController.h"
-#include "fx/GameEventCues.h"
 #include "fx/HapticsManager.h"
+#include "level/GameEventCues.h"
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"

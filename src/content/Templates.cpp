@@ -4,11 +4,13 @@
 #include <string>
 
 #include "board/SaveAndLoadTankAttachedWeapons.h"
+#include "board/TankExplodeOnDie.h"
 #include "combat/AmmunitionController.h"
 #include "content/UiWidgets.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/AnimatedWeaponController.h"
 #include "combat/CacheCollidingGameObjects.h"
+#include "combat/Move.h"
 #include "combat/MultishotWeaponController.h"
 #include "combat/PlayerWeapons.h"
 #include "combat/RifleWeaponController.h"
@@ -33,10 +35,8 @@
 #include "units/DestroyOnHealthDeepleted.h"
 #include "units/EnemySoldierController.h"
 #include "units/HealthBarController.h"
-#include "units/Move.h"
 #include "units/Player.h"
 #include "units/SoldierController.h"
-#include "units/TankExplodeOnDie.h"
 #include "util/DeactivateWhenParticlesEnd.h"
 #include "util/PlaceOnEnable.h"
 

@@ -7,13 +7,13 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/IPlayerTank.h"
+#include "core/MoneyManager.h"
 #include "core/StoredInt.h"
-#include "economy/MoneyManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Services.h"
-#include "units/SoldierController.h"
 
 namespace {
 
@@ -43,15 +43,14 @@ void DataManager::Awake() {
 void DataManager::Start() {
     GameManager* game = GameManager::instance();
     engine::GameObject* player = game ? game->player.Get() : nullptr;
-    auto* tank = player ? player->GetComponent<SoldierController>() : nullptr;
+    auto* tank = player ? player->GetComponent<IPlayerTank>() : nullptr;
     if (!tank) {
         engine::Log::Warning(
             "DataManager: the player has no SoldierController, so the tank's death will not save the game "
             "data");
         return;
     }
-    tankHpChanged_ = tank->OnHpChanged.Subscribe([this](BaseSoldierModel* model) {
-        if (!model->IsDead()) return;
+    tankHpChanged_ = tank->SubscribeToDeath([this] {
         tankHpChanged_.Reset();
         Save();
     });

@@ -1,16 +1,16 @@
 #include "core/GameManager.h"
 
 #include "core/DataManager.h"
+#include "core/IMenu.h"
+#include "core/IPlayerTank.h"
 #include "core/PrefKeys.h"
+#include "core/Provider.h"
 #include "core/SessionManager.h"
 #include "core/StoredInt.h"
 #include "core/TextResources.h"
 #include "platform/IAnalytics.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
-#include "ui/MenuManager.h"
-#include "ui/PanelType.h"
-#include "units/BaseSoldierModel.h"
 
 void GameManager::Init() { persistOnSceneLoad = false; }
 
@@ -22,7 +22,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    if (MenuManager* menu = MenuManager::instance()) menu->TogglePanel(PanelType::Menu, true);
+    if (IMenu* menu = Provider<IMenu>::Get()) menu->TogglePanel(PanelType::Menu, true);
     if (SessionManager* session = SessionManager::instance()) session->AdaptCameraToDevice();
 }
 
@@ -31,7 +31,7 @@ void GameManager::Start() {
 void GameManager::StartGame() {
     if (gameState_ == GameState::Started) return;
     SetState(GameState::Started);
-    if (MenuManager* menu = MenuManager::instance()) menu->TogglePanel(PanelType::GamePlay, true);
+    if (IMenu* menu = Provider<IMenu>::Get()) menu->TogglePanel(PanelType::GamePlay, true);
     OnGameStateChanged.Raise(GameState::Started);
     // After the broadcast, so pieces that are not on a cell have already been put away.
     RefreshAndInitTankWeapons();
@@ -85,7 +85,7 @@ void GameManager::SetState(GameState state) { gameState_ = state; }
 void GameManager::RefreshAndInitTankWeapons() {
     engine::GameObject* tank = player.Get();
     if (!tank) return;
-    if (BaseSoldierModel* model = tank->GetComponent<BaseSoldierModel>()) model->RefreshWeapons();
+    if (IPlayerTank* weapons = tank->GetComponent<IPlayerTank>()) weapons->RefreshTankWeapons();
 }
 
 // The level number is the stored "CurrentLevel", which WorldProgressBarManager owns (it
@@ -106,9 +106,9 @@ void GameManager::ReportLevelEnd(bool didWin) {
 }
 
 void GameManager::ShowGameOverUI() {
-    if (MenuManager* menu = MenuManager::instance()) menu->TogglePanel(PanelType::GameOver, true);
+    if (IMenu* menu = Provider<IMenu>::Get()) menu->TogglePanel(PanelType::GameOver, true);
 }
 
 void GameManager::ShowFinishUI() {
-    if (MenuManager* menu = MenuManager::instance()) menu->TogglePanel(PanelType::GameFinished, true);
+    if (IMenu* menu = Provider<IMenu>::Get()) menu->TogglePanel(PanelType::GameFinished, true);
 }

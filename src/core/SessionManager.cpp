@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "level/CameraController.h"
+#include "core/ICameraRig.h"
+#include "core/Provider.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -57,7 +58,7 @@ float SessionManager::FittedCameraFOV(int screenWidth, int screenHeight) const {
 void SessionManager::AdaptCameraToDevice() {
     if (!shouldAdaptCamera) return;
     const float fov = FittedCameraFOV(engine::Screen::width(), engine::Screen::height());
-    if (CameraController* rig = CameraController::instance()) rig->SetCameraFOV(fov);
+    if (ICameraRig* rig = Provider<ICameraRig>::Get()) rig->SetCameraFOV(fov);
 }
 
 void SessionManager::ToggleSameSession(bool sessionStatus) { isSameSession_ = sessionStatus; }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "economy/MoneyManager.h"
+#include "core/ICameraRig.h"
+#include "core/MoneyManager.h"
+#include "core/Provider.h"
 #include "fx/EffectsManager.h"
-#include "level/CameraController.h"
 
 void FXCoinController::Awake() {
     fxPS = GetComponent<engine::ParticleSystem>();
@@ -16,7 +17,7 @@ void FXCoinController::Awake() {
 
 void FXCoinController::Start() {
     if (MoneyManager* money = MoneyManager::instance()) coinTargetTr = money->GetCoinCollectTarget();
-    if (CameraController* rig = CameraController::instance()) effectParentTr = rig->transform();
+    if (ICameraRig* rig = Provider<ICameraRig>::Get()) effectParentTr = rig->RigTransform();
 }
 
 void FXCoinController::RequestText(const engine::Vector3& at) const {

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "fx/ICoinEffect.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Transform.h"
 
-class FXCoinController : public engine::Behaviour {
+class FXCoinController : public engine::Behaviour, public ICoinEffect {
 public:
     static constexpr int kMaxTexts = 3;
 
@@ -28,7 +29,7 @@ private:
     engine::Ref<engine::Transform> effectParentTr;
 
 public:
-    void SetEarnings(float totalEarnings);
+    void SetEarnings(float totalEarnings) override;
     const std::string& EarningsPerParticle() const { return earningsPerParticle; }
     float CurrentParticleCount() const { return currentParticleCount; }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "economy/TankUpgrade.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "economy/UnitUpgradesManager.h"
 
 namespace {

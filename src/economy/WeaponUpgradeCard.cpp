@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/WeaponUpgradeManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/GameObject.h"
 
 void WeaponUpgradeCard::Awake() {

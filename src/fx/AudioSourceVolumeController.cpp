@@ -1,7 +1,8 @@
 #include "fx/AudioSourceVolumeController.h"
 
+#include "core/Provider.h"
+#include "fx/ISoundSettings.h"
 #include "platform/Maths.h"
-#include "ui/SettingsPanelController.h"
 
 void AudioSourceVolumeController::OnEnable() {
     if (!audioSource) {
@@ -19,7 +20,7 @@ void AudioSourceVolumeController::ApplySetting() {
     engine::AudioSource* source = audioSource.Get();
     if (!source) return;
     // A scene without a settings panel reads as a setting that is not configured: -1, so 0.
-    SettingsPanelController* settings = SettingsPanelController::instance();
+    const ISoundSettings* settings = Provider<ISoundSettings>::Get();
     const float value = settings ? settings->GetSettingValue(settingType) : -1.f;
     source->SetVolume(engine::Mathf::Clamp01(value) * defaultMaxVolume);
 }

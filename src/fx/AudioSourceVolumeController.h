@@ -3,10 +3,10 @@
 // of the player's settings: the setting's value, clamped to 0..1, times the source's own
 // volume as it was first found. With singleUpdate the setting is applied on the second
 // enabling only; without it, on every enabling.
+#include "fx/SettingType.h"
 #include "platform/AudioSource.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "ui/SettingType.h"
 
 class AudioSourceVolumeController : public engine::Behaviour {
 public:

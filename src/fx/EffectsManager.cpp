@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "economy/FXCoinController.h"
 #include "fx/EquipedItemFXController.h"
 #include "fx/GrassCutFXController.h"
+#include "fx/ICoinEffect.h"
+#include "fx/ITextEffect.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/DrawnBehaviour.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
-#include "ui/AnimatedTextEffectController.h"
 
 using namespace engine;
 
@@ -103,10 +103,10 @@ void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, 
     if (!effect) return;
     PlaceAndActivate(*effect, atPos, rot, parent);
     if (!textValue.empty() && IsFloatingText(type))
-        if (auto* text = dynamic_cast<AnimatedTextEffectController*>(effect->effectController.Get()))
+        if (auto* text = dynamic_cast<ITextEffect*>(effect->effectController.Get()))
             text->InitText(textValue, targetToMove);
     if (value > 0.f && (type == EffectType::Coin || type == EffectType::HitCoin))
-        if (auto* coins = dynamic_cast<FXCoinController*>(effect->effectController.Get())) coins->SetEarnings(value);
+        if (auto* coins = dynamic_cast<ICoinEffect*>(effect->effectController.Get())) coins->SetEarnings(value);
 }
 
 void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, int mergeableType,

@@ -39,28 +39,6 @@ std::string_view HapticTypeName(HapticType type) {
     return i >= 0 && i < kHapticTypeCount ? kNames[static_cast<std::size_t>(i)] : std::string_view{};
 }
 
-HapticType ShotCue(SoldierType kind) {
-    switch (kind) {
-        case SoldierType::Catapult:
-            return HapticType::ShotCatapult;
-        case SoldierType::Arrow:
-            return HapticType::ShotArrow;
-        case SoldierType::Rockets_4:
-        case SoldierType::Rockets_3:
-        case SoldierType::Rockets_1:
-        case SoldierType::Rockets_1_small:
-            return HapticType::ShotRockets;
-        case SoldierType::Cannon:
-            return HapticType::ShotCannon;
-        case SoldierType::FlameThrower:
-            return HapticType::ShotFlame;
-        case SoldierType::Railgun:
-            return HapticType::ShotRailgun;
-        default:
-            return HapticType::ShotEnemy;
-    }
-}
-
 std::optional<HapticType> SuperPowerCue(int abilityType) {
     if (abilityType < 1 || abilityType > 6) return std::nullopt;
     return static_cast<HapticType>(static_cast<int>(HapticType::SuperPowerBulletRain) + abilityType - 1);

@@ -2,12 +2,11 @@
 // The feedback cues, by type. Values 0 to 8 each have a vibration pulse (peek for
 // EnableVibration and LevelCompleted, pop for the others); the values from 9 on are this
 // game's sound-only cues: nothing vibrates for them, and each still has its own sound.
-// The values are stable: assets/audio.json names them, and callers compute the shot and
-// superpower cues from a weapon kind or an ability number.
+// The values are stable: assets/audio.json names them, and callers compute the shot cue
+// from a weapon kind (ShotCue, combat/BaseWeaponModel.h) and the superpower cues from an
+// ability number.
 #include <optional>
 #include <string_view>
-
-#include "units/SoldierType.h"
 
 enum class HapticType {
     CloseMenu = 0,
@@ -48,8 +47,5 @@ inline constexpr int kLastVibratingHapticType = 8;
 // The value's name as written in the enumeration ("CloseMenu"); "" outside the table.
 std::string_view HapticTypeName(HapticType type);
 
-// The sound of a shot by the firing weapon's kind: the four rocket launchers share one, every
-// enemy kind fires the enemy shot.
-HapticType ShotCue(SoldierType kind);
 // The sound of a superpower by its ability number (1 to 6); null outside.
 std::optional<HapticType> SuperPowerCue(int abilityType);

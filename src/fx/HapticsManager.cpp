@@ -1,12 +1,13 @@
 #include "fx/HapticsManager.h"
 
+#include "core/Provider.h"
+#include "fx/ISoundSettings.h"
 #include "platform/AudioClip.h"
 #include "platform/GameObject.h"
 #include "platform/Maths.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "platform/Transform.h"
-#include "ui/SettingsPanelController.h"
 
 void HapticsManager::OnEnable() { live_ = this; }
 
@@ -36,7 +37,7 @@ void HapticsManager::Cue(HapticType hapticType, bool vibrate) {
 
 void HapticsManager::RequestHaptic(HapticType hapticType, bool withSFX) {
     if (!engine::Services::Haptics().HasVibrator()) return;
-    SettingsPanelController* settings = SettingsPanelController::instance();
+    const ISoundSettings* settings = Provider<ISoundSettings>::Get();
     if (!settings || settings->GetSettingValue(SettingType::Vibration) < kSettingOffBelow) return;
     switch (hapticType) {
         case HapticType::EnableVibration:
@@ -52,7 +53,7 @@ void HapticsManager::RequestHaptic(HapticType hapticType, bool withSFX) {
 }
 
 void HapticsManager::RequestSoundFX(HapticType hapticType) {
-    SettingsPanelController* settings = SettingsPanelController::instance();
+    const ISoundSettings* settings = Provider<ISoundSettings>::Get();
     if (!settings) return;
     const float volume = settings->GetSettingValue(SettingType::SFX);
     if (volume < kSettingOffBelow) return;

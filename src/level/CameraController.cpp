@@ -3,13 +3,17 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/PanelType.h"
+#include "core/Provider.h"
 #include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "ui/MenuManager.h"
-#include "ui/PanelType.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
+#include "ui/MenuManager.h"
+
+const bool CameraController::kProvidesCameraRig =
+    Provider<ICameraRig>::Set([]() -> ICameraRig* { return instance(); });
 
 void CameraController::Init() { persistOnSceneLoad = false; }
 

@@ -5,6 +5,7 @@
 // start, tank upgrade, idle, tank moving) with short tweens, swinging to the idle placement
 // while paused and to the moving one while the run goes on.
 #include "core/GameState.h"
+#include "core/ICameraRig.h"
 #include "core/MonoSingleton.h"
 #include "level/CameraPositionRotation.h"
 #include "level/WorldBoundaries.h"
@@ -15,7 +16,7 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 
-class CameraController : public MonoSingleton<CameraController> {
+class CameraController : public MonoSingleton<CameraController>, public ICameraRig {
 public:
     static constexpr const char* kTypeName = "CameraController";
     static constexpr float kPlacementTweenTime = 0.5f;
@@ -72,7 +73,7 @@ public:
     void MoveCameraToStartPosition();
     // Places the camera at once at the onboarding or the game start placement; only the first
     // call in a scene counts (the weapon spawner calls it at every spawn).
-    void SetCameraStartPosition(bool isOnboarding);
+    void SetCameraStartPosition(bool isOnboarding) override;
     bool StartPositionSet() const { return startPositionSet; }
 
     // --- follow and countdown ---------------------------------------------------------------
@@ -88,7 +89,7 @@ public:
 
     // Sets the main camera's vertical field of view, fetching the main camera first if none
     // is held. Without a main camera in the scene it logs a warning and changes nothing.
-    void SetCameraFOV(float camFOV);
+    void SetCameraFOV(float camFOV) override;
 
     // --- hooks ------------------------------------------------------------------------------
     void Start();
@@ -98,6 +99,7 @@ public:
     void OnDestroy();
 
     engine::Camera* MainCamera() const { return mainCamera.Get(); }
+    engine::Transform* RigTransform() override { return transform(); }
 
 private:
     void GameManager_OnGameStateChangedHandler(GameState state);
@@ -108,4 +110,8 @@ private:
     engine::Routine CountDown();
 
     engine::Subscription gameStateChanged_;
+
+private:
+    // Provides the rig to the folders below level/ (core/Provider.h).
+    static const bool kProvidesCameraRig;
 };

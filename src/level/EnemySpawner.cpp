@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "combat/Move.h"
 #include "core/GameManager.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "units/BaseSoldierModel.h"
 #include "units/EnemySoldierController.h"
-#include "units/Move.h"
 
 bool EnemySpawner::IsActive() const {
     const EnemySoldierController* guard = enemySoldier.Get();

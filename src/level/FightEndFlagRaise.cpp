@@ -1,8 +1,8 @@
 #include "level/FightEndFlagRaise.h"
 
+#include "combat/Move.h"
 #include "core/GameManager.h"
 #include "platform/GameObject.h"
-#include "units/Move.h"
 
 void FightEndFlagRaise::OnTriggerEnter(engine::Collider* other) {
     if (!other || other->gameObject()->tag() != kPlayerTag) return;

@@ -1,8 +1,8 @@
 #include "level/ScrollTextureBasedOnTankMove.h"
 
+#include "combat/Move.h"
 #include "core/GameManager.h"
 #include "platform/Time.h"
-#include "units/Move.h"
 
 void ScrollTextureBasedOnTankMove::Update() {
     const GameManager* game = GameManager::instance();

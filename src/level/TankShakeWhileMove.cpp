@@ -1,8 +1,8 @@
 #include "level/TankShakeWhileMove.h"
 
+#include "combat/Move.h"
 #include "core/GameManager.h"
 #include "platform/Tween.h"
-#include "units/Move.h"
 
 void TankShakeWhileMove::Update() {
     const GameManager* game = GameManager::instance();

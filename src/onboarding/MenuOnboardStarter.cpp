@@ -1,9 +1,9 @@
 #include "onboarding/MenuOnboardStarter.h"
 
-#include "board/WeaponData.h"
 #include "board/WeaponUpgradeManager.h"
+#include "combat/WeaponData.h"
 #include "core/GameManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "economy/TankUpgrade.h"
 #include "onboarding/MainMenuOnboards.h"
 #include "onboarding/OnboardingManager.h"

@@ -5,13 +5,14 @@
 // to the pool, so the text belongs on the same object as this controller.
 #include <string_view>
 
+#include "fx/ITextEffect.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
 
-class AnimatedTextEffectController : public engine::Behaviour {
+class AnimatedTextEffectController : public engine::Behaviour, public ITextEffect {
 public:
     float animSpeed = 1;
     // Authored, or the first text among this object and its children when enabled.
@@ -25,7 +26,7 @@ public:
 
     // Sets the text and the target (null: drift up). Starts the animation now if the text is
     // showing, otherwise when the object is next enabled.
-    void InitText(std::string_view textValue, engine::Transform* targetToMove);
+    void InitText(std::string_view textValue, engine::Transform* targetToMove) override;
 
     // --- hooks ---------------------------------------------------------------------------
     void OnEnable();

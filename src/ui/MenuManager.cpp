@@ -2,9 +2,12 @@
 
 #include "board/WeaponSpawner.h"
 #include "core/GameManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
+#include "core/Provider.h"
 #include "platform/CanvasGroup.h"
 #include "units/BaseSoldierModel.h"
+
+const bool MenuManager::kProvidesMenu = Provider<IMenu>::Set([]() -> IMenu* { return instance(); });
 
 void MenuManager::Init() { persistOnSceneLoad = false; }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board/RerollValues.h"
+#include "core/IMenu.h"
 #include "core/MonoSingleton.h"
 #include "platform/Button.h"
 #include "platform/Event.h"
@@ -13,11 +14,10 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Text.h"
-#include "ui/PanelType.h"
 
 class WeaponSpawner;
 
-class MenuManager : public MonoSingleton<MenuManager> {
+class MenuManager : public MonoSingleton<MenuManager>, public IMenu {
 public:
     static constexpr const char* kTypeName = "MenuManager";
 
@@ -42,8 +42,9 @@ public:
 
     // --- operations -------------------------------------------------------------------------
     // Showing a panel hides the three others first; hiding touches nothing else.
-    void TogglePanel(PanelType panelType, bool show);
-    void SetPlayButtonsActive(bool active);
+    void TogglePanel(PanelType panelType, bool show) override;
+    void SetPlayButtonsActive(bool active) override;
+    void SetPlayButtonsHeldOff(bool heldOff) override { ForceDisablePlayButton = heldOff; }
     void PlayGame();
     void RerollWeapons();
     void NextLevel();
@@ -61,6 +62,9 @@ public:
     void OnDestroy();  // own destruction step: the registration is kept
 
 private:
+    // Provides this manager to the folders below ui/ (core/Provider.h).
+    static const bool kProvidesMenu;
+
     void MoneyManager_OnMoneyChangedHandler(float newBalance);
     void UpdateRerollButton(float balance);
     engine::Routine ReEnablePlayButtons(float delay);

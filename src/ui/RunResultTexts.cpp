@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/MatchStats.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/Text.h"
 
 void ShowRunResults(engine::Text* killsText, engine::Text* coinsText) {

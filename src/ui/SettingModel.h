@@ -3,10 +3,10 @@
 // shared reference to its model, so both see the value in force.
 #include <string>
 
+#include "fx/SettingType.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "ui/SettingType.h"
 
 struct SettingModel {
     engine::Ref<engine::GameObject> obj;  // the row

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/Provider.h"
 #include "fx/HapticsManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -35,6 +36,9 @@ float StoredOrDefault(SettingType type, float defaultValue) {
 }
 
 }  // namespace
+
+const bool SettingsPanelController::kProvidesSoundSettings =
+    Provider<ISoundSettings>::Set([]() -> ISoundSettings* { return instance(); });
 
 void SettingsPanelController::Awake() {
     for (const std::shared_ptr<SettingModel>& model : settingModels)

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "core/MonoSingleton.h"
+#include "fx/ISoundSettings.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "ui/SettingModel.h"
 
-class SettingsPanelController : public MonoSingleton<SettingsPanelController> {
+class SettingsPanelController : public MonoSingleton<SettingsPanelController>, public ISoundSettings {
 public:
     static constexpr const char* kTypeName = "SettingsPanelController";
     // Vibration switched on at this value or above is felt at once.
@@ -33,13 +34,16 @@ public:
     void ToggleSettingsPanel(bool state);
     void SettingValueChanged(SettingType settingType, float newValue);
     // currentValue of the first model of the type; -1 when there is none.
-    float GetSettingValue(SettingType settingType) const;
+    float GetSettingValue(SettingType settingType) const override;
 
     // --- hooks --------------------------------------------------------------------------
     // Its own creation step; the shared destruction step stays.
     void Awake();
 
 private:
+    // Provides the panel to the sound and haptics code (core/Provider.h).
+    static const bool kProvidesSoundSettings;
+
     void InitControls();
     SettingModel* FirstModel(SettingType settingType) const;
 };

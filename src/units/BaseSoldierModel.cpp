@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "combat/BaseWeaponModel.h"
-#include "combat/WeaponModel.h"
 #include "core/MatchStats.h"
+#include "core/MoneyManager.h"
 #include "core/PrefKeys.h"
+#include "core/Provider.h"
 #include "core/StoredInt.h"
-#include "economy/MoneyManager.h"
 #include "fx/EffectType.h"
 #include "fx/EffectsManager.h"
 #include "fx/HapticsManager.h"
@@ -19,6 +18,7 @@
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "units/HealthBarController.h"
+#include "units/ISoldierWeapons.h"
 
 namespace {
 // The stored level number; enemy health and the damage the tank takes scale with it + 1.
@@ -138,17 +138,10 @@ void BaseSoldierModel::SelectTier() {
 
 void BaseSoldierModel::RefreshWeapons() {
     if (!currentWeapons) return;
-    // By index: a weapon's initialisation may not add to the list, but a stale entry must not
-    // stop the others.
-    const BaseWeaponModelList& weapons = *currentWeapons;
-    for (size_t i = 0; i < weapons.size(); ++i) {
-        BaseWeaponModel* weapon = weapons[i].Get();
-        if (!weapon) continue;
-        WeaponModel model;
-        model.weaponID = currentSoldierModel.soldierID;
-        model.weaponType = currentSoldierType;
-        weapon->InitWeapon(model, this, weapon->CurrentLevel());
-    }
+    WeaponModel model;
+    model.weaponID = currentSoldierModel.soldierID;
+    model.weaponType = currentSoldierType;
+    if (ISoldierWeapons* weapons = Provider<ISoldierWeapons>::Get()) weapons->InitWeapons(*currentWeapons, model, this);
 }
 
 // --- hit points ----------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/GameObject.h"
 #include "platform/Maths.h"
 

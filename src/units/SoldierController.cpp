@@ -100,3 +100,9 @@ engine::Routine SoldierController::DeploySoldier(engine::Ref<engine::Transform> 
         co_await engine::NextFrame{};
     }
 }
+
+engine::Subscription SoldierController::SubscribeToDeath(std::function<void()> onDeath) {
+    return OnHpChanged.Subscribe([onDeath = std::move(onDeath)](BaseSoldierModel* model) {
+        if (model->IsDead()) onDeath();
+    });
+}

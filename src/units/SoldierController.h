@@ -3,13 +3,18 @@
 // and engaging routines of a deployed soldier.
 #include <array>
 
+#include "core/IPlayerTank.h"
 #include "platform/Collider.h"
 #include "platform/Maths.h"
 #include "platform/Routine.h"
 #include "units/BaseSoldierModel.h"
 
-class SoldierController : public BaseSoldierModel {
+class SoldierController : public BaseSoldierModel, public IPlayerTank {
 public:
+    // What core asks of the tank.
+    engine::Subscription SubscribeToDeath(std::function<void()> onDeath) override;
+    void RefreshTankWeapons() override { RefreshWeapons(); }
+
     void InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel, int buildingLevel) override;
     // The base reset, then stops the deployment routine; nothing in the game starts a new one.
     void SpawnSoldier(engine::Transform* unitAssemblePoint, int buildingLevel) override;

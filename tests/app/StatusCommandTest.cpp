@@ -12,7 +12,7 @@
 #include "core/DataManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/HeadlessHost.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/Log.h"

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/WeaponData.h"
 #include "board/WeaponUpgradeManager.h"
 #include "combat/RifleWeaponController.h"
+#include "combat/WeaponData.h"
 #include "core/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "board/WeaponData.h"
 #include "combat/AmmunitionController.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
 #include "combat/CacheCollidingGameObjects.h"
 #include "combat/PlayerWeapons.h"
+#include "combat/WeaponData.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
+#include "core/MoneyManager.h"
 #include "core/PrefKeys.h"
-#include "economy/MoneyManager.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/GameObject.h"

@@ -9,13 +9,14 @@
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
 #include "combat/CacheCollidingGameObjects.h"
+#include "combat/Move.h"
 #include "combat/PlayerWeapons.h"
 #include "content/GameContent.h"
 #include "content/Templates.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "fx/EffectsManager.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
@@ -24,7 +25,6 @@
 #include "platform/RecordingAnalytics.h"
 #include "platform/ScopedServices.h"
 #include "units/EnemySoldierController.h"
-#include "units/Move.h"
 #include "units/SoldierController.h"
 
 namespace {

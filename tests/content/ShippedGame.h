@@ -24,7 +24,7 @@
 #include "combat/PlayerWeapons.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"

@@ -7,7 +7,7 @@
 #include "core/DataManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
 #include "platform/MemoryFileStore.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "board/WeaponData.h"
 #include "board/WeaponUpgradeManager.h"
+#include "combat/WeaponData.h"
 #include "core/DataManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/FaultyFileStore.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "economy/MoneyManager.h"
-#include "economy/NumberFormat.h"
+#include "core/MoneyManager.h"
+#include "core/NumberFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../core/GameLaunch.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"

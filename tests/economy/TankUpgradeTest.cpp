@@ -9,7 +9,7 @@
 
 #include "../board/BoardTestScene.h"
 #include "core/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeStats.h"
 #include "economy/TankUpgradeView.h"

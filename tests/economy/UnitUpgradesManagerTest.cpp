@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "economy/UnitCellController.h"
 #include "economy/UnitUpgradesManager.h"
 #include "economy/UpgradableUnitModel.h"

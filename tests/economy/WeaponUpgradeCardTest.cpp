@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "board/WeaponData.h"
 #include "board/WeaponUpgradeManager.h"
+#include "combat/WeaponData.h"
 #include "core/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "economy/WeaponUpgradeCard.h"
 #include "economy/WeaponUpgradeView.h"
 #include "platform/Button.h"

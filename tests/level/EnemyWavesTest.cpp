@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "LevelTestScene.h"
+#include "combat/Move.h"
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
 #include "platform/Animator.h"
 #include "platform/Time.h"
 #include "units/EnemySoldierController.h"
-#include "units/Move.h"
 
 using namespace engine;
 

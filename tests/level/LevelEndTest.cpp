@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestScene.h"
+#include "combat/Move.h"
 #include "level/FightEndFlagRaise.h"
 #include "level/GameObjectEnablerBasedOnGameState.h"
 #include "level/GameOverDetector.h"
 #include "level/Garage.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider.h"
-#include "units/Move.h"
 #include "units/SoldierController.h"
 
 using namespace engine;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestScene.h"
+#include "combat/Move.h"
 #include "level/ParallaxScrollingController.h"
 #include "level/ScrollTextureBasedOnTankMove.h"
 #include "level/TankShakeWhileMove.h"
 #include "platform/MeshRenderer.h"
-#include "units/Move.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 #include "platform/CanvasGroup.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"

@@ -3,7 +3,7 @@
 #include "platform/Camera.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
-#include "ui/WorldToUiMoveAnimate.h"
+#include "util/WorldToUiMoveAnimate.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "UnitsTestScene.h"
 #include "combat/CacheCollidingGameObjects.h"
-#include "units/Move.h"
+#include "combat/Move.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "../board/BoardTestScene.h"
+#include "board/TankExplodeOnDie.h"
 #include "platform/Rigidbody.h"
-#include "units/TankExplodeOnDie.h"
 
 using namespace engine;
 

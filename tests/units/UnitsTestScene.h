@@ -10,8 +10,8 @@
 
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
+#include "core/MoneyManager.h"
 #include "core/PrefKeys.h"
-#include "economy/MoneyManager.h"
 #include "fx/EffectsManager.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"

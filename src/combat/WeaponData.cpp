@@ -1,4 +1,4 @@
-#include "board/WeaponData.h"
+#include "combat/WeaponData.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "ui/WorldToUiMoveAnimate.h"
+#include "util/WorldToUiMoveAnimate.h"
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"

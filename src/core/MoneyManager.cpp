@@ -1,10 +1,10 @@
-#include "economy/MoneyManager.h"
+#include "core/MoneyManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/DataManager.h"
-#include "economy/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/WeaponDataUpgradable.h"
+#include "combat/WeaponDataUpgradable.h"
 #include "units/SoldierType.h"
 
 struct WeaponData {

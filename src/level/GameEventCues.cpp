@@ -1,4 +1,4 @@
-#include "fx/GameEventCues.h"
+#include "level/GameEventCues.h"
 
 #include "board/WeaponUpgradeManager.h"
 #include "core/GameManager.h"

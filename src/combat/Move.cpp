@@ -1,4 +1,4 @@
-#include "units/Move.h"
+#include "combat/Move.h"
 
 #include "combat/CacheCollidingGameObjects.h"
 #include "core/GameManager.h"

@@ -1,4 +1,4 @@
-#include "units/TankExplodeOnDie.h"
+#include "board/TankExplodeOnDie.h"
 
 #include "board/Weapon.h"
 #include "board/WeaponCellGroup.h"
