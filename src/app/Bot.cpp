@@ -271,9 +271,7 @@ bool Bot::Buy(const engine::Button* button) {
     const float before = money ? money->CurrentMoney() : 0.f;
     if (!game_.TapButton(button)) return false;
     // A purchase is a tap that took money.
-    if (!money || money->CurrentMoney() >= before) return false;
-    ++record_.purchases;
-    return true;
+    return money && money->CurrentMoney() < before;
 }
 
 namespace {
@@ -326,8 +324,6 @@ void Bot::WaitFor(Pred done, double seconds, const char* what) {
 // --- a level ----------------------------------------------------------------------------------
 
 LevelRecord Bot::PlayLevel() {
-    record_ = LevelRecord{};
-    record_.level = CurrentLevel();
     // The stand's batch, the restored layout and the camera's start placement come in the
     // first frames of the scene.
     WaitFor([] { return Find<MenuManager>() && Find<WeaponSpawner>(); }, 30.0, "the menu never appeared");
@@ -353,7 +349,10 @@ LevelRecord Bot::PlayLevel() {
 
     PlayRun();
     FinishLevel();
-    return record_;
+    // The level's record is what the game showed, as the watcher saw it: the same for a
+    // replay of this run's input log, which has no bot.
+    if (!game_.watcher().HasFinished()) throw SimError("the level ended without its record");
+    return game_.watcher().TakeFinished();
 }
 
 std::vector<AbilityCard*> Bot::OfferedCards() {
@@ -396,7 +395,6 @@ void Bot::PlayRun() {
     for (;;) {
         const GameState state = StateNow();
         if (state != last) {
-            if (state == GameState::Paused) ++record_.checkpoints;
             last = state;
             since = game_.Seconds();
         }
@@ -412,12 +410,11 @@ void Bot::PlayRun() {
             continue;
         }
         // A finger is quick, not instant: the buttons are looked at four times a second.
-        if (++frame % 15 == 0) record_.superpowers += UseSuperpowers();
+        if (++frame % 15 == 0) UseSuperpowers();
         if (game_.Seconds() - since > hangSeconds_)
             throw SimHang("hang: nothing changed in the run (state, kills, the tank's health or place) for " +
                           std::to_string(static_cast<int>(hangSeconds_)) + " s of game time");
         game_.Step();
-        record_.seconds += SimGame::kFrameTime;
     }
 }
 
@@ -426,8 +423,7 @@ void Bot::AtCheckpoint() {
     // picks one of the cards shown.
     if (const std::vector<AbilityCard*> cards = OfferedCards(); !cards.empty()) {
         AbilityCard* card = cards[std::min(ChooseCard(cards), cards.size() - 1)];
-        const std::string name = AbilityTypeName(card->ability()->abilityType);
-        if (game_.TapButton(card->button.Get())) record_.abilities.push_back(name);
+        game_.TapButton(card->button.Get());
     }
     // The chest's new batch arrives on the stand at the chest; then the play buttons return.
     // A batch can be a tutorial lesson that holds the play buttons until it is done, so the
@@ -447,27 +443,19 @@ void Bot::AtCheckpoint() {
 }
 
 void Bot::FinishLevel() {
-    const GameState end = StateNow();
-    record_.won = end == GameState::GameFinished;
-    if (const MatchStats* stats = Find<MatchStats>()) {
-        record_.kills = stats->GetEnemiesKilledAmount();
-        record_.coins = stats->CoinsEarnedAmount();
-    }
-    if (engine::GameObject* tank = Tank())
-        if (const auto* model = tank->GetComponent<BaseSoldierModel>()) record_.health = model->CurrentHP();
+    const bool won = StateNow() == GameState::GameFinished;
 
     // The end panel shows after a moment; its button goes on (next level or replay).
     const MenuManager* menu = Find<MenuManager>();
     const auto panelButton = [&]() -> engine::Button* {
         if (!menu) return nullptr;
-        engine::GameObject* panel = record_.won ? menu->gameFinishedPanel.Get() : menu->gameOverPanel.Get();
+        engine::GameObject* panel = won ? menu->gameFinishedPanel.Get() : menu->gameOverPanel.Get();
         if (!panel || !panel->activeInHierarchy()) return nullptr;
         engine::Button* button = panel->GetComponentInChildren<engine::Button>();
         return SimGame::CanTap(button) ? button : nullptr;
     };
     WaitFor([&] { return panelButton() != nullptr; }, 30.0,
-            record_.won ? "the win panel's button never became tappable" : "the loss panel's button never became tappable");
-    if (MoneyManager* money = Find<MoneyManager>()) record_.balance = money->CurrentMoney();
+            won ? "the win panel's button never became tappable" : "the loss panel's button never became tappable");
     const int loads = game_.MainSceneLoads();
     game_.TapButton(panelButton());
     WaitFor([&] { return game_.MainSceneLoads() > loads; }, 30.0, "the main scene never loaded again after the end panel");

@@ -74,7 +74,7 @@ protected:
     // --- what a strategy can use --------------------------------------------------------------
     // Merges and attaches until no move is left; returns the moves that worked.
     int Arrange();
-    // Taps a button where it is drawn; true (and counted) when the tap took money.
+    // Taps a button where it is drawn; true when the tap took money.
     bool Buy(const engine::Button* button);
     // Opens a tab of the menu's bottom row (0 units, 1 weapons, 2 battle, 3 tank); false when
     // the tab is locked or not drawn.
@@ -92,7 +92,6 @@ protected:
     void WaitForStillCamera();
 
     SimGame& game_;
-    LevelRecord record_;
 
 private:
     struct Move {

@@ -1,4 +1,5 @@
 #include "app/CommandOptions.h"
+#include "app/InputLog.h"
 #include "app/ParseNumber.h"
 #include "app/RunCommand.h"
 
@@ -27,7 +28,13 @@
 #include "platform/NullHaptics.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
+#include "platform/Screen.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScopedServices.h"
+
+void PlayInRun() {
+    if (GameManager* game = GameManager::instance()) game->StartGame();
+}
 
 namespace {
 
@@ -38,6 +45,7 @@ struct RunOptions {
     // "tank" or a weapon type's name, in the order given.
     std::vector<std::string> purchases;
     bool play = false;
+    std::string record;  // the input log's file, when asked for
 };
 
 // The longest run: a day of game time. A typo's extra digits would otherwise run for years.
@@ -53,8 +61,12 @@ std::optional<SoldierType> WeaponTypeNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// Buys through the game's own purchase code, as the upgrade buttons do; says what happened.
-std::string Buy(const std::string& what) {
+}  // namespace
+
+bool IsRunPurchase(const std::string& what) { return what == "tank" || WeaponTypeNamed(what).has_value(); }
+
+std::string BuyInRun(const std::string& what) {
+    if (!IsRunPurchase(what)) return "could not buy " + what + " (no such purchase)";
     MoneyManager* money = MoneyManager::instance();
     const float before = money ? money->CurrentMoney() : 0.f;
     bool bought = false;
@@ -72,11 +84,13 @@ std::string Buy(const std::string& what) {
                   : "could not buy " + what + " (at the top level, or the balance does not cover it)";
 }
 
+namespace {
+
 // "--frames N" and "--frames=N" alike; --data is the data folder's own option.
 bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err) {
     const bool read = ReadCommandOptions(
         "run", args, {"--play"},
-        {"--frames", "--seed", "--data", "--decimal-separator", "--group-separator", "--buy"}, {"--buy"}, err,
+        {"--frames", "--seed", "--data", "--decimal-separator", "--group-separator", "--buy", "--record"}, {"--buy"}, err,
         [&](const std::string& name, const std::string& value) {
             if (name == "--play") {
                 options.play = true;
@@ -104,6 +118,12 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
                     return false;
                 }
                 options.purchases.push_back(value);
+            } else if (name == "--record") {
+                if (value.empty()) {
+                    err << "turretdeck run: --record needs a file name\n";
+                    return false;
+                }
+                options.record = value;
             } else if (name == "--decimal-separator") {
                 options.numberFormat.decimalSeparator = value;
             } else if (name == "--group-separator") {
@@ -175,6 +195,26 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     engine::NullHaptics haptics;
     engine::ScopedServices services(engine::ServiceSet{&prefs, &files, &haptics, &analytics});
 
+    std::optional<InputLogRecorder> recorder;
+    if (!options.record.empty()) {
+        InputLog start;
+        start.recordedBy = "run";
+        start.seed = options.seed;
+        start.screenWidth = engine::Screen::width();
+        start.screenHeight = engine::Screen::height();
+        start.dpi = engine::Screen::dpi();
+        start.decimalSeparator = options.numberFormat.decimalSeparator;
+        start.groupSeparator = options.numberFormat.groupSeparator;
+        try {
+            start.tuning = TuningHashes(AssetsFolder());
+            start.profile = ReadProfile(files);
+        } catch (const InputLogError& e) {
+            err << "turretdeck run: --record: " << e.what() << "\n";
+            return 1;
+        }
+        recorder.emplace(std::move(start));
+    }
+
     engine::Random::InitState(options.seed);
     engine::HeadlessHost host;
     engine::World& world = host.world();
@@ -184,6 +224,7 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // The SDK answers on a later frame; the session then waits a second and loads the main
     // scene. A host that never sees it load has a broken start-up, not a slow one.
     const auto step = [&] {
+        if (recorder) recorder->Frame(host.frameTime());
         engine::Services::Analytics().Poll();
         host.Step();
     };
@@ -199,9 +240,13 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     std::vector<std::string> done;
     const auto act = [&] {
-        for (const std::string& what : options.purchases) done.push_back(Buy(what));
+        for (const std::string& what : options.purchases) {
+            if (recorder) recorder->Buy(what);
+            done.push_back(BuyInRun(what));
+        }
         if (options.play) {
-            if (GameManager* game = GameManager::instance()) game->StartGame();
+            if (recorder) recorder->Play();
+            PlayInRun();
             done.push_back("started a run");
         }
     };
@@ -210,6 +255,7 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         step();
     }
     if (options.frames <= kActionFrame) act();
+    if (recorder) recorder->Quit();
     host.Quit();
     // The store would save on closing too, but then nobody could tell the player if it failed.
     const bool prefsSaved = prefs.Save();
@@ -223,6 +269,15 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         << ", balance " << (money ? MoneyManager::FormatMoney(money->CurrentMoney()) : "none") << ", data in "
         << folder.path.string() << "\n";
     for (const std::string& line : done) out << line << "\n";
+    if (recorder) {
+        std::string error;
+        const std::string text = WriteInputLog(recorder->log());
+        if (!engine::AtomicFile::Write(options.record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                                       &error)) {
+            err << "turretdeck run: the input log could not be written to " << options.record << ": " << error << "\n";
+            return 1;
+        }
+    }
     if (!dataSaved || !prefsSaved) {
         err << "turretdeck run: the progress of this run was not saved: "
             << (!dataSaved && !prefsSaved ? "neither the game data nor the preferences"

@@ -12,5 +12,14 @@
 #include <string>
 #include <vector>
 
+// With --record FILE it also writes the run's input log there (app/InputLog.h), which
+// `turretdeck replay` plays again.
+//
 // `args` are the arguments after "run".
 int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The command's own acts, shared with the replay of its input logs: a purchase through the
+// game's upgrade code ("tank" or a weapon type's name; says what happened), and the run start.
+bool IsRunPurchase(const std::string& what);
+std::string BuyInRun(const std::string& what);
+void PlayInRun();

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/Bot.h"
+#include "app/InputLog.h"
 #include "app/SimReport.h"
 #include "app/SimRun.h"
 #include "content/AssetReader.h"
 #include "content/GameContent.h"
+#include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +23,7 @@ namespace {
 
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& err) {
     const bool read = ReadCommandOptions(
-        "sim", args, {"--json"}, {"--levels", "--seed", "--seeds", "--bot", "--data"}, {}, err,
+        "sim", args, {"--json"}, {"--levels", "--seed", "--seeds", "--bot", "--data", "--record"}, {}, err,
         [&](const std::string& name, const std::string& value) {
             if (name == "--json") {
                 options.json = true;
@@ -60,6 +63,12 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
                     return false;
                 }
                 options.data = fs::path(value);
+            } else if (name == "--record") {
+                if (value.empty()) {
+                    err << "turretdeck sim: --record needs a file name\n";
+                    return false;
+                }
+                options.record = fs::path(value);
             }
             return true;
         });
@@ -67,6 +76,10 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
     if (options.data && options.seeds > 1) {
         err << "turretdeck sim: --data keeps the progress of one run; leave it out to play several seeds, "
                "each from a fresh profile\n";
+        return false;
+    }
+    if (options.record && options.seeds > 1) {
+        err << "turretdeck sim: --record keeps the input log of one run; leave out --seeds\n";
         return false;
     }
     if (static_cast<uint64_t>(options.seed) + options.seeds - 1 > UINT32_MAX) {
@@ -103,6 +116,15 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
             << (options.data ? "progress in " + options.data->string() : std::string("from a fresh profile")) << "\n";
     }
 
+    std::optional<InputLogRecorder> recorder;
+    if (options.record) {
+        InputLog start;
+        start.recordedBy = "sim";
+        start.bot = options.bot;
+        start.levels = options.levels;
+        recorder.emplace(std::move(start));
+    }
+
     std::vector<RunResult> runs;
     for (uint32_t k = 0; k < options.seeds; ++k) {
         const uint32_t seed = options.seed + k;
@@ -114,7 +136,18 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
             else
                 PrintLevelLine(out, r);
             out.flush();
-        }));
+        }, recorder ? &*recorder : nullptr));
+    }
+    // Written also for a run that stopped early: that is the run worth replaying.
+    if (recorder) {
+        std::string error;
+        const std::string text = WriteInputLog(recorder->log());
+        if (!engine::AtomicFile::Write(*options.record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                                       &error)) {
+            err << "turretdeck sim: the input log could not be written to " << options.record->string() << ": "
+                << error << "\n";
+            return 1;
+        }
     }
     if (progress) err << "\r\033[K" << std::flush;
 

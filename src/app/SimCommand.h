@@ -12,7 +12,8 @@
 // minutes of game time) or a crash is reported with the seed and the level and the options
 // that replay it. Exits 0 when every run played all its levels, 1 when one did not (or the
 // tuning files are bad), 2 for bad options. On a terminal, long runs show their progress on
-// standard error.
+// standard error. With --record FILE (one seed only) the run's input log is written to FILE
+// (app/InputLog.h), also when the run stopped early; `turretdeck replay FILE` plays it again.
 #include <ostream>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "app/SimGame.h"
 
+#include "app/InputLog.h"
+#include "content/AssetReader.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "core/GameManager.h"
@@ -25,7 +27,9 @@
 using engine::Vector2;
 using engine::Vector3;
 
-SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed, engine::Durability durability) {
+SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed, engine::Durability durability,
+                 InputLogRecorder* recorder)
+    : recorder_(recorder) {
     auto files = std::make_unique<engine::NativeFileStore>(dataFolder, durability);
     prefs_ = std::make_unique<engine::JsonFilePrefs>(*files);
     files_ = std::move(files);
@@ -37,6 +41,15 @@ SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed, engine:
     MonoSingletonStatics::ResetAll();
     engine::Screen::ResetToDefaults();
     engine::Random::InitState(seed);
+    if (recorder_) {
+        InputLog& start = recorder_->start();
+        start.seed = seed;
+        start.screenWidth = engine::Screen::width();
+        start.screenHeight = engine::Screen::height();
+        start.dpi = engine::Screen::dpi();
+        start.tuning = TuningHashes(AssetsFolder());
+        start.profile = ReadProfile(*files_);
+    }
     host_ = std::make_unique<engine::HeadlessHost>(kFrameTime);
     engine::World& world = host_->world();
     world.SetBuildList(GameScenes::BuildList(GameContent::Get()));
@@ -49,6 +62,7 @@ SimGame::SimGame(const std::filesystem::path& dataFolder, uint32_t seed, engine:
 }
 
 SimGame::~SimGame() {
+    if (recorder_) recorder_->Quit();
     host_->Quit();
     host_.reset();
     // The next game in this process starts as in a fresh one.
@@ -56,9 +70,11 @@ SimGame::~SimGame() {
 }
 
 void SimGame::StepOnce() {
+    if (recorder_) recorder_->Frame(kFrameTime);
     engine::Services::Analytics().Poll();
     host_->Step();
     ++frames_;
+    watcher_.AfterFrame(kFrameTime);
     // Built and dropped as a front end would draw it, so whole levels exercise the snapshot
     // builder (the world keeps changes only once one has been built).
     if (frames_ % 30 == 0) engine::SnapshotBuilder::Build(host_->world(), snapshot_);
@@ -82,9 +98,21 @@ void SimGame::StepSeconds(float seconds) {
 
 // --- the finger -------------------------------------------------------------------------------
 
-void SimGame::Press(Vector2 at) { engine::Input::PushPointerDown(0, at); }
-void SimGame::MoveTo(Vector2 at) { engine::Input::PushPointerMove(0, at); }
-void SimGame::Release(Vector2 at) { engine::Input::PushPointerUp(0, at); }
+void SimGame::Press(Vector2 at) {
+    if (recorder_) recorder_->Pointer(InputLogEvent::Kind::PointerDown, 0, at);
+    watcher_.Press(at);
+    engine::Input::PushPointerDown(0, at);
+}
+
+void SimGame::MoveTo(Vector2 at) {
+    if (recorder_) recorder_->Pointer(InputLogEvent::Kind::PointerMove, 0, at);
+    engine::Input::PushPointerMove(0, at);
+}
+
+void SimGame::Release(Vector2 at) {
+    if (recorder_) recorder_->Pointer(InputLogEvent::Kind::PointerUp, 0, at);
+    engine::Input::PushPointerUp(0, at);
+}
 
 void SimGame::Tap(Vector2 at) {
     Press(at);

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelWatcher.h"
 #include "platform/AtomicFile.h"
 #include "platform/Maths.h"
+
+class InputLogRecorder;
 
 namespace engine {
 class Button;
@@ -41,8 +44,10 @@ public:
     // engine's random source seeded with `seed`, and steps until the main scene has loaded.
     // Throws SimError when it does not load within 30 s of game time. A folder removed when the
     // run ends may be written Unsynced: the saves stay whole, only not waited for on disk.
+    // With a recorder, the start (the folder's profile as it was, the seed, the screen and the
+    // tuning files) and everything handed to the game from then on go into its log.
     SimGame(const std::filesystem::path& dataFolder, uint32_t seed,
-            engine::Durability durability = engine::Durability::Synced);
+            engine::Durability durability = engine::Durability::Synced, InputLogRecorder* recorder = nullptr);
     // Sends the quit notice (the data file is saved as when a player closes the app).
     ~SimGame();
     SimGame(const SimGame&) = delete;
@@ -56,6 +61,8 @@ public:
     double Seconds() const { return static_cast<double>(frames_) * kFrameTime; }
     // Main scene loads seen so far (the first one included).
     int MainSceneLoads() const { return mainSceneLoads_; }
+    // What each level played has been, as seen from the outside.
+    LevelWatcher& watcher() { return watcher_; }
 
     // --- the finger ---------------------------------------------------------------------------
     void Press(engine::Vector2 at);
@@ -89,6 +96,8 @@ private:
     std::unique_ptr<engine::NullHaptics> haptics_;
     std::unique_ptr<engine::ScopedServices> services_;
     std::unique_ptr<engine::HeadlessHost> host_;
+    InputLogRecorder* recorder_ = nullptr;
+    LevelWatcher watcher_;
     std::vector<uint8_t> snapshot_;
     int64_t frames_ = 0;
     int mainSceneLoads_ = 0;

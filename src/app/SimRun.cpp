@@ -122,7 +122,8 @@ ScopedSimLog::~ScopedSimLog() {
     g_logCounts = nullptr;
 }
 
-RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<void(const LevelRecord&)>& onLevel) {
+RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<void(const LevelRecord&)>& onLevel,
+                  InputLogRecorder* recorder) {
     RunResult result;
     result.seed = seed;
     int level = 0;
@@ -136,7 +137,8 @@ RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<
         {
             SetWhereNow(options, seed, Bot::CurrentLevel(), 1);
             // The fresh profile is removed at the end: its saves need not wait for the disk.
-            SimGame game(folder, seed, options.data ? engine::Durability::Synced : engine::Durability::Unsynced);
+            SimGame game(folder, seed, options.data ? engine::Durability::Synced : engine::Durability::Unsynced,
+                         recorder);
             std::unique_ptr<Bot> bot = Bot::Make(options.bot, game);
             while (static_cast<int>(result.levels.size()) < options.levels) {
                 level = Bot::CurrentLevel();

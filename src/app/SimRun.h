@@ -11,6 +11,8 @@
 
 #include "app/LevelRecord.h"
 
+class InputLogRecorder;
+
 struct SimOptions {
     int levels = 10;
     uint32_t seed = 1;
@@ -18,6 +20,7 @@ struct SimOptions {
     std::string bot = "plain";
     std::optional<std::filesystem::path> data;
     bool json = false;
+    std::optional<std::filesystem::path> record;  // where the run's input log goes
 };
 
 // Why a run stopped before its last level, and where.
@@ -55,4 +58,7 @@ public:
 // Plays `options.levels` levels of the seed's run with `options.bot`, from `options.data` or a
 // fresh temporary profile; `onLevel` sees each level as it ends. A bot that is stuck, a hang or
 // an error stops the run and is kept in its `failure`.
-RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<void(const LevelRecord&)>& onLevel);
+// With a recorder, everything the bot hands the game goes into its log, up to the end of the
+// run (also a run that stopped early).
+RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<void(const LevelRecord&)>& onLevel,
+                  InputLogRecorder* recorder = nullptr);

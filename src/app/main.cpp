@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ReplayCommand.h"
 #include "app/RunCommand.h"
 #include "app/BalanceCommand.h"
 #include "app/SimCommand.h"
@@ -19,10 +20,11 @@ namespace {
 
 int Usage(std::ostream& out, int code) {
     out << "usage: turretdeck_cli <command> [options]\n"
-           "  run --frames N [--data DIR] [--seed S]   run the game headless for N frames\n"
+           "  run --frames N [--data DIR] [--seed S] [--record FILE]  run the game headless for N frames\n"
            "  status [--data DIR]                      print the stored progress as JSON\n"
            "  sim [--levels N] [--seed S] [--seeds K] [--bot plain|upgrader] [--data DIR] [--json]\n"
-           "                                           a bot plays the game headless\n"
+           "      [--record FILE]                      a bot plays the game headless\n"
+           "  replay FILE [--json]                     play an input log again headless\n"
            "  balance [--seeds K] [--levels N] [--seed S]  the balance table, as Markdown\n"
            "  soak [kills] [--quick] [--seed S]        kill the game at every file step; check the saves\n";
     return code;
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     if (command == "status") return RunStatusCommand(args, std::cout, std::cerr);
     if (command == "run") return RunRunCommand(args, std::cout, std::cerr);
     if (command == "sim") return RunSimCommand(args, std::cout, std::cerr);
+    if (command == "replay") return RunReplayCommand(args, std::cout, std::cerr);
     if (command == "balance") return RunBalanceCommand(args, std::cout, std::cerr);
     if (command == "soak") {
         std::error_code ec;

@@ -46,7 +46,7 @@ class TestUpgrader : public UpgraderBot {
 public:
     using UpgraderBot::Shop;
     using UpgraderBot::UpgraderBot;
-    int Purchases() const { return record_.purchases; }
+    int Purchases() const { return game_.watcher().PurchasesNow(); }
 };
 
 class BotOnTheShippedGame : public ::testing::Test {
