@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "combat/BaseWeaponModel.h"
 #include "fx/HapticsManager.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
