@@ -29,10 +29,16 @@ function(turretdeck_add_web_tests)
     set(_e2e "${PROJECT_SOURCE_DIR}/tests/e2e")
     add_test(NAME web_server COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/server.test.mjs")
     set_tests_properties(web_server PROPERTIES WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 60)
-    # The page's own modules that need no browser.
+    # The page's own modules that need no browser. The snapshot decoder's test reads what
+    # the engine writes: a native program builds a scene with every kind of record and prints
+    # its snapshots beside what it built.
+    add_executable(snapshot_scene "${PROJECT_SOURCE_DIR}/tests/web/SnapshotScene.cpp")
+    target_link_libraries(snapshot_scene PRIVATE engine)
+    turretdeck_warnings(snapshot_scene)
     file(GLOB _web_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/web/*.test.mjs")
     add_test(NAME web_units COMMAND "${TURRETDECK_NODE_HOST}" --test ${_web_units})
-    set_tests_properties(web_units PROPERTIES WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 60)
+    set_tests_properties(web_units PROPERTIES WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" TIMEOUT 60
+        ENVIRONMENT "TD_SNAPSHOT_SCENE=$<TARGET_FILE:snapshot_scene>")
 
     # The page assembled from the nested wasm build's module, then played in Chromium at a
     # phone's size with touch and at a desktop's with the mouse.
