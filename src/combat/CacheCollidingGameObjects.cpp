@@ -51,19 +51,8 @@ void CacheCollidingGameObjects::GetAllEnemies(std::vector<BaseSoldierModel*>& ou
 }
 
 void CacheCollidingGameObjects::DropGoneEntries() {
-    // Removing ends an enumeration: look again from the start after each one (the map is small).
-    for (;;) {
-        engine::Ref<BaseSoldierModel> gone;
-        bool found = false;
-        for (const auto& entry : dictCache_)
-            if (!InRange(entry.first.Get())) {
-                gone = entry.first;
-                found = true;
-                break;
-            }
-        if (!found) return;
-        dictCache_.Remove(gone);
-    }
+    // One pass, whatever the number gone: a crowd of thousands loses several a frame.
+    dictCache_.RemoveWhere([](const engine::Ref<BaseSoldierModel>& key) { return !InRange(key.Get()); });
 }
 
 void CacheCollidingGameObjects::OnTriggerEnter(engine::Collider* other) {

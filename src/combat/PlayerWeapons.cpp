@@ -16,6 +16,7 @@
 PlayerWeapons::PlayerWeapons() : weapons(std::make_shared<BaseWeaponModelList>()) {
     // Targets in range are few; room for a crowd keeps the firing loop allocation-free.
     targets_.reserve(32);
+    ready_.reserve(16);
 }
 
 void PlayerWeapons::AddWeapon(BaseWeaponModel* weapon) {
@@ -70,15 +71,27 @@ void PlayerWeapons::Update() {
     CacheCollidingGameObjects* scanner = enemyScanner.Get();
     if (!scanner) return;
 
+    // Only the weapons ready now are offered targets; a weapon leaves the list once it has
+    // fired (a weapon that found no shot stays for the next target), and the pass ends when
+    // none is left. Most frames no weapon is ready, and then the range is not even sorted.
+    ready_.clear();
+    for (const auto& ref : *weapons)
+        if (BaseWeaponModel* weapon = ref.Get(); weapon && weapon->CanShootWeapon()) ready_.push_back(ref);
+    if (ready_.empty()) return;
     scanner->GetAllEnemies(targets_);
     for (BaseSoldierModel* target : targets_) {
+        if (ready_.empty()) break;
         if (target->CurrentHP() <= 0) continue;
-        for (const auto& ref : *weapons) {
+        for (size_t i = 0; i < ready_.size();) {
             // Projectiles in flight have booked their damage: once it covers the target's
             // hit points the remaining weapons move on to the next one.
             if (target->PredictedHPAfterDamage <= 0) break;
-            BaseWeaponModel* weapon = ref.Get();
+            BaseWeaponModel* weapon = ready_[i].Get();
             if (weapon && weapon->CanShootWeapon()) weapon->ShootWeapon(target);
+            if (weapon && weapon->CanShootWeapon())
+                ++i;
+            else
+                ready_.erase(ready_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
 }

@@ -8,11 +8,6 @@ std::vector<uint32_t>& FreeSlots() {
 }
 }  // namespace
 
-std::vector<ObjectRegistry::Entry>& ObjectRegistry::Entries() {
-    static std::vector<Entry> entries;
-    return entries;
-}
-
 void ObjectRegistry::Register(Object& object) {
     auto& entries = Entries();
     auto& free = FreeSlots();

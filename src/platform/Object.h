@@ -47,7 +47,11 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Entry>& Entries();
+    // Inline: every Ref read looks here, and an out-of-line call cost a tenth of a crowd's frame.
+    static std::vector<Entry>& Entries() {
+        static std::vector<Entry> entries;
+        return entries;
+    }
     static void Register(Object& object);
 };
 

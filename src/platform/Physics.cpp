@@ -24,6 +24,8 @@ Physics::Physics() {
     bodies_.reserve(64);
     pairs_.reserve(256);
     nextPairs_.reserve(256);
+    carried_.reserve(256);
+    merged_.reserve(256);
     contacts_.reserve(128);
     exits_.reserve(64);
     enters_.reserve(64);
@@ -73,6 +75,7 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         p.collisionMatrix_[layerA] |= 1u << layerB;
         p.collisionMatrix_[layerB] |= 1u << layerA;
     }
+    p.retestAll_ = true;
     p.WakeAll();
 }
 
@@ -123,6 +126,7 @@ void Physics::RegisterCollider(Collider* c) {
     e.layer = c->gameObject()->layer();
     e.layerBit = 1u << e.layer;
     e.trigger = c->isTrigger_;
+    e.changedAt = pairStep_;
     entries_.push_back(e);
     orderDirty_ = true;
     if (c->body_) c->body_->WakeUp();
@@ -166,6 +170,7 @@ void Physics::RegisterBody(Rigidbody* b) {
     b->lastPosition_ = t->position();
     b->lastRotation_ = t->rotation();
     b->WakeUp();
+    retestAll_ = true;
     // Colliders already registered on its object and below now move with it.
     for (Entry& e : entries_) {
         Collider* c = e.collider;
@@ -177,6 +182,7 @@ void Physics::UnregisterBody(Rigidbody* b) {
     if (!b->registered_) return;
     b->registered_ = false;
     std::erase(bodies_, b);
+    retestAll_ = true;
     for (Entry& e : entries_)
         if (e.collider && e.collider->body_ == b) e.body = e.collider->body_ = FindBody(e.collider);
     for (SolverContact& c : contacts_) {

@@ -118,6 +118,7 @@ private:
         Transform* transform = nullptr;  // the collider's, kept here to spare a lookup per sync
         Rigidbody* body = nullptr;
         uint32_t shapeVersion = 0;
+        uint32_t changedAt = 0;  // the pair search (pairStep_) that first sees it as it is now
         uint32_t layerBit = 0;
         int layer = 0;
         bool trigger = false;
@@ -195,7 +196,12 @@ private:
     std::vector<uint32_t> byLayer_[32];  // indices into entries_ per layer, in sweep order
     bool orderDirty_ = false;
     std::vector<Rigidbody*> bodies_;
-    std::vector<Pair> pairs_, nextPairs_;
+    // This step's pairs: nextPairs_ the ones tested (unsorted until the diff), carried_ the
+    // trigger pairs of the last step whose two colliders did not change (sorted), merged_
+    // both in key order.
+    std::vector<Pair> pairs_, nextPairs_, carried_, merged_;
+    uint32_t pairStep_ = 0;    // pair searches so far
+    bool retestAll_ = false;   // the layer matrix or a body changed: no pair is carried over
     std::vector<SolverContact> contacts_;
     std::vector<Notice> exits_, enters_;
     std::vector<Ref<Component>> receivers_;

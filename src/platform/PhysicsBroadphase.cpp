@@ -47,14 +47,18 @@ void Physics::Sync(bool step) {
             c->chainHash_ = chain;
             c->body_ = FindBody(c);
         }
+        const int layer = c->gameObject()->layer();
         if (c->shapeVersion_ != e.shapeVersion) {
             e.shapeVersion = c->shapeVersion_;
             e.min = c->shape_.aabbMin;
             e.max = c->shape_.aabbMax;
+            e.changedAt = pairStep_;
             changed = true;
+        } else if (e.body != c->body_ || e.layer != layer || e.trigger != c->isTrigger_) {
+            e.changedAt = pairStep_;
         }
         e.body = c->body_;
-        e.layer = c->gameObject()->layer();
+        e.layer = layer;
         e.layerBit = 1u << e.layer;
         e.trigger = c->isTrigger_;
     }
@@ -97,6 +101,22 @@ void Physics::SyncTransforms() { Instance().Sync(false); }
 void Physics::FindPairs() {
     nextPairs_.clear();
     contacts_.clear();
+    // A trigger pair of two colliders that did not change since the last search meets as it
+    // did then: the last step's pair is kept and the two are not tested again (a standing
+    // crowd's range volumes are two pairs per enemy). Solid pairs are always tested: the
+    // solver needs their contacts.
+    carried_.clear();
+    const bool carry = !retestAll_;
+    auto unchanged = [this](const Entry& e) { return e.changedAt != pairStep_; };
+    if (carry)
+        for (const Pair& p : pairs_)
+            if (p.trigger && unchanged(entries_[static_cast<size_t>(p.a->entryIndex_)]) &&
+                unchanged(entries_[static_cast<size_t>(p.b->entryIndex_)]))
+                carried_.push_back(p);
+    auto test = [&](const Entry& a, const Entry& b) {
+        if (carry && (a.trigger || b.trigger) && unchanged(a) && unchanged(b)) return;
+        TestPair(a, b);
+    };
     // One sweep per pair of layers that can touch, over the entries of those layers only:
     // a crowd's range volumes overlap the whole crowd, but the layer matrix lets them meet
     // only the other side, so the sweep never visits the pairs it would throw away.
@@ -121,7 +141,7 @@ void Physics::FindPairs() {
                     const Entry& a = entries_[A[i]];
                     for (size_t j = i + 1; j < A.size() && entries_[A[j]].min.z <= a.max.z; ++j) {
                         const Entry& b = entries_[A[j]];
-                        if (overlapsXY(a, b)) TestPair(a, b);
+                        if (overlapsXY(a, b)) test(a, b);
                     }
                 }
                 continue;
@@ -134,15 +154,17 @@ void Physics::FindPairs() {
                 if (entries_[A[ia]].min.z <= entries_[B[ib]].min.z) {
                     const Entry& a = entries_[A[ia++]];
                     for (size_t k = ib; k < B.size() && entries_[B[k]].min.z <= a.max.z; ++k)
-                        if (overlapsXY(a, entries_[B[k]])) TestPair(a, entries_[B[k]]);
+                        if (overlapsXY(a, entries_[B[k]])) test(a, entries_[B[k]]);
                 } else {
                     const Entry& b = entries_[B[ib++]];
                     for (size_t k = ia; k < A.size() && entries_[A[k]].min.z <= b.max.z; ++k)
-                        if (overlapsXY(b, entries_[A[k]])) TestPair(entries_[A[k]], b);
+                        if (overlapsXY(b, entries_[A[k]])) test(entries_[A[k]], b);
                 }
             }
         }
     }
+    ++pairStep_;
+    retestAll_ = false;
     if (!groundEnabled_) return;
     const float reach = groundHeight_ + kContactOffset;
     for (const Entry& e : entries_) {

@@ -1,6 +1,7 @@
 // Notices: this step's pairs against the last step's give the enter and exit notices, sent
 // to every component that declares the hook.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/GameObject.h"
 #include "platform/HookGuard.h"
@@ -13,7 +14,12 @@ namespace engine {
 using namespace physics_internal;
 
 void Physics::DiffPairs() {
-    std::sort(nextPairs_.begin(), nextPairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // Only the pairs tested this step are sorted; the carried ones are in order already.
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(nextPairs_.begin(), nextPairs_.end(), byKey);
+    merged_.clear();
+    std::merge(carried_.begin(), carried_.end(), nextPairs_.begin(), nextPairs_.end(), std::back_inserter(merged_),
+               byKey);
     exits_.clear();
     enters_.clear();
     auto notice = [](const Pair& p, NoticeKind kind) {
@@ -50,21 +56,21 @@ void Physics::DiffPairs() {
         enters_.push_back(n);
     };
     size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < nextPairs_.size()) {
-        if (j == nextPairs_.size() || (i < pairs_.size() && pairs_[i].key < nextPairs_[j].key)) {
+    while (i < pairs_.size() || j < merged_.size()) {
+        if (j == merged_.size() || (i < pairs_.size() && pairs_[i].key < merged_[j].key)) {
             exit(pairs_[i++]);
-        } else if (i == pairs_.size() || nextPairs_[j].key < pairs_[i].key) {
-            enter(nextPairs_[j++]);
+        } else if (i == pairs_.size() || merged_[j].key < pairs_[i].key) {
+            enter(merged_[j++]);
         } else {
-            if (pairs_[i].trigger != nextPairs_[j].trigger) {  // a collider turned trigger or back
+            if (pairs_[i].trigger != merged_[j].trigger) {  // a collider turned trigger or back
                 exit(pairs_[i]);
-                enter(nextPairs_[j]);
+                enter(merged_[j]);
             }
             ++i;
             ++j;
         }
     }
-    pairs_.swap(nextPairs_);
+    pairs_.swap(merged_);
 }
 
 // --- notices -------------------------------------------------------------------------------

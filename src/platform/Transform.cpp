@@ -69,7 +69,10 @@ void Transform::SetPosition(const Vector3& position) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
+// A placement set to what it already is changes nothing: it is not marked, so the snapshot
+// sends no record for it and the physics rebuilds no collider of it.
 void Transform::SetLocalPosition(const Vector3& position) {
+    if (position == localPosition_) return;
     localPosition_ = position;
     MarkDirty();
 }
@@ -84,7 +87,12 @@ void Transform::SetRotation(const Quaternion& rotation) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = glm::normalize(rotation);
+    // Compared before and after normalizing: normalizing a stored rotation again may move
+    // its last bit.
+    if (rotation == localRotation_) return;
+    const Quaternion normalized = glm::normalize(rotation);
+    if (normalized == localRotation_) return;
+    localRotation_ = normalized;
     MarkDirty();
 }
 
@@ -94,6 +102,7 @@ Vector3 Transform::localEulerAngles() const { return Quat::ToEuler(localRotation
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (scale == localScale_) return;
     localScale_ = scale;
     MarkDirty();
 }
@@ -104,13 +113,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(position);
-        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
-    } else {
-        localPosition_ = position;
-        localRotation_ = glm::normalize(rotation);
-    }
+    const Vector3 local = parent_ ? parent_->InverseTransformPoint(position) : position;
+    const Quaternion raw = parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation;
+    const Quaternion turn = raw == localRotation_ ? raw : glm::normalize(raw);
+    if (local == localPosition_ && turn == localRotation_) return;
+    localPosition_ = local;
+    localRotation_ = turn;
     MarkDirty();
 }
 
@@ -126,6 +134,7 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
+    if (delta == Vector3(0.f)) return;  // a mover at a standstill
     if (space == Space::Self) {
         SetPosition(position() + rotation() * delta);
     } else {

@@ -149,6 +149,36 @@ public:
         return true;
     }
 
+    // Removes every pair whose key satisfies `gone`, keeping the order of the rest, with the
+    // notices of a Remove for each. One pass when nobody listens; with listeners, one removal
+    // at a time, so a handler always sees the map as the notice describes it.
+    template <class Predicate>
+    int RemoveWhere(Predicate gone) {
+        if (CollectionChanged.SubscriberCount() > 0 || PropertyChanged.SubscriberCount() > 0) {
+            int removed = 0;
+            for (std::size_t i = 0; i < _dictionary.size();) {
+                if (gone(_dictionary[i].first)) {
+                    RemoveAt(i);
+                    ++removed;
+                } else {
+                    ++i;
+                }
+            }
+            return removed;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _dictionary.size(); ++i) {
+            if (gone(_dictionary[i].first)) continue;
+            if (kept != i) _dictionary[kept] = std::move(_dictionary[i]);
+            ++kept;
+        }
+        const int removed = static_cast<int>(_dictionary.size() - kept);
+        if (removed == 0) return 0;
+        _dictionary.erase(_dictionary.begin() + static_cast<std::ptrdiff_t>(kept), _dictionary.end());
+        version_ += static_cast<uint64_t>(removed);
+        return removed;
+    }
+
     void Clear() {
         _dictionary.clear();
         ++version_;

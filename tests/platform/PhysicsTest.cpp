@@ -272,6 +272,54 @@ TEST_F(PhysicsTest, TurningIntoATriggerEndsTheCollisionAndStartsATriggerMeeting)
                                "Car.TriggerEnter(Wall)"}));
 }
 
+// Trigger pairs whose colliders did not change are kept from the last step without a new
+// test: every change that can end such a pair must still end it.
+TEST_F(PhysicsTest, AStandingTriggerPairEndsOnEveryChangeThatEndsIt) {
+    const Notices exits{"Gate.TriggerExit(Car)", "Car.TriggerExit(Gate)"};
+    struct Case {
+        const char* label;
+        void (*change)(GameObject* gate, GameObject* car);
+        Notices expected;
+    };
+    const Case cases[] = {
+        {"the car moved out", [](GameObject*, GameObject* car) { car->transform()->SetPosition(Vector3(0, 1, 9)); },
+         exits},
+        {"the gate's box moved off the car",
+         [](GameObject* gate, GameObject*) { gate->GetComponent<BoxCollider>()->SetCenter(Vector3(0, 0, 5)); }, exits},
+        {"the layers ignored each other", [](GameObject*, GameObject*) { Physics::IgnoreLayerCollision(0, 0); }, exits},
+        {"the car moved to an ignored layer",
+         [](GameObject*, GameObject* car) {
+             Physics::IgnoreLayerCollision(0, 12);
+             car->SetLayer(12);
+         },
+         exits},
+        // The car's side now also reaches the body's object, the gate.
+        {"both joined one body",
+         [](GameObject* gate, GameObject* car) {
+             car->transform()->SetParent(gate->transform());
+             gate->AddComponent<Rigidbody>()->SetIsKinematic(true);
+         },
+         {"Gate.TriggerExit(Car)", "Car.TriggerExit(Gate)", "Gate.TriggerExit(Gate)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(0, layer, false);
+        GameObject* gate = Box("Gate", Vector3(0.f, 1.f, 0.f), Vector3(2.f), true);
+        gate->AddComponent<ContactRecorder>();
+        GameObject* car = Sphere("Car", Vector3(0.f, 1.f, 0.f));
+        car->AddComponent<ContactRecorder>();
+        Steps(1);
+        EXPECT_EQ(Take(), (Notices{"Gate.TriggerEnter(Car)", "Car.TriggerEnter(Gate)"}));
+        Steps(5);  // standing still: kept, no notices
+        EXPECT_TRUE(Take().empty());
+        c.change(gate, car);
+        Steps(2);
+        EXPECT_EQ(Take(), c.expected);
+        DestroyImmediate(car);
+        DestroyImmediate(gate);
+    }
+}
+
 TEST_F(PhysicsTest, TheCollidersOfOneBodyNeverMeetEachOther) {
     GameObject* car = Box("Car", Vector3(0.f, 5.f, 0.f));
     car->AddComponent<Rigidbody>()->SetUseGravity(false);

@@ -119,6 +119,34 @@ TEST_F(SnapshotTest, FirstFrameIntroducesTheSceneThenOnlyChangesFollow) {
     EXPECT_EQ(Count(hidden, SnapshotRecord::Renderer), 0u);
 }
 
+TEST_F(SnapshotTest, APlacementSetToWhatItIsSendsNothing) {
+    // A standing crowd's movers translate by a zero step every frame: nothing may be sent.
+    GameObject* tank = GameObject::Create("Tank");
+    tank->transform()->SetPositionAndRotation(Vector3(1, 0, 2), Quat::Euler(Vector3(0, 30, 0)));
+    GameObject* turret = GameObject::Create("Turret", tank->transform());
+    turret->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    Frame();
+    const uint32_t version = turret->transform()->version();
+    Transform* t = tank->transform();
+    t->Translate(Vector3(0.f), Space::Self);
+    t->Translate(Vector3(0.f), Space::World);
+    t->SetLocalPosition(t->localPosition());
+    t->SetLocalRotation(t->localRotation());
+    t->SetLocalScale(t->localScale());
+    turret->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    t->SetPositionAndRotation(t->position(), t->rotation());  // a root: exact
+    Frame();
+    EXPECT_EQ(buffer.size(), SnapshotBuilder::kHeaderSize);
+    EXPECT_EQ(turret->transform()->version(), version);
+
+    // A real step still moves it, children included.
+    t->Translate(Vector3(0, 0, 1), Space::World);
+    SnapshotFrame moved = Frame();
+    ASSERT_EQ(moved.transforms.size(), 1u);
+    EXPECT_EQ(moved.transforms[0].id, tank->InstanceId());
+    EXPECT_NEAR(turret->transform()->position().z, 3.f, 1e-5f);
+}
+
 TEST_F(SnapshotTest, AWorldNoOneDrawsKeepsNoChangesAndItsFirstSnapshotSendsItWhole) {
     GameObject* tank = GameObject::Create("Tank");
     tank->AddComponent<MeshRenderer>()->SetMesh("cube");
