@@ -57,7 +57,7 @@ function(turretdeck_add_web_tests)
             FIXTURES_REQUIRED web_page
             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
             TIMEOUT 480
-            ENVIRONMENT "TD_E2E_PROFILE=${_profile};TD_WEB_ROOT=${_page}")
+            ENVIRONMENT "TD_E2E_PROFILE=${_profile};TD_WEB_ROOT=${_page};TD_CLI=$<TARGET_FILE:turretdeck_cli>")
     endforeach()
     add_test(NAME web_e2e_storage COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/storage.test.mjs")
     set_tests_properties(web_e2e_storage PROPERTIES

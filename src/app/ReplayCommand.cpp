@@ -138,6 +138,7 @@ ReplayResult Replay(const InputLog& log) {
         world->SetBuildList(GameScenes::BuildList(content));
         world->LoadSceneNow(GameScenes::kBootScene);
         std::size_t next = 0;
+        const bool everyFrame = log.recordedBy == "web";
         const int64_t frames = static_cast<int64_t>(log.frameTimes.size());
         for (int64_t frame = 0; frame <= frames; ++frame) {
             for (; next < log.events.size() && log.events[next].frame == frame; ++next)
@@ -147,8 +148,9 @@ ReplayResult Replay(const InputLog& log) {
             engine::Services::Analytics().Poll();
             world->Tick(seconds);
             watcher.AfterFrame(seconds);
-            // Built and dropped as a front end would draw it, as the simulator does.
-            if ((frame + 1) % 30 == 0) engine::SnapshotBuilder::Build(*world, snapshot);
+            // Built and dropped as a front end would draw it: every frame, as the page does, or
+            // every 30 as the simulator does.
+            if (everyFrame || (frame + 1) % 30 == 0) engine::SnapshotBuilder::Build(*world, snapshot);
         }
         result.frames = frames;
         while (watcher.HasFinished()) result.levels.push_back(watcher.TakeFinished());

@@ -10,12 +10,17 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/InputLog.h"
+#include "app/LevelWatcher.h"
 #include "app/StatusCommand.h"
 #include "app/WebCrowdScene.h"
 #include "app/WebServices.h"
+#include "content/AssetReader.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "platform/Application.h"
@@ -47,6 +52,12 @@ struct WebGame {
     std::string error;
     float camera[10] = {};
     std::function<void()> beforeFrame;  // the benchmark's crowd keeps its fight going
+    // This page's run as its input log, from the start on, and what it has played so far.
+    std::optional<InputLogRecorder> recorder;
+    LevelWatcher watcher;
+    std::optional<LevelRecord> lastLevel;
+    std::string runLog;
+    std::string tally;
 };
 
 WebGame& Game() {
@@ -85,6 +96,20 @@ EMSCRIPTEN_KEEPALIVE int td_start(int width, int height, float dpi, uint32_t see
         game.error = e.what();
         engine::Log::Error(game.error);
         return 1;
+    }
+    // The log starts from the stored profile as it is before anything reads it.
+    InputLog start;
+    start.recordedBy = "web";
+    start.seed = seed;
+    start.screenWidth = engine::Screen::width();
+    start.screenHeight = engine::Screen::height();
+    start.dpi = engine::Screen::dpi();
+    try {
+        start.tuning = TuningHashes(AssetsFolder());
+        start.profile = ReadProfile(game.files);
+        game.recorder.emplace(std::move(start));
+    } catch (const InputLogError& e) {
+        engine::Log::Warning(std::string("this run cannot be kept for a replay: ") + e.what());
     }
     game.prefs = std::make_unique<engine::JsonFilePrefs>(game.files);
     game.services = std::make_unique<engine::ScopedServices>(
@@ -127,10 +152,15 @@ EMSCRIPTEN_KEEPALIVE int td_frame(float seconds) {
     if (!game.world) return 0;
     if (!std::isfinite(seconds) || seconds < 0.f) seconds = 0.f;
     if (seconds > kMaxFrameTime) seconds = kMaxFrameTime;
+    if (game.recorder) game.recorder->Frame(seconds);
     try {
         if (game.beforeFrame) game.beforeFrame();
         engine::Services::Analytics().Poll();
         game.world->Tick(seconds);
+        if (game.recorder) {
+            game.watcher.AfterFrame(seconds);
+            while (game.watcher.HasFinished()) game.lastLevel = game.watcher.TakeFinished();
+        }
     } catch (const std::exception& e) {
         // The engine logs a failing hook itself; this is a fault of the frame loop.
         engine::Log::Error(std::string("frame failed: ") + e.what());
@@ -144,22 +174,38 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* td_snapshot() { return Game().snapshot.data(
 
 // type: 0 down, 1 move, 2 up (a cancelled touch is sent as up).
 EMSCRIPTEN_KEEPALIVE void td_pointer(int type, int pointerId, float x, float y) {
+    WebGame& game = Game();
     const engine::Vector2 at{x, y};
-    if (type == 0)
+    using Kind = InputLogEvent::Kind;
+    const Kind kind = type == 0 ? Kind::PointerDown : type == 1 ? Kind::PointerMove : Kind::PointerUp;
+    if (game.recorder) {
+        game.recorder->Pointer(kind, pointerId, at);
+        if (kind == Kind::PointerDown) game.watcher.Press(at);
+    }
+    if (kind == Kind::PointerDown)
         engine::Input::PushPointerDown(pointerId, at);
-    else if (type == 1)
+    else if (kind == Kind::PointerMove)
         engine::Input::PushPointerMove(pointerId, at);
     else
         engine::Input::PushPointerUp(pointerId, at);
 }
 
-EMSCRIPTEN_KEEPALIVE void td_resize(int width, int height) { engine::Screen::SetSize(width, height); }
+EMSCRIPTEN_KEEPALIVE void td_resize(int width, int height) {
+    WebGame& game = Game();
+    if (game.recorder) game.recorder->Resize(width, height);
+    engine::Screen::SetSize(width, height);
+}
 
 // notice: 0 pause (value 1 paused, 0 resumed), 1 focus (1 focused, 0 lost), 2 quit. Each is
 // followed by saving the preferences, as the page may be gone right after.
 EMSCRIPTEN_KEEPALIVE void td_notice(int notice, int value) {
     WebGame& game = Game();
     if (!game.world) return;
+    if (game.recorder) {
+        if (notice == 0) game.recorder->Pause(value != 0);
+        if (notice == 1) game.recorder->Focus(value != 0);
+        if (notice == 2) game.recorder->Quit();
+    }
     try {
         if (notice == 0) {
             engine::Application::SetPaused(value != 0);
@@ -197,6 +243,40 @@ EMSCRIPTEN_KEEPALIVE const float* td_camera() {
 EMSCRIPTEN_KEEPALIVE void td_storage_lost() {
     Game().files.LoseOwnership();
     engine::Log::Info("The game was opened in another tab; this tab no longer saves");
+}
+
+// This page's run so far as an input log (JSON), for `turretdeck replay`; empty when the
+// run is not kept (the benchmark's crowd, or a profile that could not be read).
+EMSCRIPTEN_KEEPALIVE const char* td_run_log() {
+    WebGame& game = Game();
+    game.runLog = game.recorder ? WriteInputLog(game.recorder->log()) : std::string();
+    return game.runLog.c_str();
+}
+
+// 1 once after the player asked for the run to be saved (the settings' "Save this run").
+EMSCRIPTEN_KEEPALIVE int td_take_run_save_request() { return engine::Application::TakeRunSaveRequest() ? 1 : 0; }
+
+// What the run has played so far, as the replay reports it (JSON): the level in play, or
+// else the last one finished, with its result ("playing", "won", "lost"; "none" before the
+// first run), kills, coins and balance, and the frames of the log.
+EMSCRIPTEN_KEEPALIVE const char* td_run_tally() {
+    WebGame& game = Game();
+    std::optional<LevelRecord> level = game.lastLevel;
+    std::string result = level ? (level->won ? "won" : "lost") : "none";
+    if (const auto now = game.watcher.Current()) {
+        level = now->record;
+        result = !now->ended ? "playing" : now->record.won ? "won" : "lost";
+    }
+    nlohmann::ordered_json tally = {{"result", result},
+                                    {"frames", game.recorder ? game.recorder->frames() : 0}};
+    if (level) {
+        tally["level"] = level->level;
+        tally["kills"] = level->kills;
+        tally["coins"] = level->coins;
+        tally["balance"] = level->balance;
+    }
+    game.tally = tally.dump();
+    return game.tally.c_str();
 }
 
 // What `turretdeck status` prints for a data folder, for the browser's storage (JSON).

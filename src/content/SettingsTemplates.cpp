@@ -8,6 +8,7 @@
 #include "fx/HapticsManager.h"
 #include "level/GameEventCues.h"
 #include "platform/Animator.h"
+#include "platform/Application.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -154,26 +155,31 @@ SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent
     // The backdrop keeps presses from the menu and the deck while the panel is open; a faint
     // tint, as behind the other panels, so the world stays lit as in play.
     panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
-    GameObject* frame = Widget("Frame", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 900.f});
+    GameObject* frame = Widget("Frame", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 1080.f});
     frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.97f});
-    Label("Title", frame->transform(), {0.5f, 0.5f}, {0.f, 360.f}, {700.f, 110.f}, 72.f, "SETTINGS");
+    Label("Title", frame->transform(), {0.5f, 0.5f}, {0.f, 440.f}, {700.f, 110.f}, 72.f, "SETTINGS");
     controller->uiPanelHolder = panel;
 
     SliderRow(*controller, frame->transform(),
               {SettingType::SFX, "Sound effects", "Volume of the game's sounds", "sound_on", "sound_off"},
-              170.f);
+              250.f);
     SliderRow(*controller, frame->transform(),
-              {SettingType::Music, "Music", "Volume of the music", "music_on", "music_off"}, -30.f);
+              {SettingType::Music, "Music", "Volume of the music", "music_on", "music_off"}, 50.f);
     SwitchRow(*controller, frame->transform(),
               {SettingType::Vibration, "Vibration", "Short pulses on actions", "vibration", "vibration"},
-              -220.f);
-    Button* close = ButtonWidget("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -370.f}, {360.f, 120.f},
+              -140.f);
+    // The run so far as a file the player can send with a bug report: it replays the run.
+    // Both 140 pixels high: 46 CSS pixels on a phone 360 wide, a finger's size.
+    Button* saveRun = ButtonWidget("SaveRun", frame->transform(), {0.5f, 0.5f}, {0.f, -300.f}, {560.f, 140.f},
+                                   Color{0.16f, 0.36f, 0.72f, 1.f}, "Save this run");
+    Button* close = ButtonWidget("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -460.f}, {360.f, 140.f},
                                Color{0.85f, 0.3f, 0.3f, 1.f}, "CLOSE");
 
     const Ref<SettingsPanelController> target(controller);
     gear->onClick.Add([target] {
         if (SettingsPanelController* c = target.Get()) c->ToggleSettingsPanel(true);
     });
+    saveRun->onClick.Add([] { Application::RequestRunSave(); });
     close->onClick.Add([target] {
         if (SettingsPanelController* c = target.Get()) c->ToggleSettingsPanel(false);
     });

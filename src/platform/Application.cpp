@@ -16,6 +16,7 @@ struct ApplicationState {
     std::string persistentDataPath;
     bool focused = true;
     bool paused = false;
+    bool runSaveRequested = false;
 };
 
 ApplicationState& State() {
@@ -36,6 +37,13 @@ void Application::Quit(int exitCode) {
     s.exitCode = exitCode;
 }
 bool Application::quitRequested() { return State().quitRequested; }
+
+void Application::RequestRunSave() { State().runSaveRequested = true; }
+bool Application::TakeRunSaveRequest() {
+    const bool requested = State().runSaveRequested;
+    State().runSaveRequested = false;
+    return requested;
+}
 int Application::exitCode() { return State().exitCode; }
 
 const std::string& Application::persistentDataPath() { return State().persistentDataPath; }

@@ -19,6 +19,10 @@ public:
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();
+    // Asks the host to hand the player this run's input log as a file (a bug report that
+    // replays); a host that keeps no log ignores it. The host takes the request once.
+    static void RequestRunSave();
+    static bool TakeRunSaveRequest();
 
     // --- what the game reads ---------------------------------------------------------
     // Folder for saved files; set by the host from its data-folder setting.

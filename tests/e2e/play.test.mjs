@@ -4,6 +4,7 @@
 // stored.
 //   TD_E2E_PROFILE=phone|desktop TD_WEB_ROOT=<assembled page> node --test tests/e2e/play.test.mjs
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,6 +16,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const source = resolve(here, '../..');
 const profile = process.env.TD_E2E_PROFILE ?? 'phone';
 const root = resolve(process.env.TD_WEB_ROOT ?? join(source, 'build/web'));
+// The native command line that replays a saved run (the dev build's, beside the page's module).
+const cli = resolve(process.env.TD_CLI ?? join(source, 'build/dev/turretdeck_cli'));
 const shots = join(source, 'build/web/screenshots');
 const lessons = JSON.parse(readFileSync(join(source, 'assets/onboarding.json'), 'utf8'));
 
@@ -216,6 +219,37 @@ test(`${profile}: at the first chest a card is tapped, the merge lesson is follo
     return false;
   }, held, { timeout: 30000, polling: 100 });
   await page.screenshot({ path: join(shots, `superpower-${profile}.png`) });
+  assert.deepEqual(problems, []);
+});
+
+// The run so far, saved from the settings as a player would for a bug report, plays again
+// natively: the command line's replay ends where the page was, with its kills, coins and result.
+test(`${profile}: "Save this run" hands over a file that turretdeck replay plays to the page's own kills, coins and result`, async () => {
+  await player.press('SettingsButton');
+  await player.frames(2);
+  const download = page.waitForEvent('download', { timeout: 60000 });
+  await player.press('SaveRun');
+  const file = join(shots, `run-${profile}.json`);
+  const saved = await download;
+  await saved.saveAs(file);
+  const { name, tally, chars } = await page.evaluate(() => window.turretdeck.savedRun());
+  assert.match(saved.suggestedFilename(), /^turretdeck-run-\d{8}-\d{6}\.json$/);
+  assert.equal(saved.suggestedFilename(), name);
+  assert.equal(readFileSync(file, 'utf8').length, chars, 'the file is the whole log');
+  assert.ok((await page.evaluate(() => window.turretdeck.keptRuns())).some((r) => r.chars === chars), 'and the page keeps it');
+  await page.screenshot({ path: join(shots, `settings-save-${profile}.png`) });
+  await player.press('Close');
+  await player.frames(2);
+
+  assert.ok(['playing', 'won', 'lost'].includes(tally.result), `the page has played its first run: ${JSON.stringify(tally)}`);
+  assert.ok(tally.kills > 0, `enemies died: ${JSON.stringify(tally)}`);
+  const lines = execFileSync(cli, ['replay', file, '--json'], { encoding: 'utf8', timeout: 240000 })
+    .trim().split('\n').map((line) => JSON.parse(line));
+  const level = lines.filter((l) => l.type === 'level').at(-1);
+  assert.ok(level, `the replay played a level: ${JSON.stringify(lines)}`);
+  const replayed = { result: level.result, level: level.level, kills: level.kills, coins: level.coins, balance: level.balance };
+  const shown = { result: tally.result, level: tally.level, kills: tally.kills, coins: tally.coins, balance: Math.round(tally.balance * 100) / 100 };
+  assert.deepEqual(replayed, shown, 'the native replay ends where the page was');
   assert.deepEqual(problems, []);
 });
 

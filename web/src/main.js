@@ -5,6 +5,7 @@ import createGame from './game.mjs';
 import { applySnapshot, Rec } from './snapshot.js';
 import { SoundPlayer } from './audio.js';
 import { Quality } from './quality.js';
+import { RunKeeper, runFileName } from './runs.js';
 import { undrawnSprites } from './sprites.js';
 import { UiView } from './ui.js';
 import { WorldView } from './world.js';
@@ -232,6 +233,38 @@ async function boot() {
   stage.addEventListener('pointercancel', release);
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // --- the run's input log ------------------------------------------------------------------
+  // Kept in storage now and then and as the page goes, so the last few runs outlive the page;
+  // "Save this run" in the settings hands the player this one as a file.
+  let keeper = null;
+  try {
+    keeper = bench ? null : new RunKeeper(window.localStorage);
+  } catch {
+    keeper = null;  // no storage: the run can still be saved as a file
+  }
+  const runLog = () => module.UTF8ToString(module._td_run_log());
+  const keepRun = () => {
+    const text = runLog();
+    if (keeper && text) keeper.keep(text);
+    return text;
+  };
+  const saveRun = () => {
+    const tally = JSON.parse(module.UTF8ToString(module._td_run_tally()));
+    const text = keepRun();
+    if (!text) return;
+    const name = runFileName(keeper?.current.startedAt ?? Date.now());
+    saved = { name, tally, chars: text.length };
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  };
+  let saved = null;
+  const KEEP_EVERY = 1800;  // frames: half a minute at 60 a second
+
   // --- lifecycle ----------------------------------------------------------------------------
   // Hidden or left is the last moment a page is sure to run: the game saves on these notices.
   let paused = false;
@@ -248,6 +281,7 @@ async function boot() {
     if (lost) return;
     setPaused(true);
     module._td_notice(2, 0);
+    keepRun();
   });
   window.addEventListener('pageshow', (e) => { if (e.persisted) setPaused(false); });
 
@@ -267,6 +301,8 @@ async function boot() {
     const t0 = performance.now();
     const length = module._td_frame(dt);
     timing.played += dt;
+    if (module._td_take_run_save_request()) saveRun();
+    else if (!bench && timing.frames % KEEP_EVERY === KEEP_EVERY - 1) keepRun();
     const t1 = performance.now();
     if (length > 0) {
       const ptr = module._td_snapshot();
@@ -308,6 +344,10 @@ async function boot() {
   // A read-out for tests and benchmarks; the tests still play through the pointer alone.
   window.turretdeck = {
     status: () => JSON.parse(module.UTF8ToString(module._td_status())),
+    // The last run saved from the settings ({ name, tally, chars }), and the runs kept.
+    savedRun: () => saved,
+    keptRuns: () => keeper?.list() ?? [],
+    keptRun: (key) => keeper?.get(key) ?? null,
     timing,
     resetTiming() { Object.assign(timing, { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [], decodeMs: 0, layoutMs: 0, canvasMs: 0, firstFrameAt: timing.firstFrameAt }); },
     // The drawn world objects whose name starts with `prefix`: where they are on the page
