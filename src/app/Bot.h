@@ -32,7 +32,7 @@ public:
 };
 
 // The game stopped changing: a run in which nothing (state, kills, the tank's health or place)
-// changed for 10 minutes of game time, or a wait that never ended.
+// changed for 10 minutes of game time, a run of 20 minutes, or a wait that never ended.
 class SimHang : public SimError {
 public:
     using SimError::SimError;
@@ -42,6 +42,9 @@ class Bot {
 public:
     // A run state unchanged for this long is a hang (a level lasts one to two minutes).
     static constexpr double kHangSeconds = 600.0;
+    // A run this long is a hang too, however much changes in it: ten times a long level. A
+    // tank that cannot move on fights the waves of a post for ever, its kills always changing.
+    static constexpr double kMaxRunSeconds = 1200.0;
 
     // `hangSeconds`: how long a run state may hold before it counts as a hang.
     explicit Bot(SimGame& game, double hangSeconds = kHangSeconds) : game_(game), hangSeconds_(hangSeconds) {}

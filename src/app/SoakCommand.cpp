@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "app/StatusCommand.h"
+#include "app/TuningSweep.h"
 #include "core/GameData.h"
 #include "platform/FileSteps.h"
 
@@ -31,9 +32,12 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kSoakUsage =
-    "usage: turretdeck soak [kills] [--quick] [--seed S]\n"
-    "Kills the real command line at every file step of a launch, a purchase, a run start and a\n"
-    "quit, and at random moments; checks after each that the stored progress is whole.\n";
+    "usage: turretdeck soak [kills] [tuning] [--quick] [--seed S] [--mutations N]\n"
+    "kills: kills the real command line at every file step of a launch, a purchase, a run start\n"
+    "and a quit, and at random moments; checks after each that the stored progress is whole.\n"
+    "tuning: starts the command line on N mutated copies of the tuning files (default 1200,\n"
+    "20 with --quick), the upgrader bot playing a level on each; each must be refused at start\n"
+    "naming its file, or give a level that ends.\n";
 
 struct Child {
     bool killed = false;  // ended by SIGKILL
@@ -273,6 +277,7 @@ int RunSoakCommand(const std::vector<std::string>& args, const std::string& self
 #endif
     bool quick = false;
     uint32_t seed = 1;
+    int mutations = 0;
     std::vector<std::string> parts;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -289,7 +294,14 @@ int RunSoakCommand(const std::vector<std::string>& args, const std::string& self
                 err << "turretdeck soak: --seed takes a whole number, not '" << value << "'\n";
                 return 2;
             }
-        } else if (arg == "kills") {
+        } else if (arg == "--mutations" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), mutations);
+            if (ec != std::errc() || ptr != value.data() + value.size() || mutations < 1) {
+                err << "turretdeck soak: --mutations takes a whole number, 1 or more, not '" << value << "'\n";
+                return 2;
+            }
+        } else if (arg == "kills" || arg == "tuning") {
             parts.push_back(arg);
         } else {
             err << "turretdeck soak: unknown part or option '" << arg << "'\n" << kSoakUsage;
@@ -311,6 +323,15 @@ int RunSoakCommand(const std::vector<std::string>& args, const std::string& self
             KillSweep sweep(self, root, out, err);
             if (std::string failed = sweep.Run(quick, seed); !failed.empty()) {
                 err << "turretdeck soak: kills: " << failed << "\n";
+                code = 1;
+            }
+        } else if (part == "tuning") {
+            const fs::path scratch = root / "tuning";
+            fs::create_directories(scratch);
+            const int count = mutations > 0 ? mutations : quick ? 20 : 1200;
+            const TuningSweepResult result = RunTuningSweep(self, scratch, count, seed, out);
+            if (!result.failure.empty()) {
+                err << "turretdeck soak: tuning: " << result.failure << "\n";
                 code = 1;
             }
         }

@@ -26,7 +26,9 @@ int Usage(std::ostream& out, int code) {
            "      [--record FILE]                      a bot plays the game headless\n"
            "  replay FILE [--json]                     play an input log again headless\n"
            "  balance [--seeds K] [--levels N] [--seed S]  the balance table, as Markdown\n"
-           "  soak [kills] [--quick] [--seed S]        kill the game at every file step; check the saves\n";
+           "  soak [kills] [tuning] [--quick] [--seed S] [--mutations N]\n"
+           "                                           kill the game at every file step; check the saves;\n"
+           "                                           play mutated tuning files\n";
     return code;
 }
 

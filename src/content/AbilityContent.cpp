@@ -93,7 +93,11 @@ AbilitiesFileContent AbilitiesFileContent::Read(const AssetNode& root) {
 
 AbilityContent AbilityContent::Load() {
     AbilityContent content;
-    content.energy = EnergyContent::Read(LoadAsset("energy.json"));
-    content.abilities = AbilitiesFileContent::Read(LoadAsset("abilities.json"));
+    const AssetNode energy = LoadAsset("energy.json");
+    content.energy = EnergyContent::Read(energy);
+    energy.RequireEveryFieldRead();
+    const AssetNode abilities = LoadAsset("abilities.json");
+    content.abilities = AbilitiesFileContent::Read(abilities);
+    abilities.RequireEveryFieldRead();
     return content;
 }

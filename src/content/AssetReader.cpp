@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/JsonLimits.h"
@@ -14,6 +17,12 @@
 #endif
 
 using Json = nlohmann::ordered_json;
+
+struct AssetDocument {
+    Json json;
+    // The members a loader asked for, by their value's address.
+    std::unordered_set<const Json*> read;
+};
 
 ContentError::ContentError(std::string file, std::string field, std::string problem)
     : std::runtime_error(file + ": " + (field.empty() ? std::string() : field + ": ") + problem),
@@ -70,8 +79,8 @@ int HexDigit(char c) {
 
 }  // namespace
 
-AssetNode::AssetNode(std::shared_ptr<const Json> root, const Json* value, std::string file, std::string path)
-    : root_(std::move(root)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
+AssetNode::AssetNode(std::shared_ptr<AssetDocument> document, const Json* value, std::string file, std::string path)
+    : document_(std::move(document)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
 
 void AssetNode::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
 
@@ -80,7 +89,8 @@ AssetNode AssetNode::operator[](std::string_view field) const {
     if (!value_->is_object()) Fail(std::string("must be an object, got ") + KindOf(*value_));
     const auto it = value_->find(field);
     if (it == value_->end()) throw ContentError(file_, childPath, "is missing");
-    return AssetNode(root_, &*it, file_, childPath);
+    document_->read.insert(&*it);
+    return AssetNode(document_, &*it, file_, childPath);
 }
 
 bool AssetNode::Has(std::string_view field) const {
@@ -94,7 +104,7 @@ std::size_t AssetNode::Size() const {
 
 AssetNode AssetNode::At(std::size_t index) const {
     if (index >= Size()) Fail("has no element " + std::to_string(index));
-    return AssetNode(root_, &(*value_)[index], file_, path_ + "[" + std::to_string(index) + "]");
+    return AssetNode(document_, &(*value_)[index], file_, path_ + "[" + std::to_string(index) + "]");
 }
 
 std::vector<std::string> AssetNode::Keys() const {
@@ -181,6 +191,32 @@ bool AssetNode::BoolOr(std::string_view field, bool fallback) const {
     return Has(field) ? (*this)[field].Bool() : fallback;
 }
 
+namespace {
+
+// The first member under `value` that was never read, as a path; empty when there is none.
+// Members of an unread member are not looked into: the outermost one is the mistake.
+std::string FirstUnread(const Json& value, const std::unordered_set<const Json*>& read, const std::string& path) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string child = path.empty() ? it.key() : path + "." + it.key();
+            if (!read.contains(&it.value())) return child;
+            if (std::string inner = FirstUnread(it.value(), read, child); !inner.empty()) return inner;
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (std::string inner = FirstUnread(value[i], read, path + "[" + std::to_string(i) + "]"); !inner.empty())
+                return inner;
+    }
+    return {};
+}
+
+}  // namespace
+
+void AssetNode::RequireEveryFieldRead() const {
+    if (std::string unread = FirstUnread(*value_, document_->read, path_); !unread.empty())
+        throw ContentError(file_, unread, "is not a field the game reads (misspelt, or in the wrong place?)");
+}
+
 std::string AssetsFolder() {
     const char* configured = std::getenv("TURRETDECK_ASSETS");
     return configured && *configured ? configured : TURRETDECK_DEFAULT_ASSETS_DIR;
@@ -190,15 +226,57 @@ AssetNode ParseAsset(const std::string& name, const std::string& text) {
     const std::string file = "assets/" + name;
     if (std::string limit = engine::CheckJsonLimits(text, kAssetLimits, "the file"); !limit.empty())
         throw ContentError(file, "", "is not a tuning file: " + limit);
-    auto root = std::make_shared<Json>();
+    auto document = std::make_shared<AssetDocument>();
+    // Where the parser is, to name a key given twice: one entry per open object or array.
+    struct Open {
+        bool array;
+        std::size_t next = 0;        // an array's next index
+        std::string path;            // the container's own path
+        std::string key;             // an object's current key
+        std::set<std::string> keys;  // an object's keys so far
+    };
+    std::vector<Open> open;
+    std::string duplicate;
+    const auto childPath = [&open]() {
+        if (open.empty()) return std::string();
+        Open& parent = open.back();
+        if (parent.array) return parent.path + "[" + std::to_string(parent.next++) + "]";
+        return parent.path.empty() ? parent.key : parent.path + "." + parent.key;
+    };
+    const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                open.push_back({event == Json::parse_event_t::array_start, 0, childPath(), {}, {}});
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!open.empty()) open.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!open.empty()) {
+                    Open& object = open.back();
+                    object.key = parsed.get<std::string>();
+                    // Later would win silently: a second "baseHealth" of 1 lost level 1.
+                    if (!object.keys.insert(object.key).second && duplicate.empty())
+                        duplicate = object.path.empty() ? object.key : object.path + "." + object.key;
+                }
+                break;
+            case Json::parse_event_t::value:
+                if (!open.empty() && open.back().array) ++open.back().next;
+                break;
+        }
+        return true;
+    };
     try {
-        *root = Json::parse(text);
+        document->json = Json::parse(text, watch);
     } catch (const std::exception& e) {
         // Syntax errors and numbers out of range (1e999) alike.
         throw ContentError(file, "", std::string("is not valid JSON: ") + e.what());
     }
-    const Json* top = root.get();
-    return AssetNode(std::move(root), top, file, "");
+    if (!duplicate.empty()) throw ContentError(file, duplicate, "is given twice; give each field once");
+    const Json* top = &document->json;
+    return AssetNode(std::move(document), top, file, "");
 }
 
 AssetNode LoadAsset(const std::string& name) {

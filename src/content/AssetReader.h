@@ -28,10 +28,13 @@ private:
     std::string problem_;
 };
 
+// The parsed file and which of its members the loader has read.
+struct AssetDocument;
+
 class AssetNode {
 public:
-    AssetNode(std::shared_ptr<const nlohmann::ordered_json> root, const nlohmann::ordered_json* value,
-              std::string file, std::string path);
+    AssetNode(std::shared_ptr<AssetDocument> document, const nlohmann::ordered_json* value, std::string file,
+              std::string path);
 
     // A member that must be there.
     AssetNode operator[](std::string_view field) const;
@@ -61,11 +64,15 @@ public:
 
     [[noreturn]] void Fail(const std::string& problem) const;
 
+    // After a loader has read the file: fails on the first member it never asked for, so a
+    // misspelt field ("isAOD" for "isAoD") is named instead of silently taking its default.
+    void RequireEveryFieldRead() const;
+
     const std::string& file() const { return file_; }
     const std::string& path() const { return path_; }
 
 private:
-    std::shared_ptr<const nlohmann::ordered_json> root_;
+    std::shared_ptr<AssetDocument> document_;
     const nlohmann::ordered_json* value_;
     std::string file_;
     std::string path_;
@@ -75,8 +82,9 @@ private:
 // assets/ folder of the source tree the program was built from.
 std::string AssetsFolder();
 
-// Parses "<AssetsFolder()>/<name>"; a missing file or bad JSON is a ContentError. The file is
-// named as "assets/<name>" in messages.
+// Parses "<AssetsFolder()>/<name>"; a missing file, anything but a regular file, bad JSON or a
+// key given twice in one object is a ContentError. The file is named as "assets/<name>" in
+// messages.
 AssetNode LoadAsset(const std::string& name);
 // The same from a text, for tests and for files read another way.
 AssetNode ParseAsset(const std::string& name, const std::string& text);

@@ -25,8 +25,10 @@ MeshLook ReadLook(const AssetNode& node) {
     look.mesh = std::string(kMeshes[static_cast<std::size_t>(node["mesh"].OneOf(kMeshes))]);
     look.colour = node["colour"].Colour();
     look.size = node["size"].Vector3();
-    if (look.size.x <= 0 || look.size.y <= 0 || look.size.z <= 0)
-        node["size"].Fail("every side must be above 0");
+    // A body of 1e30 fills the world: its colliders swallow the road and the tank.
+    if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0) || look.size.x > 20 || look.size.y > 20 ||
+        look.size.z > 20)
+        node["size"].Fail("every side must be above 0 and at most 20");
     return look;
 }
 
@@ -50,7 +52,8 @@ struct WeaponKindView {
 };
 
 void LoadWeapons(GameContent& content) {
-    const AssetNode list = LoadAsset("weapons.json")["weapons"];
+    const AssetNode weaponsFile = LoadAsset("weapons.json");
+    const AssetNode list = weaponsFile["weapons"];
     std::vector<WeaponKindView> kinds;
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const AssetNode node = list.At(i);
@@ -77,10 +80,12 @@ void LoadWeapons(GameContent& content) {
         content.weapons.push_back(std::move(weapon));
     }
     RequireEachKindOnce(list, kinds, 0, 8);
+    weaponsFile.RequireEveryFieldRead();
 }
 
 void LoadAmmunition(GameContent& content) {
-    const AssetNode list = LoadAsset("ammunition.json")["ammunition"];
+    const AssetNode ammunitionFile = LoadAsset("ammunition.json");
+    const AssetNode list = ammunitionFile["ammunition"];
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const AssetNode node = list.At(i);
         AmmunitionContent ammo;
@@ -97,6 +102,7 @@ void LoadAmmunition(GameContent& content) {
     }
     // Every kind fires: the nine weapons and the enemy units.
     RequireEachKindOnce(list, content.ammunition, 0, kSoldierTypeCount - 1);
+    ammunitionFile.RequireEveryFieldRead();
     // A shot that finds no free projectile is skipped: a weapon pool that small caps the damage.
     for (std::size_t i = 0; i < content.ammunition.size(); ++i) {
         const AmmunitionContent& ammo = content.ammunition[i];
@@ -111,7 +117,8 @@ void LoadAmmunition(GameContent& content) {
 }
 
 void LoadEnemies(GameContent& content) {
-    const AssetNode list = LoadAsset("enemies.json")["enemies"];
+    const AssetNode enemiesFile = LoadAsset("enemies.json");
+    const AssetNode list = enemiesFile["enemies"];
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const AssetNode node = list.At(i);
         EnemyContent enemy;
@@ -127,21 +134,27 @@ void LoadEnemies(GameContent& content) {
         content.enemies.push_back(enemy);
     }
     RequireEachKindOnce(list, content.enemies, 9, kSoldierTypeCount - 1);
+    enemiesFile.RequireEveryFieldRead();
 }
 
 void LoadTank(GameContent& content) {
-    const AssetNode node = LoadAsset("tank.json")["tank"];
+    const AssetNode tankFile = LoadAsset("tank.json");
+    const AssetNode node = tankFile["tank"];
     content.tank.baseHealth = node["baseHealth"].Int(1, 1000000);
     content.tank.fireRate = node["fireRate"].Float(0.01f, 5.f);
-    content.tank.moveSpeed = node["moveSpeed"].Float(0.f, 30.f);
+    // A tank that cannot drive never reaches the end of its level.
+    content.tank.moveSpeed = node["moveSpeed"].Float(0.5f, 30.f);
     content.tank.range = node["range"].Float(1.f, 100.f);
     content.tank.look = ReadLook(node["look"]);
+    tankFile.RequireEveryFieldRead();
 }
 
 void LoadEconomy(GameContent& content) {
-    const AssetNode prices = LoadAsset("economy.json")["rerollValues"];
+    const AssetNode economyFile = LoadAsset("economy.json");
+    const AssetNode prices = economyFile["rerollValues"];
     if (prices.Size() == 0) prices.Fail("needs at least one price");
     for (std::size_t i = 0; i < prices.Size(); ++i) content.rerollValues.push_back(prices.At(i).Int(0));
+    economyFile.RequireEveryFieldRead();
 }
 
 std::vector<SoldierType> ReadBatch(const AssetNode& list) {
@@ -181,6 +194,10 @@ void LoadBoard(GameContent& content) {
         const AssetNode node = bodies.At(i);
         TankBodyContent body;
         body.size = node["size"].Vector3();
+        for (int axis = 0; axis < 3; ++axis)
+            if (!(body.size[axis] > 0.f && body.size[axis] <= 20.f))
+                node["size"].At(static_cast<std::size_t>(axis)).Fail("must be above 0 and at most 20, got " +
+                                                                     std::to_string(body.size[axis]));
         body.colour = node["colour"].Colour();
         const AssetNode groups = node["groups"];
         if (groups.Size() == 0) groups.Fail("needs at least one cell group");
@@ -191,6 +208,14 @@ void LoadBoard(GameContent& content) {
             const AssetNode origin = groups.At(g)["origin"];
             if (origin.Size() != 2) origin.Fail("must be [x, z]");
             group.origin = {origin.At(0).Float(), origin.At(1).Float()};
+            // Every cell of the group (its middle) lies on the body.
+            const float lastX = group.origin.x + static_cast<float>(group.columns - 1) * board.cellSize;
+            const float lastZ = group.origin.y + static_cast<float>(group.rows - 1) * board.cellSize;
+            const float halfX = body.size.x * 0.5f + 0.01f, halfZ = body.size.z * 0.5f + 0.01f;
+            if (group.origin.x < -halfX || lastX > halfX || group.origin.y < -halfZ || lastZ > halfZ)
+                origin.Fail("puts cells off the tank body: the " + std::to_string(group.columns) + " x " +
+                            std::to_string(group.rows) + " cells from here must lie within the body's " +
+                            std::to_string(body.size.x) + " x " + std::to_string(body.size.z));
             body.groups.push_back(group);
         }
         // Each level must give the player more room than the last.
@@ -203,8 +228,20 @@ void LoadBoard(GameContent& content) {
     const AssetNode positions = root["stand"]["positions"];
     if (positions.Size() != 3)
         positions.Fail("needs 3 spawn places, got " + std::to_string(positions.Size()));
-    for (std::size_t i = 0; i < positions.Size(); ++i)
-        board.standPositions.push_back(positions.At(i).Vector3());
+    for (std::size_t i = 0; i < positions.Size(); ++i) {
+        const engine::Vector3 place = positions.At(i).Vector3();
+        // Beside the tank, on the ground, and far enough from each other for the largest piece.
+        if (std::fabs(place.x) > 10.f || std::fabs(place.z) > 10.f || std::fabs(place.y) > 2.f)
+            positions.At(i).Fail("must be beside the tank: within 10 of it and 2 of the ground");
+        for (std::size_t j = 0; j < i; ++j) {
+            const float apart = engine::Vec3::Distance(place, board.standPositions[j]);
+            if (apart < 2.f * board.cellSize - 0.01f)
+                positions.At(i).Fail("is " + std::to_string(apart) + " from place " + std::to_string(j) +
+                                     "; places must be at least two cells (" + std::to_string(2.f * board.cellSize) +
+                                     ") apart");
+        }
+        board.standPositions.push_back(place);
+    }
 
     board.firstTutorialBatch = ReadBatch(root["tutorial"]["firstBatch"]);
     board.secondTutorialBatch = ReadBatch(root["tutorial"]["secondBatch"]);
@@ -217,6 +254,7 @@ void LoadBoard(GameContent& content) {
     board.probabilityToSpawnLv2WeaponOnStart = chances["probabilityToSpawnLv2WeaponOnStart"].Float(0.f, 1.f);
     board.probabilityToSpawnLv2Weapon = chances["probabilityToSpawnLv2Weapon"].Float(0.f, 1.f);
     board.probabilityToSpawnLv3Weapon = chances["probabilityToSpawnLv3Weapon"].Float(0.f, 1.f);
+    root.RequireEveryFieldRead();
 }
 
 void LoadUpgrades(GameContent& content) {
@@ -231,6 +269,7 @@ void LoadUpgrades(GameContent& content) {
             level.push_back({subs.At(j)["cost"].Int(0), subs.At(j)["healthIncrease"].Int(0)});
         content.upgrades.tankLevels.push_back(std::move(level));
     }
+    root.RequireEveryFieldRead();
 }
 
 }  // namespace
@@ -300,9 +339,16 @@ GameContent GameContent::Load() {
     LoadEconomy(content);
     LoadUpgrades(content);
     content.abilities = AbilityContent::Load();
-    content.audio = AudioContent::Read(LoadAsset("audio.json"));
-    content.onboarding = OnboardingContent::Read(LoadAsset("onboarding.json"));
-    content.level = LevelContent::Read(LoadAsset("level.json"));
+    // Each file is read whole: a field no loader asks for is a mistake in the file.
+    const auto read = [](const char* name, auto reader) {
+        const AssetNode file = LoadAsset(name);
+        auto content = reader(file);
+        file.RequireEveryFieldRead();
+        return content;
+    };
+    content.audio = read("audio.json", &AudioContent::Read);
+    content.onboarding = read("onboarding.json", &OnboardingContent::Read);
+    content.level = read("level.json", &LevelContent::Read);
     return content;
 }
 

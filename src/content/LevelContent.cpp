@@ -1,9 +1,11 @@
 #include "content/LevelContent.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "content/AssetReader.h"
+#include "platform/Maths.h"
 
 namespace {
 
@@ -36,8 +38,26 @@ std::vector<TileVariantContent> ReadVariants(const AssetNode& list, bool guarded
     return variants;
 }
 
+// A placement of the camera on its rig (which follows the tank): above the ground, turned
+// by less than a full turn on each axis, and looking down at the tank's deck and stand. A
+// camera at the tank's middle, under the ground or far away shows nothing to play with.
 CameraPositionRotation ReadPlacement(const AssetNode& node) {
-    return {node["position"].Vector3(), node["rotation"].Vector3()};
+    const AssetNode position = node["position"];
+    const engine::Vector3 at = position.Vector3();
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(at[axis]) > 50.f) position.At(static_cast<std::size_t>(axis)).Fail("must be within 50 of the tank");
+    if (at.y < 2.f) position.At(1).Fail("must be at least 2 above the ground, got " + std::to_string(at.y));
+    const AssetNode rotation = node["rotation"];
+    const engine::Vector3 turn = rotation.Vector3();
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(turn[axis]) > 360.f) rotation.At(static_cast<std::size_t>(axis)).Fail("must be from -360 to 360");
+    const engine::Vector3 forward = engine::Quat::Euler(turn) * engine::Vec3::forward;
+    // Where the middle of the view meets the ground: near the deck.
+    const float t = forward.y < -0.2f ? -at.y / forward.y : -1.f;
+    const engine::Vector3 ground = at + forward * t;
+    if (t < 0.f || std::hypot(ground.x, ground.z) > 8.f)
+        rotation.Fail("must look down at the tank: the middle of the view must meet the ground within 8 of it");
+    return {at, turn};
 }
 
 void ReadRoad(const AssetNode& node, RoadContent& road) {
@@ -45,8 +65,21 @@ void ReadRoad(const AssetNode& node, RoadContent& road) {
     road.totalLevelRoadTiles = node["totalLevelRoadTiles"].Int(1, 500);
     road.spawnPostblockEveryXTile = node["spawnPostblockEveryXTile"].Int(1, 500);
     road.distanceToSpawnNewTile = node["distanceToSpawnNewTile"].Float(0.f, 1000.f);
-    road.roadStart = node["roadStart"].Vector3();
     road.roadWidth = node["roadWidth"].Float(1.f, 50.f);
+    // The tank starts at the origin: the road must start under it.
+    const AssetNode start = node["roadStart"];
+    road.roadStart = start.Vector3();
+    if (std::fabs(road.roadStart.x) > road.roadWidth * 0.5f)
+        start.At(0).Fail("must be on the road, within half the road's width (" + std::to_string(road.roadWidth * 0.5f) +
+                         ") of the tank");
+    if (std::fabs(road.roadStart.y) > 1.f) start.At(1).Fail("must be within 1 of the ground the tank stands on");
+    if (std::fabs(road.roadStart.z) > road.roadTileLength)
+        start.At(2).Fail("must be within one tile's length (" + std::to_string(road.roadTileLength) + ") of the tank");
+    // A level is at least one post block and the final boss tile after it.
+    if (road.totalLevelRoadTiles <= road.spawnPostblockEveryXTile)
+        node["totalLevelRoadTiles"].Fail("must be more than spawnPostblockEveryXTile (" +
+                                         std::to_string(road.spawnPostblockEveryXTile) +
+                                         "), so that a post block comes before the final boss tile");
     road.tiles = ReadVariants(node["tiles"], false);
     road.postBlocks = ReadVariants(node["postBlocks"], true);
     road.finalBossTiles = ReadVariants(node["finalBossTiles"], true);
@@ -83,8 +116,11 @@ std::vector<WaveContent> ReadWaves(const AssetNode& list) {
     return waves;
 }
 
-void ReadCamera(const AssetNode& node, CameraContent& camera) {
+void ReadCamera(const AssetNode& node, CameraContent& camera, const RoadContent& road) {
     camera.cameraOffset = node["cameraOffset"].Vector3();
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(camera.cameraOffset[axis]) > 10.f)
+            node["cameraOffset"].At(static_cast<std::size_t>(axis)).Fail("must be from -10 to 10");
     camera.smoothFactor = node["smoothFactor"].Float(0.f, 10.f);
     const AssetNode bounds = node["moveBoundaries"];
     WorldBoundsContent& b = camera.moveBoundaries;
@@ -94,6 +130,13 @@ void ReadCamera(const AssetNode& node, CameraContent& camera) {
     b.yMax = bounds["yMax"].Float(b.yMin);
     b.zMin = bounds["zMin"].Float();
     b.zMax = bounds["zMax"].Float(b.zMin);
+    // The camera follows the tank from its start to the final boss tile.
+    if (b.xMin > 0.f || b.xMax < 0.f) bounds["xMin"].Fail("xMin to xMax must hold the tank's start, x = 0");
+    if (b.zMin > 0.f) bounds["zMin"].Fail("must be at most 0, the tank's start");
+    const float bossZ = road.roadStart.z + static_cast<float>(road.totalLevelRoadTiles - 1) * road.roadTileLength;
+    if (b.zMax < bossZ)
+        bounds["zMax"].Fail("must reach the final boss tile, at z = " + std::to_string(bossZ) + ", got " +
+                            std::to_string(b.zMax));
     camera.hasCountdown = node["hasCountdown"].Bool();
     camera.waitTime = node["waitTime"].Int(1, 10);
     camera.startInitPos = node["startInitPos"].Vector3();
@@ -125,7 +168,7 @@ LevelContent LevelContent::Read(const AssetNode& root) {
     ReadRoad(root["road"], level.road);
     ReadPosts(root["posts"], level.posts, level.road.roadTileLength);
     level.waves = ReadWaves(root["waves"]);
-    ReadCamera(root["camera"], level.camera);
+    ReadCamera(root["camera"], level.camera, level.road);
     ReadMoneyDeck(root["moneyDeck"], level.moneyDeck);
     return level;
 }

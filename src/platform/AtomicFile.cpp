@@ -132,7 +132,9 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
 
 std::optional<std::vector<uint8_t>> AtomicFile::Read(const fs::path& path, std::string* error,
                                                     std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO (or a device) put in a file's place would wait for a
+    // writer for ever, before the check below could refuse it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Fail(error, "cannot open", path, errno);
         return std::nullopt;
@@ -149,6 +151,8 @@ std::optional<std::vector<uint8_t>> AtomicFile::Read(const fs::path& path, std::
         if (error) *error = "not a regular file '" + path.string() + "'";
         return std::nullopt;
     }
+    // A regular file never blocks, but its reads are made as usual all the same.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     // The size is only a hint (a sparse or growing file may claim anything): the limit is
     // checked on what is actually read, and no more than the limit is ever reserved.
     const auto claimed = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);

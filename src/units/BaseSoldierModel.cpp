@@ -1,5 +1,7 @@
 #include "units/BaseSoldierModel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/MatchStats.h"
@@ -23,6 +25,13 @@
 namespace {
 // The stored level number; enemy health and the damage the tank takes scale with it + 1.
 int StoredLevelFactor() { return ReadStoredInt(PrefKeys::KEY_CURRENT_LEVEL, 0, 0, kMaxStoredLevel) + 1; }
+
+// Hit points and hits are products and sums of tuned values and stored counts (a health of a
+// million at level 5,000; a tank upgrade of 1.5e9 bought twice) that leave int: they are
+// worked out wide and held within +-kMaxHitPoints, where one more sum still fits in an int.
+int Saturated(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, -BaseSoldierModel::kMaxHitPoints, BaseSoldierModel::kMaxHitPoints));
+}
 
 constexpr float kDeactivateAfterDeathDelay = 2.5f;
 constexpr float kRewardTextHeight = 2.f;
@@ -49,7 +58,7 @@ void BaseSoldierModel::InitSoldier(SharedBaseWeaponModelList weapons, const Sold
     currentSoldierModel = soldierModel;
 
     baseHP = soldierModel.baseHealth;
-    if (isEnemy) baseHP *= StoredLevelFactor();
+    if (isEnemy) baseHP = Saturated(int64_t{baseHP} * StoredLevelFactor());
 
     currentSoldierLevel = buildingLevel;
     didReachAssemblePoint = false;
@@ -57,7 +66,7 @@ void BaseSoldierModel::InitSoldier(SharedBaseWeaponModelList weapons, const Sold
 
     killEarningsStringFormatted = "+" + MoneyManager::FormatEveryThirdPower(killEarnings, "N0");
 
-    const int startHP = isEnemy ? baseHP : baseHP * currentSoldierLevel;
+    const int startHP = isEnemy ? baseHP : Saturated(int64_t{baseHP} * currentSoldierLevel);
     PredictedHPAfterDamage = startHP;
     SetCurrentHP(startHP);
 
@@ -80,7 +89,7 @@ void BaseSoldierModel::SpawnSoldier(engine::Transform* /*unitAssemblePoint*/, in
     currentSoldierLevel = buildingLevel;
     didReachAssemblePoint = false;
 
-    const int startHP = isEnemy ? baseHP : baseHP * buildingLevel;
+    const int startHP = isEnemy ? baseHP : Saturated(int64_t{baseHP} * buildingLevel);
     PredictedHPAfterDamage = startHP;
     SetCurrentHP(startHP);
 
@@ -154,10 +163,10 @@ void BaseSoldierModel::SetCurrentHP(int value) {
 bool BaseSoldierModel::DoDamage(int damage, engine::Vector3 /*forward*/,
                                 BaseSoldierModel* attackingSoldierModel, int dmgMultiplier) {
     if (isDead) return false;
-    if (!isEnemy) damage *= StoredLevelFactor();
+    if (!isEnemy) damage = Saturated(int64_t{damage} * StoredLevelFactor());
     // Keeps a weak hold: a subscriber may destroy the attacker during the broadcast.
     const engine::Ref<BaseSoldierModel> attacker = attackingSoldierModel;
-    SetCurrentHP(currentHP - damage * dmgMultiplier);
+    SetCurrentHP(Saturated(int64_t{currentHP} - int64_t{damage} * dmgMultiplier));
     HapticsManager::Cue(isEnemy ? HapticType::Hit : HapticType::TankHit, /*vibrate=*/false);
 
     if (HealthBarController* bar = healthBarController.Get()) {
@@ -190,9 +199,9 @@ void BaseSoldierModel::SetHealth(int amount) {
 }
 
 void BaseSoldierModel::IncreaseBaseHealth(int amountToIncrease) {
-    baseHP += amountToIncrease;
-    SetCurrentHP(currentHP + amountToIncrease);
-    PredictedHPAfterDamage += amountToIncrease;
+    baseHP = Saturated(int64_t{baseHP} + amountToIncrease);
+    SetCurrentHP(Saturated(int64_t{currentHP} + amountToIncrease));
+    PredictedHPAfterDamage = Saturated(int64_t{PredictedHPAfterDamage} + amountToIncrease);
 }
 
 void BaseSoldierModel::InitHealthBar() {

@@ -61,6 +61,8 @@ public:
     void SetHealth(int amount);
     // Raises base and current hit points; the caller refreshes the health bar.
     void IncreaseBaseHealth(int amountToIncrease);
+    // Hit points and hits are held within this, whatever the tuning and the stored level.
+    static constexpr int kMaxHitPoints = 1'000'000'000;
     void InitHealthBar();
     void SetHealthBarActive(bool active);
 

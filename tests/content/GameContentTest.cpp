@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +111,32 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         {"enemies.json", R"("kind": "EnemyBossTank")", R"("kind": "Boss")",
          "assets/enemies.json: enemies[5].kind: must be one of EnemySoldier"},
         {"tank.json", R"("baseHealth": 750,)", "", "assets/tank.json: tank.baseHealth: is missing"},
+        // A later key silently won: the tank had 1 hit point.
+        {"tank.json", R"("baseHealth": 750,)", R"("baseHealth": 750, "baseHealth": 1,)",
+         "assets/tank.json: tank.baseHealth: is given twice; give each field once"},
+        {"weapons.json", R"("delayBetweenShots": 1.8,)", R"("delayBetweenShots": 1.8, "delayBetweenShots": 1.8,)",
+         "assets/weapons.json: weapons[1].upgradableData[0].delayBetweenShots: is given twice"},
+        // A misspelt field silently took its default (not area damage).
+        {"ammunition.json", R"("isAoD": true)", R"("isAOD": true)",
+         "assets/ammunition.json: ammunition[4].isAOD: is not a field the game reads (misspelt, or in the wrong "
+         "place?)"},
+        {"level.json", R"("roadWidth": 8.0,)", R"("roadWidth": 8.0, "roadwidth": 9.0,)",
+         "assets/level.json: road.roadwidth: is not a field the game reads"},
+        // A tank that cannot drive never reaches the end of its level.
+        {"tank.json", R"("moveSpeed": 4.25)", R"("moveSpeed": 0)",
+         "assets/tank.json: tank.moveSpeed: must be at least 0.5, got 0"},
+        {"tank.json", R"("size": [2.4, 1.0, 3.2])", R"("size": [2.4, 1e30, 3.2])",
+         "assets/tank.json: tank.look.size: every side must be above 0 and at most 20"},
+        {"board.json", R"("size": [3.6, 0.9, 2.6])", R"("size": [3.6, 0, 2.6])",
+         "assets/board.json: tankBodies[0].size[1]: must be above 0 and at most 20, got 0"},
+        {"board.json", R"("size": [3.6, 0.9, 2.6])", R"("size": [1e30, 0.9, 2.6])",
+         "assets/board.json: tankBodies[0].size[0]: must be above 0 and at most 20"},
+        {"board.json", R"("origin": [-1.0, -0.5])", R"("origin": [1e30, -0.5])",
+         "assets/board.json: tankBodies[0].groups[0].origin: puts cells off the tank body"},
+        {"board.json", R"([-4.2, 0.0, -0.4])", R"([-4.2, 0.0, 1.2])",
+         "assets/board.json: stand.positions[1]: is 0.400000 from place 0; places must be at least two cells"},
+        {"board.json", R"([-4.2, 0.0, -0.4])", R"([-4.2, 0.0, 1e30])",
+         "assets/board.json: stand.positions[1]: must be beside the tank"},
     };
     for (const Case& c : cases) {
         AssetsCopy copy;
@@ -117,6 +144,19 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         const std::string message = LoadError();
         EXPECT_EQ(message.rfind(c.expected, 0), 0u) << message;
     }
+}
+
+// Anything but a regular file in a tuning file's place is refused at once: a FIFO used to
+// hang the start for ever, waiting for a writer.
+TEST(BrokenAssets, AFifoInPlaceOfATuningFileIsRefusedWithoutWaiting) {
+#ifndef __EMSCRIPTEN__  // the wasm build's file system has no FIFOs
+    AssetsCopy copy;
+    const fs::path tank = fs::path(AssetsFolder()) / "tank.json";
+    fs::remove(tank);
+    ASSERT_EQ(::mkfifo(tank.c_str(), 0600), 0);
+    const std::string message = LoadError();
+    EXPECT_EQ(message.rfind("assets/tank.json: cannot be opened (not a regular file", 0), 0u) << message;
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,14 @@ TEST_F(AtomicFileTest, ReadSaysWhyThereIsNothingToRead) {
 
     EXPECT_FALSE(AtomicFile::Read(folder_, &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+#ifndef __EMSCRIPTEN__  // the wasm build's file system has no FIFOs
+    // A FIFO in a file's place is refused at once: opening it to read used to wait for a
+    // writer for ever.
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(AtomicFile::Read(folder_ / "fifo", &error));
+    EXPECT_NE(error.find("not a regular file '" + (folder_ / "fifo").string() + "'"), std::string::npos) << error;
+#endif
 }
 
 }  // namespace

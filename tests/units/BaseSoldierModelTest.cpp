@@ -5,6 +5,7 @@
 
 #include "UnitsTestScene.h"
 #include "combat/BaseWeaponModel.h"
+#include "core/StoredInt.h"
 #include "platform/Rigidbody.h"
 
 using namespace engine;
@@ -71,6 +72,30 @@ TEST_F(BaseSoldierModelTest, StartingHitPointsFollowTheSideAndTheLevels) {
     // Before initialisation every combatant counts as dead to the hit-point tests.
     auto* fresh = MakeSoldier<EnemySoldierController>("Fresh");
     EXPECT_TRUE(fresh->IsDead());
+}
+
+// The largest values the checks accept, with the largest stored counts, stay in range: they
+// overflowed int before (a health of a million at level 5,000; an upgrade of 1.5e9 twice).
+TEST_F(BaseSoldierModelTest, HitPointsOfTheLargestAcceptedValuesStayInRange) {
+    const int kMax = BaseSoldierModel::kMaxHitPoints;
+    SetStoredLevel(5000);
+    auto* enemy = MakeSoldier<EnemySoldierController>("Enemy");
+    enemy->InitSoldier(NoWeapons(), Model(1000000), 1);
+    EXPECT_EQ(enemy->CurrentHP(), kMax);
+
+    SetStoredLevel(kMaxStoredLevel);
+    auto* tank = MakeSoldier<SoldierController>("Tank");
+    tank->InitSoldier(NoWeapons(), Model(1000000), 3);
+    EXPECT_EQ(tank->CurrentHP(), 3000000);
+    tank->IncreaseBaseHealth(1500000000);
+    tank->IncreaseBaseHealth(1500000000);
+    EXPECT_EQ(tank->baseHP, kMax);
+    EXPECT_EQ(tank->CurrentHP(), kMax);
+    EXPECT_EQ(tank->PredictedHPAfterDamage, kMax);
+    // A hit of 100,000 at the top stored level, times four.
+    EXPECT_TRUE(tank->DoDamage(100000, Vec3::forward, nullptr, 4));
+    EXPECT_EQ(tank->CurrentHP(), -kMax);
+    EXPECT_TRUE(tank->IsDead());
 }
 
 TEST_F(BaseSoldierModelTest, LethalHitRunsSubscribersBeforeTheDeathSwitchAndPaysTheRewardOnce) {
