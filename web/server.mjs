@@ -1,5 +1,6 @@
-// A small static server for the assembled web player. It listens on 127.0.0.1 only and
-// serves only the files inside its folder: a path that climbs out (.., encoded or not), a
+// A small static server for the assembled web player. It listens on 127.0.0.1 only, answers
+// only requests addressed to 127.0.0.1 or localhost with its port, and serves only the files
+// inside its folder: a path that climbs out (.., encoded or not), a
 // symlink that leads out, or anything but a regular file is refused.
 //   node web/server.mjs --root <folder> [--port N]   (port 0 picks a free one)
 import { createReadStream } from 'node:fs';
@@ -51,10 +52,21 @@ export async function resolveRequest(root, rawUrl) {
   }
 }
 
+// Only the names this server is reached by on this machine: a page of another site that
+// points its own name at 127.0.0.1 (DNS rebinding) sends its name, and is refused.
+function knownHost(host, port) {
+  return host === `${HOST}:${port}` || host === `localhost:${port}` || (port === 80 && (host === HOST || host === 'localhost'));
+}
+
 export async function startServer({ root, port = 8080 }) {
   const realRoot = await realpath(resolve(root));
   const server = createServer(async (req, res) => {
     res.setHeader('X-Content-Type-Options', 'nosniff');
+    if (!knownHost(req.headers.host, server.address().port)) {
+      res.writeHead(421, { 'Content-Type': 'text/plain; charset=utf-8' });
+      res.end('unknown host: use http://127.0.0.1 or http://localhost with the port\n');
+      return;
+    }
     // Always checked against the server, so a new build is seen at once; the service
     // worker keeps the offline copy.
     res.setHeader('Cache-Control', 'no-cache');

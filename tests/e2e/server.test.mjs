@@ -31,9 +31,9 @@ after(() => {
 });
 
 // A raw request, so paths reach the server exactly as written (no client-side clean-up).
-function get(path, { host = '127.0.0.1', method = 'GET' } = {}) {
+function get(path, { host = '127.0.0.1', method = 'GET', headers = {} } = {}) {
   return new Promise((resolve, reject) => {
-    const req = request({ host, port, path, method }, (res) => {
+    const req = request({ host, port, path, method, headers }, (res) => {
       let body = '';
       res.on('data', (d) => { body += d; });
       res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], body }));
@@ -84,6 +84,19 @@ test('answers only on 127.0.0.1', async () => {
     .filter((a) => a && a.family === 'IPv4' && !a.address.startsWith('127.')).map((a) => a.address);
   for (const host of others) await assert.rejects(get('/', { host }), `reachable on ${host}`);
   await assert.rejects(get('/', { host: '::1' }));
+});
+
+// A rebinding page reaches 127.0.0.1 under its own name: only this machine's names are answered.
+test('answers only requests addressed to 127.0.0.1 or localhost with its port', async () => {
+  for (const host of [`127.0.0.1:${port}`, `localhost:${port}`]) {
+    const res = await get('/', { headers: { Host: host } });
+    assert.equal(res.status, 200, host);
+  }
+  for (const host of ['evil.example', `evil.example:${port}`, '127.0.0.1', `127.0.0.1:${port + 1}`, `localhost.evil.example:${port}`]) {
+    const res = await get('/game.mjs', { headers: { Host: host } });
+    assert.equal(res.status, 421, `Host "${host}" answered ${res.status}`);
+    assert.ok(!res.body.includes('export default'), `Host "${host}" read the build`);
+  }
 });
 
 test('a port in use is reported, not taken over', async () => {

@@ -4,6 +4,12 @@
 
 const TAG = /<(\/?)(color|size)(?:=([^<>]*))?>/gi;
 
+// The largest and smallest text a size tag may ask for, in engine pixels: a quarter of the
+// screen's 1080 px width. A tuning text's <size=99999999> drew a 1e8 px span that pushed the
+// lesson's words out of its banner.
+export const MAX_TEXT_SIZE = 270;
+export const MIN_TEXT_SIZE = 1;
+
 function parseColour(value) {
   const m = /^#?([0-9a-f]{6})([0-9a-f]{2})?$/i.exec(value ?? '');
   if (!m) return null;
@@ -12,12 +18,14 @@ function parseColour(value) {
   return `rgba(${(n >> 16) & 255}, ${(n >> 8) & 255}, ${n & 255}, ${alpha})`;
 }
 
-// A size relative to the label's own size (`base`, in engine pixels): "150%" or "40".
+// A size relative to the label's own size (`base`, in engine pixels): "150%" or "40", held
+// within the screen's bounds.
 function parseSize(value, base) {
   const m = /^\s*(\d+(?:\.\d+)?)\s*(%|px)?\s*$/.exec(value ?? '');
   if (!m) return null;
   const n = parseFloat(m[1]);
-  return m[2] === '%' ? base * n / 100 : n;
+  const size = m[2] === '%' ? base * n / 100 : n;
+  return Math.min(MAX_TEXT_SIZE, Math.max(MIN_TEXT_SIZE, size));
 }
 
 // Fills `element` with the runs of `text`; sizes are in engine pixels times `scale` (CSS px).
