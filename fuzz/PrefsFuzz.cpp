@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the preferences store as its file. Beyond not crashing, it checks
 // that a file the store accepts writes back to a file that reads back the same values, and
-// that a file it refuses is moved aside, never deleted.
+// that a file it refuses, or whose unusable entries it drops, is moved aside whole, never
+// deleted.
 // sources: src/platform/JsonFilePrefs.cpp src/platform/IPrefs.cpp src/platform/Utf8.cpp src/platform/JsonLimits.cpp src/platform/MemoryFileStore.cpp src/platform/IFileStore.cpp src/platform/Log.cpp
 #include <cmath>
 #include <cstddef>
@@ -61,13 +62,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::JsonFilePrefs prefs(files);
         loaded = prefs.Entries();
     }
+    // Whatever was set aside (the whole file refused, or some of its entries dropped) is the
+    // original, byte for byte.
+    const auto aside = files.Contents().find(name + ".bad-1");
+    if (aside != files.Contents().end() && aside->second != std::vector<uint8_t>(data, data + size))
+        __builtin_trap();
     if (!files.Exists(name)) {
         // Refused: moved aside whole, and the store started empty.
-        const auto aside = files.Contents().find(name + ".bad-1");
-        if (aside == files.Contents().end() || aside->second != std::vector<uint8_t>(data, data + size))
-            __builtin_trap();
-        if (!loaded.empty()) __builtin_trap();
+        if (aside == files.Contents().end() || !loaded.empty()) __builtin_trap();
         return 0;
+    }
+    // Entries dropped: the good ones were written in the file's place at once.
+    if (aside != files.Contents().end()) {
+        engine::MemoryFileStore rewritten;
+        rewritten.WriteAll(name, files.Contents().at(name));
+        if (!SameValues(loaded, engine::JsonFilePrefs(rewritten).Entries())) __builtin_trap();
     }
     // Accepted: what is written reads back the same, and writes the same file again.
     const std::vector<uint8_t> first = Written(loaded);

@@ -381,6 +381,7 @@ int Bot::UseSuperpowers() {
 void Bot::PlayRun() {
     GameState last = GameState::Started;
     double since = game_.Seconds();
+    const double started = since;
     int64_t frame = 0;
     // A long fight is not a hang: the run counts as going on while enemies die, the tank's
     // hit points change or it moves.
@@ -414,7 +415,7 @@ void Bot::PlayRun() {
         if (game_.Seconds() - since > hangSeconds_)
             throw SimHang("hang: nothing changed in the run (state, kills, the tank's health or place) for " +
                           std::to_string(static_cast<int>(hangSeconds_)) + " s of game time");
-        if (record_.seconds > kMaxRunSeconds)
+        if (game_.Seconds() - started > kMaxRunSeconds)
             throw SimHang("hang: the run has lasted " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
                           " s of game time, ten times a long level, and has not ended");
         game_.Step();
