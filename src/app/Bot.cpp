@@ -415,9 +415,9 @@ void Bot::PlayRun() {
         if (game_.Seconds() - since > hangSeconds_)
             throw SimHang("hang: nothing changed in the run (state, kills, the tank's health or place) for " +
                           std::to_string(static_cast<int>(hangSeconds_)) + " s of game time");
-        if (game_.Seconds() - started > kMaxRunSeconds)
-            throw SimHang("hang: the run has lasted " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
-                          " s of game time, ten times a long level, and has not ended");
+        if (game_.Seconds() - started > maxRunSeconds_)
+            throw SimHang("hang: the run has lasted " + std::to_string(static_cast<int>(maxRunSeconds_)) +
+                          " s of game time and has not ended");
         game_.Step();
     }
 }

@@ -47,7 +47,9 @@ public:
     static constexpr double kMaxRunSeconds = 1200.0;
 
     // `hangSeconds`: how long a run state may hold before it counts as a hang.
-    explicit Bot(SimGame& game, double hangSeconds = kHangSeconds) : game_(game), hangSeconds_(hangSeconds) {}
+    // `maxRunSeconds`: how long a run may last at all before it counts as a hang.
+    explicit Bot(SimGame& game, double hangSeconds = kHangSeconds, double maxRunSeconds = kMaxRunSeconds)
+        : game_(game), hangSeconds_(hangSeconds), maxRunSeconds_(maxRunSeconds) {}
     virtual ~Bot() = default;
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
@@ -119,5 +121,6 @@ private:
     void WaitFor(Pred done, double seconds, const char* what);
 
     double hangSeconds_;
+    double maxRunSeconds_;
     std::set<std::pair<const void*, const void*>> failedMoves_;
 };

@@ -51,12 +51,12 @@ public:
 
 class BotOnTheShippedGame : public ::testing::Test {
 protected:
-    void Launch(double hangSeconds = Bot::kHangSeconds) {
+    void Launch(double hangSeconds = Bot::kHangSeconds, double maxRunSeconds = Bot::kMaxRunSeconds) {
         bot_.reset();
         game_.reset();
         game_ = std::make_unique<SimGame>(temp_.Path(), 3);
         game_->Step(60);
-        bot_ = std::make_unique<TestBot>(*game_, hangSeconds);
+        bot_ = std::make_unique<TestBot>(*game_, hangSeconds, maxRunSeconds);
     }
 
     // A player past the tutorial (the menu's tabs open) with money in the data file.
@@ -131,6 +131,16 @@ TEST_F(BotOnTheShippedGame, SaysWhyItStopsInsteadOfHanging) {
         EXPECT_STREQ(e.what(), "hang: nothing changed in the run (state, kills, the tank's health or place) for 5 s of game time");
     }
     engine::Time::SetTimeScale(1.f);
+
+    // A run that goes on changing (kills, hits, the tank moving) but far longer than a level:
+    // a tank that cannot drive fought a post's waves for ever. Here any run past 20 s.
+    Launch(Bot::kHangSeconds, /*maxRunSeconds=*/20.0);
+    try {
+        bot_->PlayLevel();
+        ADD_FAILURE() << "the bot went on";
+    } catch (const SimHang& e) {
+        EXPECT_STREQ(e.what(), "hang: the run has lasted 20 s of game time and has not ended");
+    }
 }
 
 TEST_F(BotOnTheShippedGame, TapsASuperpowerButtonWheneverTheEnergyPaysForIt) {
