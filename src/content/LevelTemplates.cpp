@@ -351,7 +351,7 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
         shake->moveScript = tank.GetComponent<Move>();
         auto* tracks = tank.AddComponent<ScrollTextureBasedOnTankMove>();
         tracks->tankMoveScript = tank.GetComponent<Move>();
-        tracks->material = model->gameObject()->GetComponentInChildren<MeshRenderer>(true);
+        tracks->bodies = model;  // the shown body's, whichever that is
     }
     tank.AddComponent<GameOverDetector>();
     tank.AddComponent<UpdateWorldProgressBarBasedOnThisPosition>()->roadBuilder = road;

@@ -2,9 +2,12 @@
 
 #include "combat/Move.h"
 #include "core/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Time.h"
 
 void ScrollTextureBasedOnTankMove::Update() {
+    FollowShownBody();
     const GameManager* game = GameManager::instance();
     if (!game || game->gameState() != GameState::Started) return;
     const Move* move = tankMoveScript.Get();
@@ -13,6 +16,25 @@ void ScrollTextureBasedOnTankMove::Update() {
     // Grows without wrapping, as the texture repeats.
     offset.y += engine::Time::deltaTime() * scrollSpeedY * move->MoveSpeed();
     renderer->SetTextureOffset(kMainTexture, offset, materialIndex);
+}
+
+void ScrollTextureBasedOnTankMove::FollowShownBody() {
+    engine::Transform* root = bodies.Get();
+    if (!root) return;
+    engine::Transform* shown = nullptr;
+    for (engine::Transform* child : root->children())
+        if (child->gameObject()->activeSelf()) {
+            shown = child;
+            break;
+        }
+    if (!shown || shown == shownBody_.Get()) return;
+    shownBody_ = shown;
+    engine::Renderer* next = shown->gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+    if (next == material.Get()) return;
+    if (engine::Renderer* hidden = material.Get())
+        hidden->SetTextureOffset(kMainTexture, {offset.x, 0.f}, materialIndex);
+    material = next;
+    if (next) next->SetTextureOffset(kMainTexture, offset, materialIndex);
 }
 
 void ScrollTextureBasedOnTankMove::OnDestroy() {

@@ -17,6 +17,10 @@
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
 #include "level/RoadBuilder.h"
+#include "level/ScrollTextureBasedOnTankMove.h"
+#include "economy/TankUpgrade.h"
+#include "economy/TankUpgradeView.h"
+#include "ui/BottomMenuController.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -367,6 +371,55 @@ TEST_F(WholeLevel, AStoredLevelOutOfRangeIsPlayedAsTheNearestTheGameCouldWrite) 
         }
         Quit();
     }
+}
+
+// The drive's feel follows the body that is shown: the tracks' texture runs on an upgraded
+// body, in the menu and after an upgrade bought at a checkpoint, never on a hidden one.
+TEST_F(WholeLevel, AnUpgradedTankDrivesOnTheBodyThatIsShown) {
+    LaunchPastTutorial();
+    MoneyManager::instance()->AddMoney(10000.f);
+    StepSeconds(1.5f);  // the tank tab opens with the third batch
+    auto* tabs = Menu()->menuPanel->GetComponentInChildren<BottomMenuController>(true);
+    auto* upgrade = Tank()->GetComponent<TankUpgrade>();
+    auto* view = Menu()->menuPanel->GetComponentInChildren<TankUpgradeView>(true);
+    const auto openTab = [&](int tab) {
+        Tap(tabs->menuTabModels[static_cast<std::size_t>(tab)].tabButton.Get());
+        StepSeconds(0.6f);  // the camera's swing
+    };
+    const auto buyTankLevel = [&](int level) {
+        openTab(3);
+        for (int i = 0; i < 10 && upgrade->TankLevel() < level; ++i) Tap(view->tankUpgradeButton.Get());
+        ASSERT_EQ(upgrade->TankLevel(), level);
+        openTab(2);
+    };
+    engine::Transform* bodies = Tank()->transform()->Find("Model");
+    const auto scrolled = [&](int body) {
+        const auto* hull = bodies->GetChild(body)->gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+        return hull->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y;
+    };
+    const auto expectShownBodyDrives = [&](int shown, const char* when) {
+        ASSERT_TRUE(bodies->GetChild(shown)->gameObject()->activeSelf()) << when;
+        const float before = scrolled(shown);
+        StepSeconds(1.f);
+        EXPECT_GT(scrolled(shown), before + 0.1f) << when << ": the shown body slides";
+        for (int body = 0; body < bodies->childCount(); ++body)
+            if (body != shown) EXPECT_EQ(scrolled(body), 0.f) << when << ": hidden body " << body << " scrolls";
+    };
+
+    buyTankLevel(1);
+    for (int place : {1, 0, 2}) DragPieceToCell(PieceAt(place), CellAt(place, 1));
+    Tap(Menu()->startGameBtn.Get());
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    expectShownBodyDrives(1, "bought in the menu");
+
+    StepUntilPaused(120.f);
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused) << "the first chest";
+    if (const std::vector<AbilityCard*> cards = ShownAbilityCards(); !cards.empty()) Tap(cards.front()->button.Get());
+    StepSeconds(3.5f);
+    buyTankLevel(2);
+    PassCheckpoint();
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
+    expectShownBodyDrives(2, "bought at the checkpoint");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "LevelTestScene.h"
 #include "combat/Move.h"
 #include "level/ParallaxScrollingController.h"
@@ -62,21 +64,34 @@ TEST_F(MotionFeedbackTest, AStartedBobFinishesAfterTheRunStopsAndNoNewOneStarts)
     EXPECT_TRUE(shake->IsShaking());
 }
 
-TEST_F(MotionFeedbackTest, TheTrackTextureRunsWithTheSpeedAndIsResetWhenDestroyed) {
-    auto* renderer = GameObject::Create("Tracks")->AddComponent<MeshRenderer>();
+// The texture runs on the body that is shown, and follows an upgrade that swaps the body.
+TEST_F(MotionFeedbackTest, TheTrackTextureRunsWithTheSpeedOnTheShownBodyAndIsResetWhenDestroyed) {
+    constexpr const char* kTexture = ScrollTextureBasedOnTankMove::kMainTexture;
+    MeshRenderer* hulls[2] = {};
+    for (int level = 0; level < 2; ++level) {
+        GameObject* shown = GameObject::Create("Body_L" + std::to_string(level + 1), body);
+        hulls[level] = GameObject::Create("Hull", shown->transform())->AddComponent<MeshRenderer>();
+        shown->SetActive(level == 0);
+    }
     auto* scroll = tank->AddComponent<ScrollTextureBasedOnTankMove>();
     scroll->tankMoveScript = move;
-    scroll->material = renderer;
-    renderer->SetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture, {0.3f, 0.f});
+    scroll->bodies = body;
     move->moveSpeed = 5.f;
     host.StepSeconds(1.f);
-    EXPECT_FLOAT_EQ(renderer->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y, 0.f);
+    EXPECT_FLOAT_EQ(hulls[0]->GetTextureOffset(kTexture).y, 0.f) << "still before the run";
     game->StartGame();
     host.StepSeconds(2.f);
     EXPECT_NEAR(scroll->Offset().y, 2.f * 0.1f * 5.f, 0.01f);
-    EXPECT_NEAR(renderer->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y, 1.f, 0.01f);
+    EXPECT_NEAR(hulls[0]->GetTextureOffset(kTexture).y, 1.f, 0.01f);
+
+    // An upgrade shows the larger body: its texture takes over where the first one was.
+    body->GetChild(0)->gameObject()->SetActive(false);
+    body->GetChild(1)->gameObject()->SetActive(true);
+    host.StepSeconds(1.f);
+    EXPECT_NEAR(hulls[1]->GetTextureOffset(kTexture).y, 1.5f, 0.02f) << "the shown body drives";
+    EXPECT_EQ(hulls[0]->GetTextureOffset(kTexture), Vector2(0.f, 0.f)) << "the hidden body is left as authored";
     DestroyImmediate(scroll);
-    EXPECT_EQ(renderer->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture), Vector2(0.f, 0.f));
+    EXPECT_EQ(hulls[1]->GetTextureOffset(kTexture), Vector2(0.f, 0.f));
 }
 
 TEST_F(MotionFeedbackTest, TheBackgroundScrollsAtItsSpeedAndWrapsEverySecond) {
