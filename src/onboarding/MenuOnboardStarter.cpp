@@ -30,8 +30,21 @@ engine::Routine MenuOnboardStarter::StartWhenDue() {
             if (OnboardingManager* overlay = OnboardingManager::instance.Get()) overlay->DidPerformStep();
             co_return;
         }
+        // A lesson whose purchase was made another way, or can no longer be paid, has nothing
+        // left to teach: it ends, and the next due lesson may start.
+        if (Overtaken()) {
+            if (MultiStepOnboard* onboard = started.Get()) onboard->Cancel();
+            co_return;
+        }
         co_await engine::NextFrame{};
     }
+}
+
+bool MenuOnboardStarter::Overtaken() const {
+    // The weapon lesson ends on its purchase, so any weapon upgrade finishes it; the tank
+    // lesson's purchase is made on its own step, and what follows it still stands.
+    if (Taught()) return lesson == Lesson::WeaponUpgrade;
+    return !Affordable();
 }
 
 bool MenuOnboardStarter::IsDue() const {

@@ -4,7 +4,8 @@
 // the player has not yet bought what the lesson teaches, and only when the purchase it ends
 // on can be paid for, so its last step can always be done. Buying it ends the lesson for
 // good. Checked twice a second until it starts or a run begins; once per scene at most. A
-// run that starts while the lesson shows takes the overlay down.
+// run that starts while the lesson shows takes the overlay down; so does a purchase made
+// another way, or money spent so that the purchase can no longer be paid for.
 #include "core/GameState.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -36,4 +37,7 @@ private:
     engine::Routine StartWhenDue();
     bool Taught() const;
     bool Affordable() const;
+    // While the lesson shows: its purchase was made other than on its step, or can no longer
+    // be paid for.
+    bool Overtaken() const;
 };

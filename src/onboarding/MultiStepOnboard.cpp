@@ -9,6 +9,10 @@ void MultiStepOnboard::Start() { StartOnboarding(); }
 
 void MultiStepOnboard::StartOnboarding() { StartRoutine(StepSequence()); }
 
+void MultiStepOnboard::Cancel() {
+    if (running_ > 0) cancelled_ = true;
+}
+
 void MultiStepOnboard::CompleteCurrentStep() {
     OnboardingStep* step = currentOnboardingStep.get();
     if (!step || step->IsDone || step->stepDoneAction.Count() == 0) return;
@@ -19,7 +23,7 @@ void MultiStepOnboard::CompleteCurrentStep() {
 // inactive, the scene going) destroys one frame.
 engine::Routine MultiStepOnboard::StepSequence() {
     ++running_;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 2 && !cancelled_; ++pass) {
         if (pass == 1) {
             std::shared_ptr<OnboardingStep> closing = BuildUpgradeWeaponStep();
             if (!closing) break;
@@ -28,17 +32,19 @@ engine::Routine MultiStepOnboard::StepSequence() {
         }
         const std::vector<std::shared_ptr<OnboardingStep>> steps = allSteps;
         for (const std::shared_ptr<OnboardingStep>& step : steps) {
+            if (cancelled_) break;
             int onButton = 0, onAction = 0;  // this run's listeners: runs may overlap
             const bool shown = ShowStep(step, onButton, onAction);
             const std::weak_ptr<OnboardingStep> weak = step;
             // The step is read through a weak reference: a finished sequence may drop it.
-            while (shown && !IsDone(weak)) co_await engine::NextFrame{};
+            while (shown && !IsDone(weak) && !cancelled_) co_await engine::NextFrame{};
             if (shown) EndStep(*step, onButton, onAction);
+            if (cancelled_) break;
             co_await engine::NextFrame{};
             co_await engine::NextFrame{};
         }
     }
-    --running_;
+    if (--running_ == 0) cancelled_ = false;
 }
 
 bool MultiStepOnboard::IsDone(const std::weak_ptr<OnboardingStep>& step) {

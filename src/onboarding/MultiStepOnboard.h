@@ -32,6 +32,9 @@ public:
     void StartOnboarding();
     // Completes the step being shown as its button would; nothing once it is done.
     void CompleteCurrentStep();
+    // Ends every run of the sequence now: the step shown is taken down, the rest is left out
+    // (its lesson has nothing left to teach). Nothing when it is not running.
+    void Cancel();
     // A run of the sequence is going.
     bool IsRunning() const { return running_ > 0; }
 
@@ -46,4 +49,5 @@ private:
     static bool IsDone(const std::weak_ptr<OnboardingStep>& step);
 
     int running_ = 0;
+    bool cancelled_ = false;  // until the runs going have ended
 };

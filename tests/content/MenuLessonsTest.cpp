@@ -1,5 +1,6 @@
 // The menu's lessons on the shipped game, through the pointer: the weapon upgrade screen,
 // then the tank upgrade screen, each once, each only when it can be paid for.
+#include <functional>
 #include <string>
 
 #include "ShippedGame.h"
@@ -27,6 +28,37 @@ protected:
     static Vector2 At(engine::Transform* part) { return {part->position().x, part->position().y}; }
     const std::string& Message(size_t sequence, size_t step) {
         return GameContent::Get().onboarding.sequences[sequence].steps[step].message;
+    }
+    // The weapon lesson's last step, "upgrade weapon" on the first card, is not done on that
+    // card: `overtake` buys another card's upgrade, or spends the money the first card needs.
+    // The lesson ends, on this screen and whenever it shows again, and the tank lesson (due,
+    // and affordable) follows.
+    void EndTheWeaponLessonAnotherWay(float money, const std::function<void(WeaponUpgradeView*)>& overtake) {
+        LaunchPastTutorial();
+        MoneyManager::instance()->AddMoney(money - Balance());
+        StepSeconds(1.f);
+        ASSERT_TRUE(Guiding());
+        ASSERT_EQ(Guidance(), Message(0, 0));
+        Tap(Tab(1));
+        StepSeconds(0.8f);
+        ASSERT_EQ(Guidance(), "upgrade weapon");
+        auto* cards = Menu()->menuPanel->GetComponentInChildren<WeaponUpgradeView>();
+        overtake(cards);
+        Step(3);
+        EXPECT_FALSE(Guiding() && Guidance() == "upgrade weapon") << "the first card is still ringed";
+        // Away and back: the finished lesson does not come back.
+        Tap(Tab(2));
+        StepSeconds(0.5f);
+        Tap(Tab(1));
+        StepSeconds(0.5f);
+        EXPECT_FALSE(Guiding() && Guidance() == "upgrade weapon") << "the lesson came back with the screen";
+        // The tank lesson takes its turn.
+        StepSeconds(1.f);
+        ASSERT_TRUE(Guiding()) << "the tank lesson never came";
+        EXPECT_EQ(Guidance(), Message(1, 0));
+        Tap(Tab(3));
+        StepSeconds(0.8f);
+        EXPECT_EQ(Guidance(), Message(1, 1));
     }
 };
 
@@ -70,6 +102,29 @@ TEST_F(MenuLessons, TheWeaponLessonThenTheTankLessonEachGuideTheirScreenOnce) {
     MoneyManager::instance()->AddMoney(200.f);
     StepSeconds(3.f);
     EXPECT_FALSE(Guiding());
+}
+
+TEST_F(MenuLessons, BuyingAnotherCardEndsTheWeaponLessonAndTheTankLessonFollows) {
+    EndTheWeaponLessonAnotherWay(200.f, [&](WeaponUpgradeView* cards) {
+        ASSERT_GE(cards->Cards().size(), 2u);
+        WeaponUpgradeCard* other = cards->Cards()[1].Get();
+        Tap(other->upgradeButton.Get());
+        ASSERT_EQ(WeaponUpgradeManager::instance()->GetLatestUpgradeOfWeapon(other->weaponType), 2);
+    });
+}
+
+TEST_F(MenuLessons, SpendingTheFirstCardsMoneyEndsTheWeaponLessonAndTheTankLessonFollows) {
+    // Enough for the first card (30) and the tank's first stat (15); two rerolls (10, 20)
+    // leave the tank's price but not the card's.
+    EndTheWeaponLessonAnotherWay(45.f, [&](WeaponUpgradeView*) {
+        Tap(Tab(2));
+        StepSeconds(0.5f);
+        Tap(Menu()->rerollBtn.Get());
+        Tap(Menu()->rerollBtn.Get());
+        ASSERT_FLOAT_EQ(Balance(), 15.f);
+        Tap(Tab(1));
+        StepSeconds(0.5f);
+    });
 }
 
 TEST_F(MenuLessons, ALessonWaitsUntilItsPurchaseCanBePaidFor) {
