@@ -371,6 +371,10 @@ void WeaponSpawner::EndMergeLesson() {
 
 void WeaponSpawner::OnSecondTutorialPieceAttached(Weapon* /*piece*/) {
     mergeLessonPending_ = false;
+    // The lesson is over however it went (the middle piece may go onto the tank unmerged):
+    // nothing stays locked, the grid shows.
+    if (engine::GameObject* grid = attachGrid.Get()) grid->SetActive(true);
+    SetTutorialPiecesLocked(false);
     if (WorldToUiMoveAnimate* attach = uiHandAnimAttachWeaponSequence.Get()) {
         attach->CancelSequence();
         attach->gameObject()->SetActive(false);

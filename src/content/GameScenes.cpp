@@ -330,7 +330,9 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     menu->gameOverPanel->SetActive(false);
     menu->gameFinishedPanel->SetActive(false);
 
-    // The tutorial's pointing hands: from the stand's middle place to the deck's first cell.
+    // The tutorial's pointing hands: the attach from the stand's middle place to the deck's
+    // first cell, the merge back from that cell (where the first piece went) onto the stand's
+    // middle piece. The lesson points them at the pieces themselves once it speaks.
     WeaponSpawner* spawner = tank->GetComponentInChildren<WeaponSpawner>(true);
     menu->weaponSpawner = spawner;
     Transform* standMiddle = spawner->weaponSpawnPositions[1].Get();
@@ -339,7 +341,7 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         const auto& cells = group->allCells();
         firstCell = cells[cells.size() / 2]->transform();
     }
-    const auto hand = [&](const char* name) {
+    const auto hand = [&](const char* name, Transform* from, Transform* to) {
         GameObject* object = Widget(name, canvas, {0.f, 0.f}, {0.f, 0.f}, {140.f, 140.f});
         auto* picture = object->AddComponent<Image>();
         picture->SetSprite("hand");
@@ -348,14 +350,14 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         auto* gesture = object->AddComponent<WorldToUiMoveAnimate>();
         gesture->uiElement = object->transform();
         gesture->uiElementYOffset = -60.f;
-        gesture->worldPositionStart = standMiddle;
-        gesture->worldPositionEnd = firstCell;
+        gesture->worldPositionStart = from;
+        gesture->worldPositionEnd = to;
         gesture->animationDuration = 1.2f;
         object->SetActive(false);
         return gesture;
     };
-    spawner->uiHandAnimAttachWeaponSequence = hand("HandAttach");
-    spawner->uiHandAnimMergeWeaponSequence = hand("HandMerge");
+    spawner->uiHandAnimAttachWeaponSequence = hand("HandAttach", standMiddle, firstCell);
+    spawner->uiHandAnimMergeWeaponSequence = hand("HandMerge", firstCell, standMiddle);
     spawner->handAttachWeapon = spawner->uiHandAnimAttachWeaponSequence->transform();
     spawner->playButtonTransform = menu->startGameBtn->transform();
     return menu;

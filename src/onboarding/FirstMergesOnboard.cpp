@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "util/WorldToUiMoveAnimate.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ engine::Routine FirstMergesOnboard::LessonAtChest() {
     // The first lesson is over by now: the run that reached the chest ended it.
     attached_ = merged_ = played_ = false;
     grown_ = nullptr;
-    StartRoutine(Lesson(2));  // its own routine: this folder's routines do not nest
+    StartRoutine(Lesson(2));
 }
 
 bool FirstMergesOnboard::StandLanding() const {
@@ -110,7 +111,63 @@ void FirstMergesOnboard::EndStep() {
     if (OnboardingManager* overlay = Overlay()) overlay->DidPerformStep();
 }
 
-// One routine, plain loops of single waits.
+void FirstMergesOnboard::ShowStandGesture(bool merge, engine::Transform* from, engine::Transform* onto) {
+    WeaponSpawner* stand = spawner.Get();
+    if (!stand) return;
+    WorldToUiMoveAnimate* shown =
+        (merge ? stand->uiHandAnimMergeWeaponSequence : stand->uiHandAnimAttachWeaponSequence).Get();
+    if (WorldToUiMoveAnimate* other =
+            (merge ? stand->uiHandAnimAttachWeaponSequence : stand->uiHandAnimMergeWeaponSequence).Get()) {
+        other->CancelSequence();
+        other->gameObject()->SetActive(false);
+    }
+    if (!shown) return;
+    // The attach hand may be pulsing beside PLAY: it sweeps again, at its own size.
+    if (engine::Transform* hand = shown->uiElement.Get()) {
+        engine::Tweens::Kill(hand);
+        hand->SetLocalScale(engine::Vector3(1.f));
+    }
+    if (from) shown->worldPositionStart = from;
+    if (onto) shown->worldPositionEnd = onto;
+    shown->gameObject()->SetActive(true);
+    shown->StartAnimation();  // from where the pieces are now, under this camera
+}
+
+void FirstMergesOnboard::HideStandAttachSweep() {
+    WeaponSpawner* stand = spawner.Get();
+    WorldToUiMoveAnimate* attach = stand ? stand->uiHandAnimAttachWeaponSequence.Get() : nullptr;
+    // Still sweeping: no handler of the stand took the hand over (each fires once a batch).
+    if (!attach || !attach->s.IsActive()) return;
+    attach->CancelSequence();
+    attach->gameObject()->SetActive(false);
+}
+
+bool FirstMergesOnboard::OffTheTank(const Weapon* piece) {
+    return piece && !piece->Cell() && !piece->isBeingDragged && !engine::Tweens::IsTweening(piece->transform());
+}
+
+int FirstMergesOnboard::Listen(Weapon* piece, bool merge) {
+    const engine::Ref<FirstMergesOnboard> self(this);
+    auto& list = merge ? piece->onMerged : piece->onAttached;
+    return list.Add([self, merge](Weapon* grown) {
+        if (FirstMergesOnboard* guide = self.Get()) {
+            (merge ? guide->merged_ : guide->attached_) = true;
+            guide->grown_ = grown;
+        }
+    });
+}
+
+int FirstMergesOnboard::ListenForPlay(engine::Button* play) {
+    const engine::Ref<FirstMergesOnboard> self(this);
+    return play->onClick.Add([self] {
+        if (FirstMergesOnboard* guide = self.Get()) guide->played_ = true;
+    });
+}
+
+// Whenever the lesson holds PLAY back, its words say what can be done now and a stand's hand
+// shows that move; a step already done is passed. Each step is a routine of its own and keeps
+// its state in members: one long routine looping over its steps, with locals kept across the
+// loop's waits, was miscompiled under wasm (a listener it registered came out broken).
 engine::Routine FirstMergesOnboard::Lesson(int batch) {
     for (int i = 0; i < kSettleFrames; ++i) co_await engine::NextFrame{};
     // The words come once the pieces lie on the stand: a piece dropped onto the middle one
@@ -118,75 +175,101 @@ engine::Routine FirstMergesOnboard::Lesson(int batch) {
     for (float waited = 0.f; waited < kLandingTimeout && StandLanding(); waited += engine::Time::deltaTime())
         co_await engine::NextFrame{};
     Weapon* standPiece = StandPiece(1);
-    Weapon* tankPiece = batch == 2 ? TankPieceFor(standPiece) : nullptr;
-    if (!standPiece || (batch == 2 && !tankPiece) || RunStarted()) co_return;
-    const engine::Ref<FirstMergesOnboard> self(this);
-    const auto listen = [self](Weapon* piece, bool merge) {
-        auto& list = merge ? piece->onMerged : piece->onAttached;
-        return list.Add([self, merge](Weapon* grown) {
-            if (FirstMergesOnboard* guide = self.Get()) {
-                (merge ? guide->merged_ : guide->attached_) = true;
-                guide->grown_ = grown;
-            }
-        });
-    };
-
-    // The merge: the tank's piece onto its equal on the stand.
-    engine::Ref<Weapon> watched = standPiece;
-    if (batch == 2) {
-        const int onStand = listen(standPiece, true);
-        const int onTank = listen(tankPiece, true);
-        const engine::Ref<Weapon> tankRef = tankPiece;
-        ShowOnPiece(tankPiece, OnboardingManager::kMergeMessage);
-        // Checked at the frame's end, after the overlay's routine has placed its focus, so its
-        // ring and hand are put away before the frame is drawn.
-        while (OverlayPlacing()) co_await engine::EndOfFrame{};
-        if (OnboardingManager* overlay = Overlay()) overlay->SwitchOnboardingToMerge();
-        HideOverlayHand();
-        // A reroll takes the lesson's pieces away: then there is nothing left to say.
-        while (!merged_ && !RunStarted() && watched && tankRef) co_await engine::NextFrame{};
-        if (Weapon* p = watched.Get()) p->onMerged.Remove(onStand);
-        if (Weapon* p = tankRef.Get()) p->onMerged.Remove(onTank);
-        EndStep();
-        if (!grown_ || RunStarted()) co_return;
-        watched = grown_;
-        while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
+    if (!standPiece || RunStarted()) co_return;
+    watched_ = standPiece;
+    grew_ = false;
+    // Without a tank piece to merge with (the first piece never reached the tank, say), the
+    // second batch's lesson is the first one's: the middle piece onto the tank.
+    if (batch == 2)
+        if (Weapon* tankPiece = TankPieceFor(standPiece)) {
+            co_await MergeStep(tankPiece);
+            if (!watched_ || RunStarted()) co_return;
+        }
+    for (;;) {
+        // A step already done is passed: a merge made on the tank leaves the piece there.
+        if (!watched_) co_return;
+        if (!watched_->Cell()) {
+            co_await AttachStep();
+            if (!attached_) co_return;
+        }
+        co_await PlayStep();
+        if (!offTheTank_) co_return;
     }
+}
 
-    // The attach: the (merged) piece onto the tank.
-    Weapon* piece = watched.Get();
-    if (!piece) co_return;
-    const int onAttach = listen(piece, false);
-    ShowOnPiece(piece, batch == 2 ? attachMergedMessage : attachMessage);
+// The tank's piece onto its equal on the stand (the middle piece). After it `watched_` is the
+// piece to put on the tank (the grown one), or empty when the lesson has nothing left to say.
+engine::Routine FirstMergesOnboard::MergeStep(Weapon* tankPiece) {
+    merged_ = false;
+    mergeTank_ = tankPiece;
+    onMergeStand_ = Listen(watched_.Get(), true);
+    onMergeTank_ = Listen(tankPiece, true);
+    ShowOnPiece(tankPiece, OnboardingManager::kMergeMessage);
+    // Checked at the frame's end, after the overlay's routine has placed its focus, so its
+    // ring and hand are put away before the frame is drawn.
+    while (OverlayPlacing()) co_await engine::EndOfFrame{};
+    if (OnboardingManager* overlay = Overlay()) overlay->SwitchOnboardingToMerge();
+    HideOverlayHand();
+    if (Weapon* stand = watched_.Get(); stand && mergeTank_) ShowStandGesture(true, mergeTank_->transform(), stand->transform());
+    // A reroll takes the lesson's pieces away: then there is nothing left to say. The middle
+    // piece put on the tank unmerged passes the step: PLAY is back.
+    while (!merged_ && !RunStarted() && watched_ && mergeTank_ && !watched_->Cell()) co_await engine::NextFrame{};
+    if (Weapon* p = watched_.Get()) p->onMerged.Remove(onMergeStand_);
+    if (Weapon* p = mergeTank_.Get()) p->onMerged.Remove(onMergeTank_);
+    EndStep();
+    if (merged_) {
+        watched_ = grown_;
+        grew_ = true;
+    } else if (!(watched_ && watched_->Cell())) {
+        watched_ = nullptr;
+    }
+    while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
+}
+
+// The (merged) piece onto the tank; attached_ tells whether it went there.
+engine::Routine FirstMergesOnboard::AttachStep() {
+    attached_ = false;
+    onAttach_ = Listen(watched_.Get(), false);
+    ShowOnPiece(watched_.Get(), grew_ ? attachMergedMessage : attachMessage);
     while (OverlayPlacing()) co_await engine::EndOfFrame{};
     HideOverlayHand();
-    while (!attached_ && !RunStarted() && watched && watched->gameObject()->activeInHierarchy())
+    if (Weapon* p = watched_.Get()) ShowStandGesture(false, p->transform(), nullptr);
+    while (!attached_ && !RunStarted() && watched_ && watched_->gameObject()->activeInHierarchy())
         co_await engine::NextFrame{};
-    if (Weapon* p = watched.Get()) p->onAttached.Remove(onAttach);
+    if (Weapon* p = watched_.Get()) p->onAttached.Remove(onAttach_);
     EndStep();
     if (!attached_) co_return;
+    HideStandAttachSweep();
     while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
+}
 
-    // Then the run.
+// PLAY (or CONTINUE). offTheTank_ tells whether the step ended because the piece was taken
+// off the tank again, which holds PLAY back.
+engine::Routine FirstMergesOnboard::PlayStep() {
+    offTheTank_ = false;
+    played_ = false;
     engine::Button* play = ActivePlayButton();
     if (!play || RunStarted()) co_return;
-    const engine::Ref<engine::Button> pressed = play;
-    const int onPlay = play->onClick.Add([self] {
-        if (FirstMergesOnboard* guide = self.Get()) guide->played_ = true;
-    });
+    pressed_ = play;
+    onPlay_ = ListenForPlay(play);
     const std::string& words = play == continueButton.Get() ? continueMessage : playMessage;
     if (OnboardingManager* overlay = Overlay()) overlay->ToggleOnboarding(play->transform(), words);
     // The stand's hand pulses beside the same button: once the overlay's own hand is there,
     // it stands back (and comes back should the step end without a run).
     while (OverlayPlacing()) co_await engine::EndOfFrame{};
-    engine::Ref<engine::GameObject> standHand;
+    standHand_ = nullptr;
     if (OverlayHandShown() && spawner)
         if (engine::Transform* hand = spawner->handAttachWeapon.Get(); hand && hand->gameObject()->activeSelf()) {
-            standHand = hand->gameObject();
-            standHand->SetActive(false);
+            standHand_ = hand->gameObject();
+            standHand_->SetActive(false);
         }
-    while (!played_ && !RunStarted()) co_await engine::NextFrame{};
-    if (engine::Button* p = pressed.Get()) p->onClick.Remove(onPlay);
+    while (!played_ && !RunStarted() && !OffTheTank(watched_.Get())) co_await engine::NextFrame{};
+    offTheTank_ = !played_ && !RunStarted();
+    if (engine::Button* p = pressed_.Get()) p->onClick.Remove(onPlay_);
     EndStep();
-    if (engine::GameObject* hand = standHand.Get(); hand && !RunStarted()) hand->SetActive(true);
+    if (offTheTank_) {
+        while (Overlay() && Overlay()->IsOnboardingActive()) co_await engine::NextFrame{};
+        co_return;
+    }
+    if (engine::GameObject* hand = standHand_.Get(); hand && !RunStarted()) hand->SetActive(true);
 }
