@@ -33,6 +33,7 @@
 #include "platform/Screen.h"
 #include "platform/Snapshot.h"
 #include "platform/Transform.h"
+#include "util/Motion.h"
 #include "platform/World.h"
 
 namespace {
@@ -196,9 +197,14 @@ EMSCRIPTEN_KEEPALIVE void td_resize(int width, int height) {
     engine::Screen::SetSize(width, height);
 }
 
-// notice: 0 pause (value 1 paused, 0 resumed), 1 focus (1 focused, 0 lost), 2 quit. Each is
-// followed by saving the preferences, as the page may be gone right after.
+// notice: 0 pause (value 1 paused, 0 resumed), 1 focus (1 focused, 0 lost), 2 quit, 3 the
+// device asks for reduced motion (1) or not (0). Each is followed by saving the preferences,
+// as the page may be gone right after.
 EMSCRIPTEN_KEEPALIVE void td_notice(int notice, int value) {
+    if (notice == 3) {
+        Motion::SetSystemReduced(value != 0);
+        return;
+    }
     WebGame& game = Game();
     if (!game.world) return;
     if (game.recorder) {
@@ -221,6 +227,9 @@ EMSCRIPTEN_KEEPALIVE void td_notice(int notice, int value) {
     }
     SavePrefs();
 }
+
+// 1 while the game shows motion as fades (the device or the player asked for it), else 0.
+EMSCRIPTEN_KEEPALIVE int td_motion_reduced() { return Motion::Reduced() ? 1 : 0; }
 
 // The main camera for the drawing: world position (3), rotation (x, y, z, w), vertical
 // field of view in degrees, near and far planes. Null when the scene has no main camera.

@@ -293,12 +293,12 @@ EnergyGenerator* BuildEnergyGenerator(const EnergyContent& energy, MenuManager* 
     if (!battle) return generator;
     // Right of PLAY as REROLL is left of it, the price inside with a coin.
     GameObject* object = Widget("EnergyUpgrade", battle, {1.f, 0.f}, {-160.f, 150.f}, {250.f, 170.f});
-    object->AddComponent<Image>()->SetColor(Color{0.15f, 0.65f, 0.85f, 1.f});
+    object->AddComponent<Image>()->SetColor(Color{0.04f, 0.38f, 0.55f, 1.f});
     object->AddComponent<CanvasGroup>();
     auto* button = object->AddComponent<Button>();
     Label("Label", object->transform(), {0.5f, 0.5f}, {0.f, 48.f}, {240.f, 56.f}, 40.f, "ENERGY");
     generator->energyProductionPerSecond =
-        Label("Rate", object->transform(), {0.5f, 0.5f}, {0.f, 4.f}, {240.f, 44.f}, 32.f, "");
+        Label("Rate", object->transform(), {0.5f, 0.5f}, {0.f, 6.f}, {240.f, 44.f}, 36.f, "");
     GameObject* coin = Widget("Coin", object->transform(), {0.5f, 0.f}, {-45.f, 38.f}, {44.f, 44.f});
     coin->AddComponent<Image>()->SetSprite("coin");
     generator->energyCostText =
@@ -344,20 +344,20 @@ std::shared_ptr<const Template> CardTemplate() {
             GameObject* titleBack = Widget("TitleBackground", t, {0.5f, 1.f}, {0.f, -60.f}, {300.f, 80.f});
             card->titleBackground = titleBack->AddComponent<Image>();
             // One line for the longest name ("BACKUP SQUAD") on the narrowest card.
-            card->titleTMP = Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {290.f, 70.f}, 32.f, "");
-            GameObject* icon = Widget("Icon", t, {0.5f, 0.5f}, {0.f, 50.f}, {170.f, 170.f});
+            card->titleTMP = Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {296.f, 76.f}, 36.f, "");
+            GameObject* icon = Widget("Icon", t, {0.5f, 0.5f}, {0.f, 80.f}, {130.f, 130.f});
             card->iconImg = icon->AddComponent<Image>();
             card->descriptionTMP =
-                Label("Description", t, {0.5f, 0.f}, {0.f, 100.f}, {290.f, 150.f}, 28.f, "");
+                Label("Description", t, {0.5f, 0.f}, {0.f, 112.f}, {300.f, 200.f}, 36.f, "");
             // A transparent face over the card: the button, drawn last so it takes the press.
             GameObject* face = Widget("Tap", t, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 480.f});
             face->AddComponent<Image>()->SetColor(Color{1.f, 1.f, 1.f, 0.f});
             card->button = face->AddComponent<Button>();
-            card->commonColor = Color{0.35f, 0.6f, 0.4f, 1.f};
+            card->commonColor = Color{0.16f, 0.4f, 0.22f, 1.f};
             card->commonGlowColor = Color{0.5f, 0.9f, 0.55f, 0.6f};
-            card->rareColor = Color{0.25f, 0.45f, 0.9f, 1.f};
+            card->rareColor = Color{0.15f, 0.3f, 0.7f, 1.f};
             card->rareGlowColor = Color{0.45f, 0.7f, 1.f, 0.7f};
-            card->epicColor = Color{0.6f, 0.25f, 0.85f, 1.f};
+            card->epicColor = Color{0.45f, 0.15f, 0.65f, 1.f};
             card->epicGlowColor = Color{0.95f, 0.6f, 1.f, 0.8f};
         },
         /*uiRoot=*/true});
@@ -431,7 +431,7 @@ SuperPowersUIManager* BuildSuperPowerRow(int buttonCount, EnergyGenerator* gener
         shade->SetType(Image::Type::Filled);
         shade->SetFillMethod(Image::FillMethod::Radial360);
         overlay->SetActive(false);
-        object->AddComponent<Image>()->SetColor(Color{0.95f, 0.55f, 0.15f, 1.f});
+        object->AddComponent<Image>()->SetColor(Color{0.72f, 0.3f, 0.f, 1.f});
         auto* button = object->AddComponent<SuperPowerButton>();
         button->superPowersUIManager = ui;
         button->btn = object->AddComponent<Button>();

@@ -64,6 +64,9 @@ using content_ui::Widget;
 
 namespace {
 
+// The face of the buttons that go on or buy: dark enough for a white caption (4.5 : 1).
+constexpr Color kGreen{0.1f, 0.45f, 0.18f, 1.f};
+
 template <class PanelComponent>
 void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const char* caption,
               void (MenuManager::*action)()) {
@@ -89,42 +92,46 @@ void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const cha
     shown->killsText = row("Kills", "KILLS", "tab_battle", 75.f);
     shown->coinsText = row("Coins", "COINS", "coin", -75.f);
     Button* button = ButtonWidget("Button", on, {0.5f, 0.f}, {0.f, 150.f}, {520.f, 160.f},
-                                Color{0.2f, 0.7f, 0.3f, 1.f}, caption);
+                                kGreen, caption);
     Ref<MenuManager> target(&menu);
     button->onClick.Add([target, action] {
         if (MenuManager* m = target.Get()) (m->*action)();
     });
 }
 
+// The size of a card of the weapon upgrade screen, three to a row.
+constexpr Vector2 kCardSize{340.f, 360.f};
+
 // One card of the weapon upgrade screen; the screen makes a copy per weapon type.
 Template WeaponCard() {
     return Template{
         "WeaponUpgradeCard",
         [](GameObject& root) {
-            // A card is laid out by its container; its own rect carries the size.
-            GameObject* frame = Widget("Frame", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {460.f, 300.f});
+            // A card is laid out by its container; its own rect carries the size. Top to
+            // bottom: the name (two lines for "Rocket Launcher"), the picture with the level
+            // and its stars beside it, the two fire-rate bars, the upgrade button with its
+            // price, a thumb's height.
+            GameObject* frame = Widget("Frame", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, kCardSize);
             frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.9f});
             Transform* t = frame->transform();
             auto* card = root.AddComponent<WeaponUpgradeCard>();
-            GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {90.f, -90.f}, {140.f, 140.f});
+            card->weaponName = Label("Name", t, {0.5f, 1.f}, {0.f, -48.f}, {320.f, 84.f}, 36.f, "");
+            GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {65.f, -135.f}, {90.f, 90.f});
             card->weaponImage = picture->AddComponent<Image>();
-            // Names such as "Rocket Launcher" fit on one line beside the picture.
-            card->weaponName = Label("Name", t, {0.5f, 1.f}, {75.f, -40.f}, {300.f, 60.f}, 29.f, "");
-            card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {70.f, -100.f}, {300.f, 60.f}, 36.f, "");
+            card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {55.f, -118.f}, {210.f, 50.f}, 36.f, "");
             for (int i = 0; i < 3; ++i) {
                 GameObject* star = Widget("Star", t, {0.f, 1.f},
-                                          {40.f + 50.f * static_cast<float>(i), -190.f}, {44.f, 44.f});
+                                          {170.f + 45.f * static_cast<float>(i), -165.f}, {36.f, 36.f});
                 auto* image = star->AddComponent<Image>();
                 image->SetSprite("star");
                 star->SetActive(false);
                 card->stars.push_back(image);
             }
-            card->fireRateCurrentValueSlider = Bar("FireRateNow", t, {0.5f, 0.f}, {70.f, 120.f}, {280.f, 20.f},
-                                                   Color{0.95f, 0.75f, 0.2f, 1.f});
-            card->fireRateNextValueSlider = Bar("FireRateNext", t, {0.5f, 0.f}, {70.f, 95.f}, {280.f, 20.f},
-                                                Color{0.3f, 0.9f, 0.3f, 1.f});
-            Button* buy = ButtonWidget("Upgrade", t, {0.5f, 0.f}, {0.f, 40.f}, {400.f, 70.f},
-                                     Color{0.2f, 0.7f, 0.3f, 1.f}, "");
+            card->fireRateCurrentValueSlider =
+                Bar("FireRateNow", t, {0.5f, 1.f}, {0.f, -195.f}, {300.f, 14.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
+            card->fireRateNextValueSlider =
+                Bar("FireRateNext", t, {0.5f, 1.f}, {0.f, -213.f}, {300.f, 14.f}, Color{0.3f, 0.9f, 0.3f, 1.f});
+            Button* buy = ButtonWidget("Upgrade", t, {0.5f, 0.f}, {0.f, 72.f}, {320.f, 132.f}, kGreen, "");
             card->upgradeButton = buy;
             card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
             card->costText->SetFontSize(40.f);
@@ -189,17 +196,29 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
         MenuTabModel tab;
         tab.tabHolder = holder;
         tab.tabButton = holder->AddComponent<Button>();
-        GameObject* icon = Widget("Icon", holder->transform(), {0.5f, 0.5f}, {0.f, 20.f}, {90.f, 90.f});
+        GameObject* icon = Widget("Icon", holder->transform(), {0.5f, 0.5f}, {0.f, 25.f}, {90.f, 90.f});
         tab.tabIcon = icon->AddComponent<Image>();
         tab.tabIcon->SetSprite(tabLook.icon);
         tab.tabTitle =
-            Label("Title", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {240.f, 50.f}, 32.f, tabLook.title);
+            Label("Title", holder->transform(), {0.5f, 0.f}, {0.f, 32.f}, {240.f, 50.f}, 36.f, tabLook.title);
         if (!tabLook.unlocked) {
+            // The cover takes the icon's place, so its word never lies over a drawing, and
+            // leaves the title showing which tab it is.
             GameObject* overlay =
-                Widget("Locked", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {250.f, 170.f});
-            overlay->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.7f});
-            Label("Text", overlay->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 60.f}, 34.f,
+                Widget("Locked", holder->transform(), {0.5f, 1.f}, {0.f, -55.f}, {250.f, 110.f});
+            overlay->AddComponent<Image>()->SetColor(kTabIdle);
+            Label("Text", overlay->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 60.f}, 36.f,
                   tabLook.comingSoon ? "SOON" : "LOCKED");
+            // What a press on the locked tab says, just above the row, for a moment.
+            GameObject* note = Widget("LockedNote", bar->transform(), {0.5f, 1.f}, {0.f, 70.f}, {960.f, 110.f});
+            auto* noteFace = note->AddComponent<Image>();
+            noteFace->SetColor(Color{0.08f, 0.09f, 0.13f, 0.95f});
+            noteFace->SetRaycastTarget(false);
+            Label("Text", note->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {920.f, 90.f}, 44.f,
+                  tabLook.comingSoon ? "Units are coming in a later update"
+                                     : "Opens as you play: keep winning levels");
+            note->SetActive(false);
+            tab.lockedNote = note;
             if (!tabLook.comingSoon) {
                 // A burst of sparks when the tab opens for the first time.
                 GameObject* sparks = CreateUIObject("Sparks", overlay->transform());
@@ -222,12 +241,13 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
                   "Coming soon");
         if (i == 1) {
             auto* screen = view->AddComponent<WeaponUpgradeView>();
+            // Nine cards in three rows: all of them on the narrowest screen, under the balance.
             GameObject* container =
-                Widget("Cards", view->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 1500.f});
+                Widget("Cards", view->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1060.f, 1120.f});
             auto* grid = container->AddComponent<GridLayoutGroup>();
-            grid->SetCellSize({460.f, 300.f});
+            grid->SetCellSize(kCardSize);
             grid->SetSpacing({20.f, 20.f});
-            grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 2);
+            grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 3);
             screen->weaponUpgradeCardContainer = container->transform();
             screen->weaponUpgradeCardPrefab = WeaponCard();
             for (const WeaponContent& weapon : content.weapons)
@@ -242,7 +262,7 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
             widget->tankUpgradeProgressSlider = Bar("Progress", view->transform(), {0.5f, 0.f}, {0.f, 470.f},
                                                     {640.f, 40.f}, Color{0.3f, 0.8f, 1.f, 1.f});
             Button* upgrade = ButtonWidget("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f},
-                                         {520.f, 160.f}, Color{0.2f, 0.7f, 0.3f, 1.f}, "UPGRADE");
+                                         {520.f, 160.f}, kGreen, "UPGRADE");
             widget->tankUpgradeButton = upgrade;
             // The price inside the button with a coin, as on REROLL and ENERGY.
             upgrade->transform()->Find("Label")->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition(
@@ -274,7 +294,7 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
 
     // The balance, always on top.
     GameObject* moneyBar = Widget("Money", canvas, {0.5f, 1.f}, {0.f, -90.f}, {420.f, 110.f});
-    moneyBar->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.45f});
+    moneyBar->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
     GameObject* icon = Widget("MoneyIcon", moneyBar->transform(), {0.f, 0.5f}, {60.f, 0.f}, {80.f, 80.f});
     auto* iconImage = icon->AddComponent<Image>();
     iconImage->SetSprite("coin");
@@ -290,9 +310,9 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     // PLAY in the middle with REROLL beside it, under the stand; CONTINUE takes PLAY's place
     // at a checkpoint, where the run goes on rather than starts.
     menu->startGameBtn = ButtonWidget("Play", battle, {0.5f, 0.f}, {0.f, 150.f}, {460.f, 170.f},
-                                    Color{0.95f, 0.6f, 0.1f, 1.f}, "PLAY");
+                                    Color{0.72f, 0.3f, 0.f, 1.f}, "PLAY");
     menu->startFromCheckpointBtn = ButtonWidget("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 150.f},
-                                              {460.f, 170.f}, Color{0.3f, 0.55f, 0.9f, 1.f}, "CONTINUE");
+                                              {460.f, 170.f}, Color{0.12f, 0.35f, 0.7f, 1.f}, "CONTINUE");
     menu->startFromCheckpointBtn->gameObject()->SetActive(false);
     for (auto [button, shownAt, hiddenAt] :
          {std::tuple{menu->startFromCheckpointBtn.Get(), GameState::Paused, GameState::Started},
@@ -303,7 +323,7 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         swap->stateToDisable = hiddenAt;
     }
     Button* reroll = ButtonWidget("Reroll", battle, {0.f, 0.f}, {160.f, 150.f}, {250.f, 170.f},
-                                Color{0.55f, 0.3f, 0.85f, 1.f}, "REROLL");
+                                Color{0.45f, 0.2f, 0.72f, 1.f}, "REROLL");
     reroll->gameObject()->AddComponent<CanvasGroup>();
     menu->rerollBtn = reroll;
     // Caption above, price below, both inside the button.

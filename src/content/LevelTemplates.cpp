@@ -195,7 +195,7 @@ Template StageMarker(const char* name, const Color& colour, bool numbered) {
                         image->SetSprite("stage");
                         image->SetColor(colour);
                         if (numbered) {
-                            Label("Number", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f}, 34.f, "");
+                            Label("Number", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f}, 36.f, "");
                         }
                     },
                     /*uiRoot=*/true};
@@ -222,7 +222,7 @@ void BuildProgressBar(Transform& canvas) {
             progress->stageFillTransform = line->transform();
     }
     progress->stageBgPrefab = StageMarker("StageBg", Color{0.f, 0.f, 0.f, 0.7f}, false);
-    progress->stageFillPrefab = StageMarker("StageFill", Color{0.55f, 0.55f, 0.6f, 1.f}, true);
+    progress->stageFillPrefab = StageMarker("StageFill", Color{0.33f, 0.33f, 0.38f, 1.f}, true);
     progress->completedCheckpointBgColor = Color{0.3f, 0.85f, 0.3f, 1.f};
 
     progress->currentLevelText =

@@ -49,9 +49,13 @@ struct Row {
     const char* iconOff;
 };
 
+// A press anywhere on a control's hit area reaches it: at least 132 px each way, a thumb's
+// 44 CSS px on the narrowest phone, drawn or not.
+constexpr float kHit = 140.f;
+
 // The panel's record of a row, starting at the default value.
 void AddSettingModel(SettingsPanelController& panel, GameObject* object, Component* controller, const Row& row,
-                     SettingsControlType control) {
+                     SettingsControlType control, float defaultValue = 1.f) {
     auto model = std::make_shared<SettingModel>();
     model->obj = object;
     model->settingController = controller;
@@ -59,25 +63,31 @@ void AddSettingModel(SettingsPanelController& panel, GameObject* object, Compone
     model->settingName = row.title;
     model->settingDescription = row.description;
     model->settingsControlType = control;
-    model->defaultValue = 1.f;
-    model->currentValue = 1.f;
+    model->defaultValue = defaultValue;
+    model->currentValue = defaultValue;
     panel.settingModels.push_back(std::move(model));
 }
 
-// A volume row: icon, title and a slider the finger can drag.
+// A volume row: icon, title and a slider the finger can drag. The slider's object is its hit
+// area, taller than the track it draws, so a drag started on the handle or anywhere along the
+// track moves it.
 void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
-    GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 180.f});
-    Label("Title", object->transform(), {0.5f, 0.5f}, {40.f, 45.f}, {560.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+    GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 200.f});
+    Label("Title", object->transform(), {0.5f, 0.5f}, {40.f, 60.f}, {560.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
     Image* icon = Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
 
-    GameObject* bar = Widget("Bar", object->transform(), {0.5f, 0.5f}, {70.f, -35.f}, {560.f, 50.f});
-    bar->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.12f, 0.9f});
-    GameObject* fill = Panel("Fill", bar->transform());
+    GameObject* bar = Widget("Bar", object->transform(), {0.5f, 0.5f}, {70.f, -30.f}, {560.f, kHit});
+    bar->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.f});
+    GameObject* track = Widget("Track", bar->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 50.f});
+    auto* trackImage = track->AddComponent<Image>();
+    trackImage->SetColor(Color{0.1f, 0.1f, 0.12f, 0.9f});
+    trackImage->SetRaycastTarget(false);
+    GameObject* fill = Panel("Fill", track->transform());
     auto* fillRect = fill->GetComponent<RectTransform>();
     auto* fillImage = fill->AddComponent<Image>();
     fillImage->SetColor(Color{0.95f, 0.75f, 0.2f, 1.f});
     fillImage->SetRaycastTarget(false);
-    GameObject* handle = Widget("Handle", bar->transform(), {0.f, 0.5f}, {0.f, 0.f}, {60.f, 80.f});
+    GameObject* handle = Widget("Handle", track->transform(), {0.f, 0.5f}, {0.f, 0.f}, {60.f, 90.f});
     auto* handleImage = handle->AddComponent<Image>();
     handleImage->SetColor(Color{1.f, 1.f, 1.f, 1.f});
     handleImage->SetRaycastTarget(false);
@@ -95,19 +105,23 @@ void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row,
     AddSettingModel(panel, object, controller, row, SettingsControlType::Slider);
 }
 
-// An on/off row: title and a switch whose button flips it.
-void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
-    GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 150.f});
+// An on/off row: title and a switch whose button flips it; the switch's object is its hit
+// area, around the track it draws.
+void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y, float defaultValue) {
+    GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 160.f});
     Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
-    Label("Title", object->transform(), {0.5f, 0.5f}, {-20.f, 0.f}, {420.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+    Label("Title", object->transform(), {0.5f, 0.5f}, {-30.f, 0.f}, {400.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
 
-    GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {280.f, 0.f}, {200.f, 90.f});
-    auto* track = toggle->AddComponent<Image>();
+    GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {270.f, 0.f}, {220.f, kHit});
+    toggle->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.f});
+    GameObject* trackObject = Widget("Track", toggle->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 90.f});
+    auto* track = trackObject->AddComponent<Image>();
+    track->SetRaycastTarget(false);
     auto* animator = toggle->AddComponent<Animator>();
     animator->AddParameter("On", Animator::ParameterType::Bool);
     auto* button = toggle->AddComponent<Button>();
     auto* controller = toggle->AddComponent<SwitchButtonController>();
-    GameObject* knob = Widget("Knob", toggle->transform(), {0.5f, 0.5f}, {-50.f, 0.f}, {80.f, 80.f});
+    GameObject* knob = Widget("Knob", trackObject->transform(), {0.5f, 0.5f}, {-50.f, 0.f}, {80.f, 80.f});
     auto* knobImage = knob->AddComponent<Image>();
     knobImage->SetColor(Color{1.f, 1.f, 1.f, 1.f});
     knobImage->SetRaycastTarget(false);
@@ -120,7 +134,7 @@ void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row,
         if (SwitchButtonController* c = target.Get()) c->OnSwitchToggled();
     });
 
-    AddSettingModel(panel, object, controller, row, SettingsControlType::Switch);
+    AddSettingModel(panel, object, controller, row, SettingsControlType::Switch, defaultValue);
 }
 
 }  // namespace
@@ -148,32 +162,36 @@ SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent
     Transform* canvas = canvasObject->transform();
     auto* controller = canvasObject->AddComponent<SettingsPanelController>();
 
-    Button* gear = ButtonWidget("SettingsButton", canvas, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f},
+    Button* gear = ButtonWidget("SettingsButton", canvas, {1.f, 1.f}, {-90.f, -90.f}, {kHit, kHit},
                               Color{1.f, 1.f, 1.f, 1.f}, "", "settings");
 
     GameObject* panel = Panel("SettingsPanel", canvas);
     // The backdrop keeps presses from the menu and the deck while the panel is open; a faint
     // tint, as behind the other panels, so the world stays lit as in play.
     panel->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
-    GameObject* frame = Widget("Frame", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 1080.f});
+    GameObject* frame = Widget("Frame", panel->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 1380.f});
     frame->AddComponent<Image>()->SetColor(Color{0.12f, 0.14f, 0.2f, 0.97f});
-    Label("Title", frame->transform(), {0.5f, 0.5f}, {0.f, 440.f}, {700.f, 110.f}, 72.f, "SETTINGS");
+    Label("Title", frame->transform(), {0.5f, 0.5f}, {0.f, 600.f}, {700.f, 110.f}, 72.f, "SETTINGS");
     controller->uiPanelHolder = panel;
 
     SliderRow(*controller, frame->transform(),
               {SettingType::SFX, "Sound effects", "Volume of the game's sounds", "sound_on", "sound_off"},
-              250.f);
+              420.f);
     SliderRow(*controller, frame->transform(),
-              {SettingType::Music, "Music", "Volume of the music", "music_on", "music_off"}, 50.f);
+              {SettingType::Music, "Music", "Volume of the music", "music_on", "music_off"}, 210.f);
     SwitchRow(*controller, frame->transform(),
               {SettingType::Vibration, "Vibration", "Short pulses on actions", "vibration", "vibration"},
-              -140.f);
+              20.f, 1.f);
+    // Off unless the player turns it on; the device's own reduced-motion setting works as well.
+    SwitchRow(*controller, frame->transform(),
+              {SettingType::ReduceMotion, "Reduce motion", "Fades in place of sweeps, shakes and flights",
+               "motion", "motion"},
+              -150.f, 0.f);
     // The run so far as a file the player can send with a bug report: it replays the run.
-    // Both 140 pixels high: 46 CSS pixels on a phone 360 wide, a finger's size.
-    Button* saveRun = ButtonWidget("SaveRun", frame->transform(), {0.5f, 0.5f}, {0.f, -300.f}, {560.f, 140.f},
+    Button* saveRun = ButtonWidget("SaveRun", frame->transform(), {0.5f, 0.5f}, {0.f, -320.f}, {560.f, kHit},
                                    Color{0.16f, 0.36f, 0.72f, 1.f}, "Save this run");
-    Button* close = ButtonWidget("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -460.f}, {360.f, 140.f},
-                               Color{0.85f, 0.3f, 0.3f, 1.f}, "CLOSE");
+    Button* close = ButtonWidget("Close", frame->transform(), {0.5f, 0.5f}, {0.f, -500.f}, {360.f, kHit},
+                                 Color{0.68f, 0.14f, 0.14f, 1.f}, "CLOSE");
 
     const Ref<SettingsPanelController> target(controller);
     gear->onClick.Add([target] {

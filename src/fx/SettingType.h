@@ -1,9 +1,10 @@
 #pragma once
 // The player's settings. Each value's name is its preference key ("SFX", "Music",
-// "Vibration"), where its float is stored.
+// "Vibration", "ReduceMotion"), where its float is stored.
 #include <string_view>
 
-enum class SettingType { SFX = 0, Music = 1, Vibration = 2 };
+// ReduceMotion (1 on, default 0) shows sweeps, shakes and flights as fades.
+enum class SettingType { SFX = 0, Music = 1, Vibration = 2, ReduceMotion = 3 };
 
 // How a setting's row is operated; Toggle rows get no control binding.
 enum class SettingsControlType { Slider = 0, Switch = 1, Toggle = 2 };
@@ -16,6 +17,8 @@ inline constexpr std::string_view SettingTypeName(SettingType type) {
             return "Music";
         case SettingType::Vibration:
             return "Vibration";
+        case SettingType::ReduceMotion:
+            return "ReduceMotion";
     }
     return "";
 }

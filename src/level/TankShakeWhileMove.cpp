@@ -3,12 +3,15 @@
 #include "combat/Move.h"
 #include "core/GameManager.h"
 #include "platform/Tween.h"
+#include "util/Motion.h"
 
 void TankShakeWhileMove::Update() {
     const GameManager* game = GameManager::instance();
     if (!game || game->gameState() != GameState::Started) return;
     const Move* move = moveScript.Get();
     if (!move || move->MoveSpeed() < kMinSpeed || isShaking) return;
+    // The bob tells nothing the road going by does not: with less motion there is none.
+    if (Motion::Reduced()) return;
     isShaking = true;
     // A bob that has started always finishes, whatever the state does meanwhile. The tweens
     // are linked to this component, so their callbacks never outlive it; each captures only

@@ -1,8 +1,11 @@
 #include "onboarding/OnboardingManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
@@ -231,8 +234,54 @@ void OnboardingManager::FocusTapMask(const OnboardingFocusPoint& onboardingFocus
                     {viewport.x * size.x - size.x * 0.5f, viewport.y * size.y - size.y * 0.5f});
             }
         }
+        FitTapMask(*mask, onboardingFocusPoint);
+        PlacePanel(*mask);
     }
     if (engine::Text* text = onboardingGuidanceTMP.Get()) text->SetText(onboardingFocusPoint.message);
+}
+
+void OnboardingManager::FitTapMask(engine::RectTransform& mask, const OnboardingFocusPoint& focus) {
+    constexpr float kMargin = 24.f;
+    if (authoredMaskSize_.x < 0.f) authoredMaskSize_ = mask.sizeDelta();
+    auto* element = focus.isOnUIElement ? dynamic_cast<engine::RectTransform*>(focus.focusTr.Get()) : nullptr;
+    if (!element) {
+        mask.SetSizeDelta(authoredMaskSize_);
+        return;
+    }
+    // The overlay's canvas is in screen pixels, as the element's corners are.
+    engine::Vector3 corners[4];
+    element->GetWorldCorners(corners);
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    const float x0 = std::max(0.f, corners[0].x - kMargin), y0 = std::max(0.f, corners[0].y - kMargin);
+    const float x1 = std::min(w, corners[2].x + kMargin), y1 = std::min(h, corners[2].y + kMargin);
+    if (x1 <= x0 || y1 <= y0) return;
+    mask.SetSizeDelta({x1 - x0, y1 - y0});
+    // Centred on what is left of the rectangle once the screen's edges cut it.
+    const engine::Vector3 at = mask.position();
+    const engine::Vector2 anchored = mask.anchoredPosition();
+    mask.SetAnchoredPosition({anchored.x + 0.5f * (x0 + x1) - at.x, anchored.y + 0.5f * (y0 + y1) - at.y});
+}
+
+void OnboardingManager::PlacePanel(const engine::RectTransform& mask) {
+    engine::GameObject* panelObject = onboardingPanel.Get();
+    auto* panel = panelObject ? dynamic_cast<engine::RectTransform*>(panelObject->transform()) : nullptr;
+    if (!panel) return;
+    // Two places: under the balance and the level's bar, and over the menu's tabs; the one
+    // farther from the light, unless it would still overlap it.
+    constexpr float kTopGap = 300.f;
+    constexpr float kBottomGap = 210.f;
+    const float h = static_cast<float>(engine::Screen::height());
+    const float half = 0.5f * panel->sizeDelta().y;
+    engine::Vector3 corners[4];
+    mask.GetWorldCorners(corners);
+    const float maskBottom = corners[0].y, maskTop = corners[2].y;
+    const float top = h - kTopGap - half, bottom = kBottomGap + half;  // centres, from the bottom
+    const auto overlaps = [&](float centre) { return centre - half < maskTop && centre + half > maskBottom; };
+    float chosen = 0.5f * (maskBottom + maskTop) < 0.5f * h ? top : bottom;
+    if (overlaps(chosen)) chosen = chosen == top ? bottom : top;
+    const engine::Vector2 anchored = panel->anchoredPosition();
+    panel->SetAnchoredPosition({anchored.x, anchored.y + chosen - panel->position().y});
 }
 
 void OnboardingManager::SwitchOnboardingToMerge() {

@@ -91,8 +91,14 @@ private:
     // The hand off and the panel idle.
     void EndFocus();
     engine::Camera* Cam();
+    // The light on a UI element is the element's rectangle and a margin, kept on the screen;
+    // on a world point it keeps its authored size.
+    void FitTapMask(engine::RectTransform& mask, const OnboardingFocusPoint& focus);
+    // The words go above or below, wherever they do not cover what the step points at.
+    void PlacePanel(const engine::RectTransform& mask);
 
     bool doneBeforeShown_ = false;
+    engine::Vector2 authoredMaskSize_{-1.f, -1.f};
     bool elementHidden_ = false;
     float elementBackAt_ = -1.f;  // game time the hidden element was shown again; -1 not yet
 };

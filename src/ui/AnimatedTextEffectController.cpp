@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Maths.h"
 #include "platform/Time.h"
+#include "util/Motion.h"
 
 using namespace engine;
 
@@ -15,6 +16,8 @@ constexpr float kRiseWithoutTarget = 8.f;
 constexpr float kShrinkBelowSqr = 3.f;
 constexpr float kArrivedSqr = 0.1f;
 constexpr float kFarSqr = 100.f;
+// With less motion a text neither rises nor flies to its target: it fades where it appeared.
+constexpr float kStillFadeSeconds = 0.8f;
 }  // namespace
 
 void AnimatedTextEffectController::OnEnable() {
@@ -61,7 +64,13 @@ Routine AnimatedTextEffectController::Animate() {
     const Vector3 endScale = Vec3::zero;
     Transform* self = transform();
 
-    if (!targetToMove) {
+    if (Motion::Reduced()) {
+        for (float t = 0.f; t < 1.f;) {
+            t += Time::deltaTime() / kStillFadeSeconds;
+            if (Text* label = tmp.Get()) label->SetColor(glm::mix(startColor, endColor, Mathf::Clamp01(t)));
+            co_await NextFrame{};
+        }
+    } else if (!targetToMove) {
         const Vector3 startPosition = self->position();
         const Vector3 endPosition = startPosition + Vec3::up * kRiseWithoutTarget;
         float t = 0;

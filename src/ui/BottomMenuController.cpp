@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"
+#include "util/Motion.h"
 
 void BottomMenuController::Start() {
     // The highlight switches first, then the view.
@@ -71,9 +72,11 @@ void BottomMenuController::RevealTab(int idx) {
         UnlockTab(idx);
         return;
     }
-    engine::Tweens::Scale(overlay->transform(), engine::Vector3(kRevealScale, kRevealScale, kRevealScale),
-                          kRevealTime)
-        .SetDelay(kRevealDelay);
+    // The cover grows as it fades; with less motion it only fades.
+    if (!Motion::Reduced())
+        engine::Tweens::Scale(overlay->transform(), engine::Vector3(kRevealScale, kRevealScale, kRevealScale),
+                              kRevealTime)
+            .SetDelay(kRevealDelay);
     engine::CanvasGroup* group = overlay->AddComponent<engine::CanvasGroup>();
     // The tab stays locked until the cover has faded, so an early press is still ignored.
     engine::Tweens::Fade(group, 0.f, kRevealTime)

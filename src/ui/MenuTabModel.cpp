@@ -1,5 +1,13 @@
 #include "ui/MenuTabModel.h"
 
+#include "platform/CanvasGroup.h"
+#include "platform/Tween.h"
+
+namespace {
+constexpr float kNoteSeconds = 1.5f;
+constexpr float kNoteFadeSeconds = 0.4f;
+}  // namespace
+
 void MenuTabModel::InitTab(int id, bool active, bool unlocked, engine::ListenerList<int>* tabClicked) {
     tabID = id;
     isUnlocked = unlocked;
@@ -31,6 +39,24 @@ void MenuTabModel::ToggleActiveState(bool active) {
 }
 
 void MenuTabModel::OnTabPressed() {
-    if (!isUnlocked || !onTabClicked || onTabClicked->Count() == 0) return;
+    if (!isUnlocked) {
+        ShowLockedNote();
+        return;
+    }
+    if (!onTabClicked || onTabClicked->Count() == 0) return;
     onTabClicked->Invoke(tabID);
+}
+
+void MenuTabModel::ShowLockedNote() {
+    engine::GameObject* note = lockedNote.Get();
+    if (!note) return;
+    engine::CanvasGroup* group = note->GetComponent<engine::CanvasGroup>();
+    if (!group) group = note->AddComponent<engine::CanvasGroup>();
+    engine::Tweens::Kill(group);
+    group->SetAlpha(1.f);
+    note->SetActive(true);
+    const engine::Ref<engine::GameObject> shown(note);
+    engine::Tweens::Fade(group, 0.f, kNoteFadeSeconds).SetDelay(kNoteSeconds).OnComplete([shown] {
+        if (engine::GameObject* n = shown.Get()) n->SetActive(false);
+    });
 }

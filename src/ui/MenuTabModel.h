@@ -26,6 +26,8 @@ struct MenuTabModel {
     // The controller's tab-pressed list, shared with it from initialisation on. The
     // controller outlives the press handler it installs (it removes it on destruction).
     engine::ListenerList<int>* onTabClicked = nullptr;
+    // Shown for a moment when the locked tab is pressed (why it does not open); may be none.
+    engine::Ref<engine::GameObject> lockedNote;
 
     // --- operations -------------------------------------------------------------------------
     // Replaces every press listener of tabButton with this tab's press handler, so this
@@ -35,6 +37,7 @@ struct MenuTabModel {
     void ToggleUnlockState(bool isUnlocked);
     void ToggleHasAlert(bool hasAlert);
     void ToggleActiveState(bool isActive);
-    // A locked tab ignores presses.
+    // A locked tab does not open; it shows its note, if it has one.
     void OnTabPressed();
+    void ShowLockedNote();
 };

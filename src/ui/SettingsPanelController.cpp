@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "ui/SliderSettingController.h"
 #include "ui/SwitchButtonController.h"
+#include "util/Motion.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ const bool SettingsPanelController::kProvidesSoundSettings =
 void SettingsPanelController::Awake() {
     for (const std::shared_ptr<SettingModel>& model : settingModels)
         if (model) model->currentValue = StoredOrDefault(model->settingType, model->defaultValue);
+    if (const SettingModel* motion = FirstModel(SettingType::ReduceMotion))
+        Motion::SetPlayerReduced(motion->currentValue >= 1.f);
     InitControls();
     if (engine::GameObject* panel = uiPanelHolder.Get()) panel->SetActive(false);
 }
@@ -73,6 +76,7 @@ void SettingsPanelController::ToggleSettingsPanel(bool state) {
 void SettingsPanelController::SettingValueChanged(SettingType settingType, float newValue) {
     onSettingChanged.Invoke(settingType, newValue);
     if (SettingModel* model = FirstModel(settingType)) model->currentValue = newValue;
+    if (settingType == SettingType::ReduceMotion) Motion::SetPlayerReduced(newValue >= 1.f);
     if (settingType == SettingType::Vibration && newValue >= kVibrationOnThreshold) {
         if (HapticsManager* haptics = HapticsManager::instance())
             haptics->RequestHaptic(HapticType::EnableVibration, true);

@@ -112,6 +112,7 @@ async function boot() {
     screenLayer.style.width = `${engineWidth}px`;
     screenLayer.style.height = `${engineHeight}px`;
     screenLayer.style.transform = `scale(${scale})`;
+    ui.setLayerScale(scale);
     ui.screenHeight = engineHeight;
     world.resize(w, h);
     return { w, h };
@@ -265,6 +266,61 @@ async function boot() {
   let saved = null;
   const KEEP_EVERY = 1800;  // frames: half a minute at 60 a second
 
+  // The keyboard: Tab moves between the controls (the browser's focus), Enter and Space press
+  // the focused one where a finger would, the arrow keys move a slider. A key press is a
+  // press and release at the control's middle, so the game treats it as it treats a tap (an
+  // overlay over the control takes it, as it would take the tap).
+  const KEY_POINTER = 1000;
+  let keyRelease = null;
+  const centreOf = (el, t = 0.5) => {
+    const r = el.getBoundingClientRect();
+    return toEngine({ clientX: r.left + r.width * t, clientY: r.top + r.height / 2 });
+  };
+  document.addEventListener('keydown', (e) => {
+    const el = e.target instanceof Element ? e.target.closest('.control') : null;
+    if (!el || e.altKey || e.ctrlKey || e.metaKey) return;
+    let at = null;
+    if (e.key === 'Enter' || e.key === ' ') {
+      if (el.getAttribute('role') === 'slider') return;
+      at = centreOf(el);
+    } else if (el.getAttribute('role') === 'slider' && ['ArrowLeft', 'ArrowRight', 'ArrowDown', 'ArrowUp', 'Home', 'End'].includes(e.key)) {
+      const now = Number(el.getAttribute('aria-valuenow')) / 100;
+      const step = e.key === 'ArrowLeft' || e.key === 'ArrowDown' ? -0.1 : 0.1;
+      const to = e.key === 'Home' ? 0 : e.key === 'End' ? 1 : Math.min(1, Math.max(0, now + step));
+      at = centreOf(el, to);
+    } else {
+      return;
+    }
+    e.preventDefault();
+    if (e.repeat && (e.key === 'Enter' || e.key === ' ')) return;
+    sound.unlock();
+    if (keyRelease) module._td_pointer(2, KEY_POINTER, keyRelease[0], keyRelease[1]);
+    module._td_pointer(0, KEY_POINTER, at[0], at[1]);
+    // Released after the game has stepped a frame with the press.
+    keyRelease = at;
+  });
+
+  // The balance and the level, said politely when they change (at most every few seconds for
+  // the balance, which changes with every kill).
+  const live = document.getElementById('live');
+  const said = { Balance: '', LevelText: '' };
+  let sayTimer = 0;
+  ui.announce = (what, text) => {
+    said[what] = what === 'Balance' ? `Coins ${text}` : text;
+    if (what === 'LevelText') live.textContent = [said.LevelText, said.Balance].filter(Boolean).join('. ');
+    else if (!sayTimer) sayTimer = setTimeout(() => {
+      sayTimer = 0;
+      live.textContent = said.Balance;
+    }, 2500);
+  };
+
+  // Less motion: the device's setting, passed on to the game (the game's own setting is in
+  // its settings panel); the page follows whichever the game reports in force.
+  const motionQuery = window.matchMedia?.('(prefers-reduced-motion: reduce)');
+  const tellMotion = () => module._td_notice(3, motionQuery?.matches ? 1 : 0);
+  tellMotion();
+  motionQuery?.addEventListener?.('change', tellMotion);
+
   // --- lifecycle ----------------------------------------------------------------------------
   // Hidden or left is the last moment a page is sure to run: the game saves on these notices.
   let paused = false;
@@ -303,6 +359,12 @@ async function boot() {
     timing.played += dt;
     if (module._td_take_run_save_request()) saveRun();
     else if (!bench && timing.frames % KEEP_EVERY === KEEP_EVERY - 1) keepRun();
+    if (keyRelease) {
+      module._td_pointer(2, KEY_POINTER, keyRelease[0], keyRelease[1]);
+      keyRelease = null;
+    }
+    const motion = module._td_motion_reduced() ? 'reduced' : 'full';
+    if (document.documentElement.dataset.motion !== motion) document.documentElement.dataset.motion = motion;
     const t1 = performance.now();
     if (length > 0) {
       const ptr = module._td_snapshot();

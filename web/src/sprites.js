@@ -89,6 +89,8 @@ const FIXED = {
   music_on: svg('<path d="M24 46V14l28-6v32" stroke="#fff" stroke-width="5" fill="none"/><circle cx="18" cy="46" r="8" fill="#fff"/><circle cx="46" cy="40" r="8" fill="#fff"/>'),
   music_off: svg('<path d="M24 46V14l28-6v32" stroke="#fff" stroke-width="5" fill="none"/><circle cx="18" cy="46" r="8" fill="#fff"/><circle cx="46" cy="40" r="8" fill="#fff"/><path d="M8 8l48 48" stroke="#ff6b6b" stroke-width="5" stroke-linecap="round"/>'),
   vibration: svg('<rect x="22" y="10" width="20" height="44" rx="4" fill="#fff"/><path d="M14 20l-4 6 4 6-4 6 4 6M50 20l4 6-4 6 4 6-4 6" stroke="#fff" stroke-width="3" fill="none" stroke-linecap="round"/>'),
+  // Reduce motion: a ball with its motion lines.
+  motion: svg('<circle cx="40" cy="32" r="13" fill="#fff"/><path d="M8 24h14M4 32h16M8 40h14" stroke="#fff" stroke-width="4" stroke-linecap="round"/>'),
   tab_units: svg('<circle cx="22" cy="22" r="9" fill="#fff"/><circle cx="44" cy="22" r="9" fill="#fff"/><path d="M8 52c0-10 6-16 14-16s14 6 14 16zM30 52c0-10 6-16 14-16s14 6 14 16z" fill="#fff"/>'),
   tab_weapons: svg('<rect x="28" y="6" width="8" height="30" rx="3" fill="#fff"/><circle cx="32" cy="42" r="14" fill="#fff"/>'),
   tab_battle: svg('<path d="M12 10l24 24-4 4L8 14zM52 10L28 34l4 4 24-24z" fill="#fff"/><path d="M10 46l8 8 6-6-8-8zM54 46l-8 8-6-6 8-8z" fill="#fff"/>'),

@@ -2,13 +2,27 @@
 // records in engine pixels (y up, each widget's pivot relative to its parent's pivot) under
 // one scaled layer, so the whole tree maps onto the play area with a single CSS transform.
 // Elements never take pointer events: every press goes to the engine, which decides which
-// widget it hits, exactly as natively.
+// widget it hits, exactly as natively. Each control is also exposed to assistive technology
+// and the keyboard as what it is (a button, a switch, a slider, a tab) named by its words;
+// a key press on it presses it where a finger would (see main.js).
 import { renderRichText } from './richtext.js';
 import { spriteUrl } from './sprites.js';
 
 const css = (c, alphaScale = 1) =>
   `rgba(${Math.round(c[0] * 255)}, ${Math.round(c[1] * 255)}, ${Math.round(c[2] * 255)}, ${Math.max(0, Math.min(1, c[3] * alphaScale))})`;
 const isWhite = (c) => c[0] > 0.99 && c[1] > 0.99 && c[2] > 0.99;
+
+// Spoken names of the controls that draw no words of their own (or not the ones that say what
+// they do), by object name.
+const SPOKEN = { SettingsButton: 'Settings', Close: 'Close settings', Tap: 'Choose', SuperPowerButton: 'Superpower',
+  PlayCheckpoint: 'Continue', EnergyUpgrade: 'Energy' };
+const words = (name) => SPOKEN[name] ?? name.replace(/([a-z])([A-Z])/g, '$1 $2').replace(/_/g, ' ');
+const hiddenWithin = (t, el) => {
+  for (let at = t; at && at !== el; at = at.parentElement) if (at.style.display === 'none' || at.classList.contains('off')) return true;
+  return false;
+};
+const shownText = (el) => [...el.querySelectorAll('.t')]
+  .filter((t) => !hiddenWithin(t, el)).map((t) => t.textContent.trim()).filter(Boolean);
 
 const JUSTIFY = ['flex-start', 'center', 'flex-end'];
 const ALIGN_TEXT = ['left', 'center', 'right'];
@@ -23,6 +37,17 @@ export class UiView {
     this.worldCanvases = new Set();
     // Widgets whose parent was not known as a widget yet when they appeared.
     this.orphans = new Set();
+    // Buttons and sliders a player can press, and whether their names need a new look.
+    this.controls = new Set();
+    this.namesDirty = false;
+    // Polite announcements of the balance and the level: set by the page (main.js).
+    this.announce = null;
+    // One CSS pixel in the scaled layer's pixels: text shadows stay 1.5 CSS px at any scale.
+    this.setLayerScale(1);
+  }
+
+  setLayerScale(scale) {
+    this.screenLayer.style.setProperty('--px', `${1 / scale}px`);
   }
 
   // --- records ------------------------------------------------------------------------
@@ -186,10 +211,16 @@ export class UiView {
     label.style.fontSize = `${t.size}px`;
     label.style.color = css(t.colour);
     // The shadow fades with the letters: left at full strength, a fading text (a reward or a
-    // hit number) leaves a dark ghost of itself over the road.
+    // hit number) leaves a dark ghost of itself over the road. Its offset is in CSS pixels
+    // (--px is one of them in the label's own units), so a text in the world, drawn at a
+    // tiny font size and scaled up many times, keeps a shadow of a pixel or two.
     const alpha = Math.max(0, Math.min(1, t.colour[3]));
-    label.style.textShadow = alpha < 1 ? `0 3px 0 rgba(0, 0, 0, ${(0.35 * alpha).toFixed(3)})` : '';
+    label.style.textShadow = `0 calc(var(--px, 1px) * 1.5) 0 rgba(0, 0, 0, ${(0.45 * alpha).toFixed(3)})`;
     if (node.textValue !== t.text || node.textSize !== t.size) {
+      if (node.textValue !== t.text) {
+        this.namesDirty = true;
+        if (this.announce && (node.name === 'Balance' || node.name === 'LevelText')) this.announce(node.name, t.text);
+      }
       node.textValue = t.text;
       node.textSize = t.size;
       const inner = document.createElement('span');
@@ -200,19 +231,96 @@ export class UiView {
 
   button(node, nodes, b) {
     this.ensureElement(node, nodes);
-    node.el.classList.toggle('inactive', !(b.enabled && b.interactable));
-    node.el.dataset.interactable = String(b.enabled && b.interactable);
+    const usable = b.enabled && b.interactable;
+    node.el.classList.toggle('inactive', !usable);
+    node.el.dataset.interactable = String(usable);
+    this.control(node, usable);
   }
 
   slider(node, nodes, s) {
     this.ensureElement(node, nodes);
     node.el.dataset.value = String(s.value);
+    // A bar that only shows a value (health, progress) is no control.
+    if (!s.interactable) return;
+    node.slider = s;
+    this.control(node, s.enabled);
+    const el = node.el;
+    el.setAttribute('aria-valuemin', '0');
+    el.setAttribute('aria-valuemax', '100');
+    const range = s.max - s.min;
+    const percent = Math.round(range > 0 ? (s.value - s.min) / range * 100 : 0);
+    el.setAttribute('aria-valuenow', String(percent));
+    el.setAttribute('aria-valuetext', `${percent}%`);
+  }
+
+  // A widget the player can press: reachable with Tab, named, its state told.
+  control(node, usable) {
+    const el = node.el;
+    if (!this.controls.has(node)) {
+      this.controls.add(node);
+      el.classList.add('control');
+      el.tabIndex = 0;
+    }
+    // A disabled control stays reachable, so a player hears that PLAY waits for a weapon.
+    if (usable) el.removeAttribute('aria-disabled'); else el.setAttribute('aria-disabled', 'true');
+    this.namesDirty = true;
+  }
+
+  // The role, name and state of every control, from what is drawn: its words (a price is
+  // said with what it buys), the title of its row (a switch, a slider), the card it sits on.
+  nameControls(nodes) {
+    const kid = (node, name) => {
+      for (const id of node.kids ?? []) {
+        const k = nodes.get(id);
+        if (!k) continue;
+        if (k.name === name) return k;
+        const deeper = kid(k, name);
+        if (deeper) return deeper;
+      }
+      return null;
+    };
+    const titleIn = (el) => el && [...el.querySelectorAll(':scope > [data-name="Title"], :scope > [data-name="Name"], :scope > * > [data-name="Title"]')]
+      .map((t) => t.textContent.trim()).find(Boolean);
+    for (const node of this.controls) {
+      const el = node.el;
+      if (!el) continue;
+      const parent = node.attachedTo;
+      const own = shownText(el);
+      let role = 'button';
+      let name;
+      if (node.slider || node.name === 'Switch') {
+        // The title of its row says what it sets.
+        role = node.slider ? 'slider' : 'switch';
+        name = titleIn(parent?.el) ?? words(node.name);
+        if (role === 'switch') el.setAttribute('aria-checked', String((kid(node, 'Knob')?.transform?.p[0] ?? 0) > 0));
+      } else if (parent?.name === 'BottomMenu') {
+        role = 'tab';
+        const view = document.querySelector(`[data-name="Views"] > [data-name="${node.name}"]`);
+        el.setAttribute('aria-selected', String(!!view && view.style.display !== 'none'));
+        const locked = el.querySelector('[data-name="Locked"]');
+        const title = titleIn(el) ?? node.name;
+        name = locked && locked.style.display !== 'none' ? `${title}, ${locked.textContent.trim().toLowerCase()}` : title;
+        if (parent.el.getAttribute('role') !== 'tablist') parent.el.setAttribute('role', 'tablist');
+      } else {
+        // Words of its own, unless they are only a price; then what it is, and the card it is on.
+        const said = own.length && !own.every((w) => /^[\d.,kMBT+]+$/.test(w)) ? own.join(' ') : [words(node.name), ...own].join(' ');
+        const card = el.parentElement?.closest('[data-name="Frame"], [data-name$="(Clone)"]');
+        const title = titleIn(card);
+        name = title && !said.includes(title) ? `${said}, ${title}` : said;
+        const description = node.name === 'Tap' && card?.querySelector('[data-name="Description"]')?.textContent.trim();
+        if (description) name = `${name}: ${description}`;
+      }
+      if (el.getAttribute('role') !== role) el.setAttribute('role', role);
+      if (el.getAttribute('aria-label') !== name) el.setAttribute('aria-label', name);
+    }
   }
 
   // Interface particles (a tab's sparks when it opens) fly out from the widget's middle.
   particles(node, nodes, p) {
     this.ensureElement(node, nodes);
     if (!p.restarted || !p.enabled || !node.active) return;
+    // With less motion the sparks glow and fade where they are, without flying out.
+    const still = document.documentElement.dataset.motion === 'reduced';
     const count = Math.min(40, p.bursts.reduce((n, b) => n + b.count * Math.max(1, b.cycles), 0) +
       Math.round(p.rate * Math.max(0.1, p.duration)));
     const life = Math.max(0.2, Math.min(3, p.lifetime || 1)) * 1000;
@@ -227,7 +335,7 @@ export class UiView {
       const reach = (60 + Math.random() * 120) * Math.max(0.5, Math.min(3, p.speed / 5 || 1));
       spark.animate([
         { transform: 'translate(0, 0)', opacity: 1 },
-        { transform: `translate(${Math.cos(angle) * reach}px, ${Math.sin(angle) * reach}px)`, opacity: 0 },
+        { transform: still ? 'translate(0, 0)' : `translate(${Math.cos(angle) * reach}px, ${Math.sin(angle) * reach}px)`, opacity: 0 },
       ], { duration: life, easing: 'cubic-bezier(0.2, 0.7, 0.3, 1)' }).onfinish = () => spark.remove();
     }
   }
@@ -250,6 +358,7 @@ export class UiView {
   }
 
   destroyed(node, nodes) {
+    this.controls.delete(node);
     if (!node.el) return;
     const parent = node.attachedTo;
     if (parent && parent.kids) {
@@ -284,6 +393,10 @@ export class UiView {
     this.dirtyOrder.clear();
     for (const node of this.dirtyLayout) if (node && node.el) this.place(node, nodes);
     this.dirtyLayout.clear();
+    if (this.namesDirty) {
+      this.namesDirty = false;
+      this.nameControls(nodes);
+    }
   }
 
   place(node, nodes) {
@@ -331,6 +444,7 @@ export class UiView {
       const r = node.rect;
       node.el.style.transform =
         `translate(${at.x}px, ${at.y}px) scale(${at.scale}) translate(${-r.px * r.w}px, ${-(1 - r.py) * r.h}px)`;
+      node.el.style.setProperty('--px', `${1 / Math.max(1e-6, at.scale)}px`);
       node.el.style.left = node.el.style.top = '0px';
     }
   }
