@@ -241,9 +241,10 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
                   "Coming soon");
         if (i == 1) {
             auto* screen = view->AddComponent<WeaponUpgradeView>();
-            // Nine cards in three rows: all of them on the narrowest screen, under the balance.
+            // Nine cards in three rows: all of them on the narrowest screen, low enough to leave
+            // the tutorial's words room under the balance and the level's bar.
             GameObject* container =
-                Widget("Cards", view->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1060.f, 1120.f});
+                Widget("Cards", view->transform(), {0.5f, 0.5f}, {0.f, -190.f}, {1060.f, 1120.f});
             auto* grid = container->AddComponent<GridLayoutGroup>();
             grid->SetCellSize(kCardSize);
             grid->SetSpacing({20.f, 20.f});

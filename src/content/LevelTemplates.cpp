@@ -225,8 +225,11 @@ void BuildProgressBar(Transform& canvas) {
     progress->stageFillPrefab = StageMarker("StageFill", Color{0.33f, 0.33f, 0.38f, 1.f}, true);
     progress->completedCheckpointBgColor = Color{0.3f, 0.85f, 0.3f, 1.f};
 
+    // On a dark pill: over a bright sky white words would be too faint.
+    GameObject* back = Widget("LevelBack", holder->transform(), {0.5f, 1.f}, {0.f, -20.f}, {300.f, 64.f});
+    back->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.55f});
     progress->currentLevelText =
-        Label("LevelText", holder->transform(), {0.5f, 1.f}, {0.f, -20.f}, {400.f, 60.f}, 48.f, "");
+        Label("LevelText", back->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 60.f}, 48.f, "");
 }
 
 // The garage the tank starts in; its door (in front of the tank) opens at the start.

@@ -110,7 +110,7 @@ void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row,
 void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y, float defaultValue) {
     GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 160.f});
     Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
-    Label("Title", object->transform(), {0.5f, 0.5f}, {-30.f, 0.f}, {400.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+    Label("Title", object->transform(), {0.5f, 0.5f}, {-20.f, 0.f}, {440.f, 70.f}, 46.f, row.title, TextAnchor::MiddleLeft);
 
     GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {270.f, 0.f}, {220.f, kHit});
     toggle->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.f});

@@ -32,6 +32,8 @@
 #include "core/SessionManager.h"
 #include "economy/WeaponUpgradeCard.h"
 #include "economy/WeaponUpgradeView.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
 #include "fx/EffectsManager.h"
 #include "fx/HapticsManager.h"
 #include "level/CameraController.h"
@@ -79,6 +81,21 @@ protected:
     static Vector2 MaskAt() {
         const Vector3 p = Overlay()->tapMaskRectTr->position();
         return {p.x, p.y};
+    }
+    // The light covers the widget, a margin round it, and stays on the screen.
+    static void ExpectLit(engine::Component* widget) {
+        engine::Vector3 lit[4], shown[4];
+        Overlay()->tapMaskRectTr->GetWorldCorners(lit);
+        static_cast<engine::RectTransform*>(widget->transform())->GetWorldCorners(shown);
+        const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+        EXPECT_LE(lit[0].x, std::max(0.f, shown[0].x - 10.f));
+        EXPECT_LE(lit[0].y, std::max(0.f, shown[0].y - 10.f));
+        EXPECT_GE(lit[2].x, std::min(w, shown[2].x + 10.f));
+        EXPECT_GE(lit[2].y, std::min(h, shown[2].y + 10.f));
+        EXPECT_GE(lit[0].x, 0.f);
+        EXPECT_GE(lit[0].y, 0.f);
+        EXPECT_LE(lit[2].x, w);
+        EXPECT_LE(lit[2].y, h);
     }
 };
 
@@ -218,8 +235,7 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     ASSERT_TRUE(Overlay()->IsOnboardingActive());
     EXPECT_EQ(Guidance(), content.onboarding.sequences[0].steps[0].message);
     const Vector2 tab = WidgetCentre(tabs->menuTabModels[1].tabButton.Get());
-    EXPECT_NEAR(MaskAt().x, tab.x, 0.5f);
-    EXPECT_NEAR(MaskAt().y, tab.y, 0.5f);
+    ExpectLit(tabs->menuTabModels[1].tabButton.Get());
     Tap(tab);
     EXPECT_FALSE(Overlay()->mainCanvasRect->gameObject()->activeSelf()) << "the step is done";
     Step(2);
@@ -235,8 +251,7 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     Step(45);
     EXPECT_EQ(Guidance(), "upgrade weapon");
     const Vector2 buy = WidgetCentre(arrow->upgradeButton.Get());
-    EXPECT_NEAR(MaskAt().x, buy.x, 0.5f);
-    EXPECT_NEAR(MaskAt().y, buy.y, 0.5f);
+    ExpectLit(arrow->upgradeButton.Get());
     Tap(buy);
     EXPECT_EQ(WeaponUpgradeManager::instance()->GetLatestUpgradeOfWeapon(SoldierType::Arrow), 2);
     EXPECT_FLOAT_EQ(Balance(), beforeUpgrade - price);

@@ -9,7 +9,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { launchBrowser, openPage, Player } from './player.mjs';
+import { interfaceFaults, launchBrowser, openPage, Player } from './player.mjs';
 import { startServer } from '../../web/server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -41,6 +41,8 @@ before(async () => {
       return start.apply(this, args);
     };
   });
+  // The phone plays with the device's reduced-motion setting on, the desktop without.
+  if (profile === 'phone') await page.emulateMedia({ reducedMotion: 'reduce' });
   player = new Player(page, profile);
 });
 
@@ -105,6 +107,18 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
   ringOn(attach.mask, piece, 'the stand piece');
   assert.equal(attach.hand, null, "the overlay's hand stays hidden while the stand's hand shows the drag");
   assert.ok(await player.shown('HandAttach'), "the stand's hand is drawn");
+  if (profile === 'phone') {
+    // With less motion the hand shows at the piece and at the cell in turn, fading, and is
+    // never drawn on its way between them.
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.motion), 'reduced');
+    const spots = [];
+    for (let i = 0; i < 12; ++i) {
+      const at = await player.shown('HandAttach');
+      if (at && !spots.some((s) => Math.hypot(s.x - at.x, s.y - at.y) < 2)) spots.push(at);
+      await player.gameSeconds(0.2);
+    }
+    assert.ok(spots.length <= 2, `the hand shows at its two ends only: ${JSON.stringify(spots.map(({ x, y }) => [x, y]))}`);
+  }
   assert.ok(await player.dragPieceOntoTank(piece), 'the piece stays on the deck and PLAY is enabled');
 
   // Then PLAY, ringed, with the overlay's hand on it.
@@ -115,7 +129,15 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
   await page.screenshot({ path: join(shots, `onboarding-${profile}.png`) });
 
   const before = (await player.drawn('Tank'))[0].world;
-  await player.tap(play.mask);  // where the ring is
+  if (profile === 'desktop') {
+    // From the keyboard: PLAY is a button of that name; Enter presses it.
+    const button = page.getByRole('button', { name: 'PLAY', exact: true });
+    await button.focus();
+    await page.keyboard.press('Enter');
+    await player.frames(2);
+  } else {
+    await player.tap(play.mask);  // where the ring is
+  }
   await guidanceGone();  // the lesson is over once the run starts
   assert.equal(await player.shown('TapMask'), null);
   // The run stores the layout as it starts.
@@ -133,6 +155,8 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
     const now = document.querySelector('[data-name="Balance"]')?.textContent ?? '';
     return now !== '' && now !== was;
   }, start, { timeout: 90000, polling: 250 });
+  // A screen reader hears the new balance, once the kills pause.
+  await page.waitForFunction(() => document.getElementById('live').textContent.startsWith('Coins '), null, { timeout: 30000, polling: 250 });
   await page.screenshot({ path: join(shots, `run-${profile}.png`) });
   assert.deepEqual(problems, []);
 });
@@ -391,7 +415,57 @@ test(`${profile}: the vibration switch in the settings is felt when turned on, a
   const after = await page.evaluate(() => ({ pulses: [...window.__pulses], sounds: window.__sounds }));
   assert.deepEqual(after.pulses.slice(before.pulses.length), [30]);
   assert.ok(after.sounds > before.sounds, 'the switch is heard');
-  await player.press('SettingsButton');
+  await player.press('Close');
+  assert.deepEqual(problems, []);
+});
+
+// A small phone: every control a thumb can press and a screen reader names, every word
+// readable; the settings' switch works from the keyboard.
+test(`${profile}: at 360 px wide the menu and the settings are pressable, named and readable`, async () => {
+  const size = page.viewportSize();
+  try {
+    await page.setViewportSize({ width: 360, height: 640 });
+    await player.frames(3);
+    assert.deepEqual(await interfaceFaults(page), [], 'the menu');
+    for (const [role, name] of [['button', 'PLAY'], ['button', /^REROLL \d/], ['button', 'Settings'], ['tab', 'BATTLE'], ['tab', /^UNITS, soon$/]])
+      assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, `one ${role} named ${name}`);
+    await page.screenshot({ path: join(shots, `menu-360-${profile}.png`) });
+    await page.getByRole('button', { name: 'Settings', exact: true }).focus();
+    await page.keyboard.press('Enter');
+    await player.frames(3);
+    assert.deepEqual(await interfaceFaults(page), [], 'the settings');
+    await page.screenshot({ path: join(shots, `settings-360-${profile}.png`) });
+    for (const [role, name] of [['slider', 'Sound effects'], ['slider', 'Music'], ['switch', 'Vibration'], ['button', 'CLOSE, SETTINGS']])
+      assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, `one ${role} named ${name}`);
+    // The game's own setting: Space on the switch turns it on, and the game fades instead of moving.
+    const motion = page.getByRole('switch', { name: 'Reduce motion', exact: true });
+    assert.equal(await motion.getAttribute('aria-checked'), 'false');
+    await motion.focus();
+    await page.keyboard.press(' ');
+    await player.frames(3);
+    assert.equal(await motion.getAttribute('aria-checked'), 'true');
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.motion), 'reduced');
+    await page.keyboard.press(' ');
+    await player.frames(3);
+    assert.equal(await motion.getAttribute('aria-checked'), 'false');
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.motion), profile === 'phone' ? 'reduced' : 'full');
+    // A slider moves with the arrow keys.
+    const music = page.getByRole('slider', { name: 'Music', exact: true });
+    const was = Number(await music.getAttribute('aria-valuenow'));
+    await music.focus();
+    await page.keyboard.press('ArrowLeft');
+    await player.frames(3);
+    assert.ok(Number(await music.getAttribute('aria-valuenow')) < was, 'the music is turned down');
+    await page.keyboard.press('End');
+    await player.frames(3);
+    await page.getByRole('button', { name: 'CLOSE, SETTINGS', exact: true }).focus();
+    await page.keyboard.press('Enter');
+    await player.frames(3);
+    assert.equal(await player.shown('SettingsPanel'), null, 'the settings are closed');
+  } finally {
+    await page.setViewportSize(size);
+    await player.frames(3);
+  }
   assert.deepEqual(problems, []);
 });
 

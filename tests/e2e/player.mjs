@@ -214,3 +214,69 @@ export class Player {
     return null;
   }
 }
+
+// What a player with a small phone, weak eyes or a keyboard could not use on the screen now,
+// at the current size: each shown control smaller than a thumb (44 CSS px) or without a role
+// and a name, each shown text under 12 CSS px, and each text with less contrast than 4.5 : 1
+// against what is drawn behind it (3 : 1 for large text; disabled controls are exempt). The
+// background is the stack of solid faces behind the text, over the world's pixel there.
+export async function interfaceFaults(page) {
+  const found = await page.evaluate(() => {
+    const out = [];
+    const scale = document.getElementById('stage').getBoundingClientRect().width / 1080;
+    const rgba = (s) => {
+      const m = s.match(/rgba?\(([^)]+)\)/);
+      if (!m) return null;
+      const [r, g, b, a = 1] = m[1].split(',').map(Number);
+      return [r / 255, g / 255, b / 255, a];
+    };
+    const over = (top, under) => top.slice(0, 3).map((v, i) => v * top[3] + under[i] * (1 - top[3]));
+    const lum = ([r, g, b]) => {
+      const f = (v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+      return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+    };
+    const ratio = (a, b) => (Math.max(lum(a), lum(b)) + 0.05) / (Math.min(lum(a), lum(b)) + 0.05);
+    const shown = (el) => el.checkVisibility({ opacityProperty: true, visibilityProperty: true });
+    for (const el of document.querySelectorAll('#ui .control')) {
+      if (!shown(el)) continue;
+      const r = el.getBoundingClientRect();
+      const name = el.getAttribute('aria-label');
+      const what = `${el.getAttribute('role') ?? 'control'} "${name ?? el.dataset.name}"`;
+      if (r.width < 44 - 0.5 || r.height < 44 - 0.5) out.push(`${what} is ${r.width.toFixed(1)} x ${r.height.toFixed(1)} CSS px`);
+      if (!el.getAttribute('role') || !name) out.push(`${what} has no role or no name`);
+    }
+    for (const label of document.querySelectorAll('#ui .t')) {
+      if (!shown(label) || !label.textContent.trim()) continue;
+      const words = `"${label.textContent.trim().slice(0, 40)}"`;
+      for (const span of [label, ...label.querySelectorAll('span')]) {
+        if (![...span.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
+        const size = parseFloat(getComputedStyle(span).fontSize) * scale;
+        if (size < 12 - 0.05) out.push(`${words} is ${size.toFixed(1)} CSS px`);
+      }
+      if (label.closest('[aria-disabled="true"]')) continue;
+      const colour = rgba(getComputedStyle(label).color);
+      if (!colour || colour[3] < 0.99) continue;  // a text fading in or out
+      const faces = [];
+      for (let at = label.parentElement; at && at.id !== 'ui'; at = at.parentElement) {
+        const face = at.querySelector(':scope > .c');
+        if (!face || face.classList.contains('off')) continue;
+        const s = getComputedStyle(face);
+        if (s.backgroundImage !== 'none' || (s.maskImage && s.maskImage !== 'none') || (s.webkitMaskImage && s.webkitMaskImage !== 'none')) continue;  // an icon
+        const c = rgba(s.backgroundColor);
+        if (c && c[3] > 0) faces.push(c);
+        if (c && c[3] >= 0.99) break;
+      }
+      const box = label.firstElementChild?.getBoundingClientRect() ?? label.getBoundingClientRect();
+      let behind = faces.length && faces.at(-1)[3] >= 0.99 ? null
+        : window.turretdeck.pixelAt(box.x + box.width / 2, box.y + box.height / 2).map((v) => v / 255);
+      let back = behind ?? faces.at(-1).slice(0, 3);
+      for (let i = faces.length - (behind ? 1 : 2); i >= 0; --i) back = over(faces[i], back);
+      const large = parseFloat(getComputedStyle(label).fontSize) * scale >= 18.66;
+      const need = large ? 3 : 4.5;
+      const got = ratio(colour, back);
+      if (got < need) out.push(`${words} has contrast ${got.toFixed(2)} : 1 (needs ${need})`);
+    }
+    return out;
+  });
+  return [...new Set(found)];
+}

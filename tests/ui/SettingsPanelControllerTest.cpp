@@ -22,6 +22,7 @@
 #include "ui/SettingsPanelController.h"
 #include "ui/SliderSettingController.h"
 #include "ui/SwitchButtonController.h"
+#include "util/Motion.h"
 
 using namespace engine;
 using Pulse = RecordingHaptics::Call;
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         host_.reset();
         Reset();
+        Motion::ResetToDefaults();
     }
     static void Reset() {
         HapticsManager::ResetStaticsForTests();
@@ -77,14 +79,34 @@ protected:
 
 TEST_F(SettingsPanelTest, AFreshInstallShowsTheDefaultsAndStoresNothing) {
     Launch();
-    ASSERT_EQ(panel_->settingModels.size(), 3u);
+    ASSERT_EQ(panel_->settingModels.size(), 4u);
     EXPECT_FALSE(panel_->uiPanelHolder->activeSelf());
     panel_->ToggleSettingsPanel(true);
     EXPECT_TRUE(panel_->uiPanelHolder->activeSelf());
     EXPECT_FLOAT_EQ(SliderOf(SettingType::SFX)->value(), 1.f);
     EXPECT_FLOAT_EQ(SliderOf(SettingType::Music)->value(), 1.f);
     EXPECT_TRUE(SwitchShowsOn());
+    EXPECT_EQ(Model(SettingType::ReduceMotion).currentValue, 0.f) << "full motion unless asked";
+    EXPECT_FALSE(Motion::Reduced());
     EXPECT_TRUE(prefs_.Entries().empty());
+}
+
+TEST_F(SettingsPanelTest, ReduceMotionIsStoredAndInForceFromTheNextStartAsFromTheSwitch) {
+    Launch();
+    panel_->ToggleSettingsPanel(true);
+    auto* motion = static_cast<SwitchButtonController*>(Model(SettingType::ReduceMotion).settingController.Get());
+    motion->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(Motion::Reduced());
+    EXPECT_FLOAT_EQ(prefs_.GetFloat("ReduceMotion", -1.f), 1.f);
+    Motion::ResetToDefaults();
+    Launch();
+    EXPECT_TRUE(Motion::Reduced()) << "read back at the next start";
+    motion = static_cast<SwitchButtonController*>(Model(SettingType::ReduceMotion).settingController.Get());
+    motion->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(Motion::Reduced());
+    // The device's own setting is enough on its own.
+    Motion::SetSystemReduced(true);
+    EXPECT_TRUE(Motion::Reduced());
 }
 
 TEST_F(SettingsPanelTest, TheSlidersStoreEveryStepAndShowTheDisabledIconBelowThreeHundredths) {

@@ -14,7 +14,7 @@ const isWhite = (c) => c[0] > 0.99 && c[1] > 0.99 && c[2] > 0.99;
 
 // Spoken names of the controls that draw no words of their own (or not the ones that say what
 // they do), by object name.
-const SPOKEN = { SettingsButton: 'Settings', Close: 'Close settings', Tap: 'Choose', SuperPowerButton: 'Superpower',
+const SPOKEN = { SettingsButton: 'Settings', Tap: 'Choose', SuperPowerButton: 'Superpower',
   PlayCheckpoint: 'Continue', EnergyUpgrade: 'Energy' };
 const words = (name) => SPOKEN[name] ?? name.replace(/([a-z])([A-Z])/g, '$1 $2').replace(/_/g, ' ');
 const hiddenWithin = (t, el) => {
@@ -23,6 +23,8 @@ const hiddenWithin = (t, el) => {
 };
 const shownText = (el) => [...el.querySelectorAll('.t')]
   .filter((t) => !hiddenWithin(t, el)).map((t) => t.textContent.trim()).filter(Boolean);
+
+const nodesParentIsViews = (node) => node.attachedTo?.name === 'Views';
 
 const JUSTIFY = ['flex-start', 'center', 'flex-end'];
 const ALIGN_TEXT = ['left', 'center', 'right'];
@@ -96,11 +98,17 @@ export class UiView {
   }
 
   applyActive(node) {
-    if (node.el) node.el.style.display = node.active ? '' : 'none';
+    if (!node.el) return;
+    node.el.style.display = node.active ? '' : 'none';
+    // A tab's view or cover shown or hidden changes what its tab says.
+    if (node.name === 'Locked' || nodesParentIsViews(node)) this.namesDirty = true;
   }
 
   transformChanged(node) {
-    if (node.el) this.dirtyLayout.add(node);
+    if (!node.el) return;
+    this.dirtyLayout.add(node);
+    // A switch's knob moved: it says on or off.
+    if (node.name === 'Knob') this.namesDirty = true;
   }
 
   rect(node, nodes, sibling, w, h, px, py) {
