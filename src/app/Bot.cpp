@@ -324,6 +324,7 @@ void Bot::WaitFor(Pred done, double seconds, const char* what) {
 // --- a level ----------------------------------------------------------------------------------
 
 LevelRecord Bot::PlayLevel() {
+    lastUse_.clear();
     // The stand's batch, the restored layout and the camera's start placement come in the
     // first frames of the scene.
     WaitFor([] { return Find<MenuManager>() && Find<WeaponSpawner>(); }, 30.0, "the menu never appeared");
@@ -371,9 +372,26 @@ int Bot::UseSuperpowers() {
     int used = 0;
     const SuperPowersUIManager* row = Find<SuperPowersUIManager>();
     if (!row) return 0;
-    for (const auto& buttonRef : row->buttons) {
-        const SuperPowerButton* button = buttonRef.Get();
-        if (button && button->gameObject()->activeInHierarchy() && game_.TapButton(button->btn.Get())) ++used;
+    lastUse_.resize(row->buttons.size(), -1.0);
+    for (std::size_t i = 0; i < row->buttons.size(); ++i) {
+        const SuperPowerButton* button = row->buttons[i].Get();
+        if (!button || !button->gameObject()->activeInHierarchy()) continue;
+        if (game_.TapButton(button->btn.Get())) {
+            ++used;
+            lastUse_[i] = game_.Seconds();
+            continue;
+        }
+        // A button the energy pays for that stays switched off long after its cooldown is
+        // dead for the rest of the level: a fault of the game, not a choice of the bot.
+        const engine::Button* press = button->btn.Get();
+        const AbilitiesManager* abilities = Find<AbilitiesManager>();
+        const AbilitySettings* settings =
+            abilities ? abilities->GetAbilitySettingsForAbilityType(button->abilityType) : nullptr;
+        if (lastUse_[i] < 0.0 || !settings || !press || press->enabled() || !press->interactable()) continue;
+        if (game_.Seconds() - lastUse_[i] > settings->delayBetweenActivation + kCooldownSlack)
+            throw BotStuck("stuck: the " + std::string(AbilityTypeName(button->abilityType)) +
+                           " button has stayed off " + std::to_string(static_cast<int>(kCooldownSlack)) +
+                           " s past its cooldown, with the energy to pay for it");
     }
     return used;
 }

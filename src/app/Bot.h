@@ -114,7 +114,8 @@ private:
     void AtCheckpoint();
     // The ability cards shown now that a tap would reach, in panel order.
     static std::vector<AbilityCard*> OfferedCards();
-    // Taps every superpower button that can be tapped now; returns how many.
+    // Taps every superpower button that can be tapped now; returns how many. Throws BotStuck
+    // for a button that stays off past its cooldown although the energy pays for it.
     int UseSuperpowers();
     void FinishLevel();
     template <class Pred>
@@ -123,4 +124,7 @@ private:
     double hangSeconds_;
     double maxRunSeconds_;
     std::set<std::pair<const void*, const void*>> failedMoves_;
+    // Game time of each superpower button's last use in this level (-1: none yet).
+    std::vector<double> lastUse_;
+    static constexpr double kCooldownSlack = 2.0;
 };

@@ -29,6 +29,8 @@
 #include "support/TempFolder.h"
 #include "ui/MenuManager.h"
 #include "units/SoldierType.h"
+#include "abilities/SuperPowerButton.h"
+#include "util/EnableAfterDelay.h"
 
 namespace {
 
@@ -131,6 +133,19 @@ TEST_F(BotOnTheShippedGame, SaysWhyItStopsInsteadOfHanging) {
         EXPECT_STREQ(e.what(), "hang: nothing changed in the run (state, kills, the tank's health or place) for 5 s of game time");
     }
     engine::Time::SetTimeScale(1.f);
+
+    // A superpower button that stays off after its cooldown, with the energy there: the bot
+    // says so rather than play on without it.
+    Launch();
+    auto* row = engine::FindObjectOfType<MenuManager>()->gamePlayPanel->GetComponentInChildren<SuperPowersUIManager>(true);
+    row->ActivateButtonForSuperPower(AbilityType::Fireball);
+    row->buttons[0]->GetComponent<EnableAfterDelay>()->SetTimeout(1e6f);
+    try {
+        bot_->PlayLevel();
+        ADD_FAILURE() << "the bot went on";
+    } catch (const BotStuck& e) {
+        EXPECT_STREQ(e.what(), "stuck: the Fireball button has stayed off 2 s past its cooldown, with the energy to pay for it");
+    }
 
     // A run that goes on changing (kills, hits, the tank moving) but far longer than a level:
     // a tank that cannot drive fought a post's waves for ever. Here any run past 20 s.
