@@ -171,9 +171,7 @@ void WeaponSpawner::SpawnWeapons() {
 
         if (camera) camera->SetCameraStartPosition(batch <= 1);
         const std::vector<std::shared_ptr<const engine::Template>>* tutorial =
-            batch == 0   ? &lv1WeaponSpawnPrefabs
-            : batch == 1 ? &lv2WeaponSpawnPrefabs
-                         : nullptr;
+            batch < kTutorialBatchCount ? &tutorialWeaponSpawnPrefabs[static_cast<size_t>(batch)] : nullptr;
         std::shared_ptr<const engine::Template> prefab;
         if (tutorial) {
             if (i < static_cast<int>(tutorial->size())) prefab = (*tutorial)[i];
@@ -290,7 +288,7 @@ void WeaponSpawner::ShowTutorialHands(int batch) {
 engine::Routine WeaponSpawner::LockTutorialPieces() {
     // The pieces of this batch are made right after the routine starts.
     co_await engine::WaitWhile{[this] {
-        engine::GameObject* place = lv2Parent.Get();
+        engine::GameObject* place = lockedTutorialPlaces[0].Get();
         return place && !place->GetComponentInChildren<DragAndDrop3D>(true);
     }};
     SetTutorialPiecesLocked(true);
@@ -304,7 +302,7 @@ void WeaponSpawner::SetTutorialPiecesLocked(bool locked) {
             if (engine::Renderer* shown = renderer.Get()) shown->SetColor("_BaseColor", colour);
         colorsBeforeLock_.clear();
     }
-    for (const engine::Ref<engine::GameObject>& place : {lv2Parent, lv3Parent}) {
+    for (const engine::Ref<engine::GameObject>& place : lockedTutorialPlaces) {
         engine::GameObject* root = place.Get();
         if (!root) continue;
         std::vector<DragAndDrop3D*> drags;

@@ -6,6 +6,7 @@
 // starts the stand is emptied and switched off.
 //
 // Lives on the stand, a child of the tank: the tank's weapon set is found among its parents.
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,15 +37,15 @@ public:
     // Preference int: batches spawned over the player's whole history (0 and 1 are the tutorial's).
     static constexpr const char* KEY_WEAPON_SPAWN_AMOUNT = PrefKeys::KEY_WEAPON_SPAWN_AMOUNT;
     static constexpr int kBatchSize = 3;
+    static constexpr int kTutorialBatchCount = 2;
     static constexpr const char* kIncreasedLevelLog =
         "increasing weapon level so it can be merged with other weapon in tank ";
 
     // --- fields, in declared order ----------------------------------------------------------
-    std::vector<std::shared_ptr<const engine::Template>>
-        lv1WeaponSpawnPrefabs;  // first tutorial batch, one per position
-    std::vector<std::shared_ptr<const engine::Template>> lv2WeaponSpawnPrefabs;  // second tutorial batch
-    engine::Ref<engine::GameObject> lv2Parent;   // stand position locked in the second tutorial batch
-    engine::Ref<engine::GameObject> lv3Parent;   // the other locked position
+    // The two tutorial batches (the first launch's and the second's), one template per position.
+    std::array<std::vector<std::shared_ptr<const engine::Template>>, kTutorialBatchCount> tutorialWeaponSpawnPrefabs;
+    // The two stand positions locked in the second tutorial batch; the first is filled first.
+    std::array<engine::Ref<engine::GameObject>, 2> lockedTutorialPlaces;
     engine::Ref<engine::GameObject> attachGrid;  // grid overlay, hidden until the tutorial merge
     engine::Color disableColorMaterial{0.5f, 0.5f, 0.5f, 1.f};         // tint of locked tutorial pieces
     std::vector<WeaponPrefab> weaponPrefabs;                           // random pool; the last is never drawn

@@ -27,15 +27,12 @@ void AnimatedWeaponController::ShootWeapon(BaseSoldierModel* target) {
     if (!projectile) return;
     LookAtTarget(target);
 
-    const int set = ChooseLevelSet(lv1BulletSpawnPoints, lv2BulletSpawnPoints, lv3BulletSpawnPoints);
-    const std::vector<engine::Ref<engine::Transform>>* const points[3] = {
-        &lv1BulletSpawnPoints, &lv2BulletSpawnPoints, &lv3BulletSpawnPoints};
-    const std::vector<engine::Ref<engine::GameObject>>* const hides[3] = {
-        &lv1GoToDisableOnFire, &lv2GoToDisableOnFire, &lv3GoToDisableOnFire};
-    if (!hides[set]->empty()) StartRoutine(HideForAMoment(hides[set]->front()));
+    const size_t set = static_cast<size_t>(ChooseLevelSet(bulletSpawnPoints));
+    const std::vector<engine::Ref<engine::Transform>>& points = bulletSpawnPoints[set];
+    const std::vector<engine::Ref<engine::GameObject>>& hides = goToDisableOnFire[set];
+    if (!hides.empty()) StartRoutine(HideForAMoment(hides.front()));
 
-    const engine::Transform* muzzle =
-        !points[set]->empty() && points[set]->front() ? points[set]->front().Get() : transform();
+    const engine::Transform* muzzle = !points.empty() && points.front() ? points.front().Get() : transform();
     projectile->obj->transform()->SetPosition(muzzle->position());
     projectile->obj->SetActive(true);
     projectile->ammunitionController->FireAmmunition(target, controllingSoldierModel.Get(), 1);

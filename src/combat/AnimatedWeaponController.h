@@ -25,12 +25,10 @@ public:
     }
 
     // --- state, in declared order -----------------------------------------------------------
-    std::vector<engine::Ref<engine::Transform>> lv1BulletSpawnPoints;
-    std::vector<engine::Ref<engine::Transform>> lv2BulletSpawnPoints;
-    std::vector<engine::Ref<engine::Transform>> lv3BulletSpawnPoints;
-    std::vector<engine::Ref<engine::GameObject>> lv1GoToDisableOnFire;
-    std::vector<engine::Ref<engine::GameObject>> lv2GoToDisableOnFire;
-    std::vector<engine::Ref<engine::GameObject>> lv3GoToDisableOnFire;
+    // By level (index 0 is level 1): the muzzles of the level's model, and the parts of it
+    // hidden for a moment on each shot.
+    PerLevel<engine::Ref<engine::Transform>> bulletSpawnPoints;
+    PerLevel<engine::Ref<engine::GameObject>> goToDisableOnFire;
 
 private:
     // The interface of a component on this object; valid while that component lives.

@@ -168,15 +168,11 @@ void BaseWeaponModel::LookAtTarget(BaseSoldierModel* target) {
     model->LookAt(model->position() + towards, up);
 }
 
-int BaseWeaponModel::ChooseLevelSet(const std::vector<engine::Ref<engine::Transform>>& lv1,
-                                    const std::vector<engine::Ref<engine::Transform>>& lv2,
-                                    const std::vector<engine::Ref<engine::Transform>>& lv3) {
-    auto showing = [](const std::vector<engine::Ref<engine::Transform>>& points) {
-        return !points.empty() && points.front() && points.front()->gameObject()->activeInHierarchy();
-    };
-    if (showing(lv1)) return 0;
-    if (showing(lv2)) return 1;
-    if (showing(lv3)) return 2;
+int BaseWeaponModel::ChooseLevelSet(const PerLevel<engine::Ref<engine::Transform>>& spawnPoints) {
+    for (int level = 0; level < kWeaponLevelCount; ++level) {
+        const std::vector<engine::Ref<engine::Transform>>& points = spawnPoints[static_cast<size_t>(level)];
+        if (!points.empty() && points.front() && points.front()->gameObject()->activeInHierarchy()) return level;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // fire-rate boost and the muzzle flash. A weapon never picks its target: the combatant's
 // weapon set asks CanShootWeapon and hands it one. The concrete kinds decide how a shot
 // leaves the weapon; the base shot here only keeps time and shows the flash.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,12 @@
 #include "units/WeaponModel.h"
 
 class BaseSoldierModel;
+
+// A weapon has three levels, each with a model of its own; per-level sets of that model's
+// parts are kept by index, level 1 first.
+inline constexpr int kWeaponLevelCount = 3;
+template <class T>
+using PerLevel = std::array<std::vector<T>, kWeaponLevelCount>;
 
 // The sound of a shot by the firing weapon's kind: the four rocket launchers share one, every
 // enemy kind fires the enemy shot.
@@ -105,9 +112,7 @@ protected:
     engine::Transform* ShownModel() const;
     // The spawn-point set of the level model that is showing: level 1 when its first point
     // is active in the hierarchy, else level 2, else level 3, else level 1. Returns 0, 1 or 2.
-    static int ChooseLevelSet(const std::vector<engine::Ref<engine::Transform>>& lv1,
-                              const std::vector<engine::Ref<engine::Transform>>& lv2,
-                              const std::vector<engine::Ref<engine::Transform>>& lv3);
+    static int ChooseLevelSet(const PerLevel<engine::Ref<engine::Transform>>& spawnPoints);
     // Deactivates the object, waits half a second and activates it again.
     engine::Routine HideForAMoment(engine::Ref<engine::GameObject> object);
 

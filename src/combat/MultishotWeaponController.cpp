@@ -35,15 +35,11 @@ engine::Routine MultishotWeaponController::Burst(engine::Ref<BaseSoldierModel> t
         if (!projectile) co_return;
         LookAtTarget(soldier);
 
-        const int set = ChooseLevelSet(lv1BulletSpawnPoints, lv2BulletSpawnPoints, lv3BulletSpawnPoints);
-        const std::vector<engine::Ref<engine::Transform>>* const points[3] = {
-            &lv1BulletSpawnPoints, &lv2BulletSpawnPoints, &lv3BulletSpawnPoints};
-        const std::vector<engine::Ref<engine::GameObject>>* const hides[3] = {
-            &Lv1GoToDisableOnFire, &Lv2GoToDisableOnFire, &Lv3GoToDisableOnFire};
-        if (i < static_cast<int>(hides[set]->size()))
-            StartRoutine(HideForAMoment((*hides[set])[static_cast<size_t>(i)]));
+        const size_t set = static_cast<size_t>(ChooseLevelSet(bulletSpawnPoints));
+        const std::vector<engine::Ref<engine::GameObject>>& hides = goToDisableOnFire[set];
+        if (i < static_cast<int>(hides.size())) StartRoutine(HideForAMoment(hides[static_cast<size_t>(i)]));
 
-        const std::vector<engine::Ref<engine::Transform>>& spawn = *points[set];
+        const std::vector<engine::Ref<engine::Transform>>& spawn = bulletSpawnPoints[set];
         const engine::Transform* muzzle = transform();
         if (!spawn.empty()) {
             const size_t index = std::min(static_cast<size_t>(i), spawn.size() - 1);

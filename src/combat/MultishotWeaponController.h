@@ -19,12 +19,10 @@ public:
     // --- state, in declared order -----------------------------------------------------------
     int shootAmount = 1;
     float delayBetweenMultishots = 0.1f;
-    std::vector<engine::Ref<engine::Transform>> lv1BulletSpawnPoints;
-    std::vector<engine::Ref<engine::Transform>> lv2BulletSpawnPoints;
-    std::vector<engine::Ref<engine::Transform>> lv3BulletSpawnPoints;
-    std::vector<engine::Ref<engine::GameObject>> Lv1GoToDisableOnFire;
-    std::vector<engine::Ref<engine::GameObject>> Lv2GoToDisableOnFire;
-    std::vector<engine::Ref<engine::GameObject>> Lv3GoToDisableOnFire;
+    // By level (index 0 is level 1): the muzzles of the level's model, and the parts of it
+    // hidden for a moment on each shot.
+    PerLevel<engine::Ref<engine::Transform>> bulletSpawnPoints;
+    PerLevel<engine::Ref<engine::GameObject>> goToDisableOnFire;
 
 private:
     // The pause between the shots of a burst, made at initialisation.

@@ -178,11 +178,10 @@ WeaponSpawner* Templates::AddStand(GameObject& tank, const GameContent& content)
     standObject->SetActive(false);
     auto* spawner = standObject->AddComponent<WeaponSpawner>();
     for (SoldierType type : content.board.firstTutorialBatch)
-        spawner->lv1WeaponSpawnPrefabs.push_back(pieces[static_cast<std::size_t>(type)]);
+        spawner->tutorialWeaponSpawnPrefabs[0].push_back(pieces[static_cast<std::size_t>(type)]);
     for (SoldierType type : content.board.secondTutorialBatch)
-        spawner->lv2WeaponSpawnPrefabs.push_back(pieces[static_cast<std::size_t>(type)]);
-    spawner->lv2Parent = places[0]->gameObject();
-    spawner->lv3Parent = places[2]->gameObject();
+        spawner->tutorialWeaponSpawnPrefabs[1].push_back(pieces[static_cast<std::size_t>(type)]);
+    spawner->lockedTutorialPlaces = {places[0]->gameObject(), places[2]->gameObject()};
     spawner->attachGrid = attachGrid;
     spawner->disableColorMaterial = Color{0.45f, 0.45f, 0.45f, 1.f};
     for (int k = 0; k <= 8; ++k)

@@ -178,10 +178,10 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
     BaseWeaponModel* built = nullptr;
     {
         // Children 0, 1, 2 are the level models: each level a little larger and brighter.
-        std::vector<Ref<Transform>> tips[3];
-        std::vector<Ref<GameObject>> loaded[3];
+        PerLevel<Ref<Transform>> tips;
+        PerLevel<Ref<GameObject>> loaded;
         const int shots = weapon.controller == WeaponControllerKind::Multishot ? weapon.data.shotAmount : 1;
-        for (int level = 0; level < 3; ++level) {
+        for (int level = 0; level < kWeaponLevelCount; ++level) {
             MeshLook look = weapon.look;
             look.size *= 1.f + 0.15f * static_cast<float>(level);
             GameObject* model = GameObject::Create("Lv" + std::to_string(level + 1), root.transform());
@@ -214,12 +214,8 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
             case WeaponControllerKind::Multishot: {
                 auto* multi = root.AddComponent<MultishotWeaponController>();
                 multi->weaponData = data;
-                multi->lv1BulletSpawnPoints = tips[0];
-                multi->lv2BulletSpawnPoints = tips[1];
-                multi->lv3BulletSpawnPoints = tips[2];
-                multi->Lv1GoToDisableOnFire = loaded[0];
-                multi->Lv2GoToDisableOnFire = loaded[1];
-                multi->Lv3GoToDisableOnFire = loaded[2];
+                multi->bulletSpawnPoints = tips;
+                multi->goToDisableOnFire = loaded;
                 built = multi;
                 break;
             }
@@ -232,12 +228,8 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
                 animator->targetRotation = {-70.f, 0.f, 0.f};
                 auto* animated = root.AddComponent<AnimatedWeaponController>();
                 animated->weaponData = data;
-                animated->lv1BulletSpawnPoints = tips[0];
-                animated->lv2BulletSpawnPoints = tips[1];
-                animated->lv3BulletSpawnPoints = tips[2];
-                animated->lv1GoToDisableOnFire = loaded[0];
-                animated->lv2GoToDisableOnFire = loaded[1];
-                animated->lv3GoToDisableOnFire = loaded[2];
+                animated->bulletSpawnPoints = tips;
+                animated->goToDisableOnFire = loaded;
                 built = animated;
                 break;
             }

@@ -44,7 +44,7 @@ protected:
 // --- the tutorial batches ------------------------------------------------------------------
 
 TEST_F(WeaponSpawnerTest, AFreshInstallShowsOnlyTheMiddlePieceOfTheFirstBatch) {
-    setup.lv1 = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
+    setup.firstBatch = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
     engine::LogCapture log;
     Launch();
     host->Step();
@@ -91,7 +91,7 @@ protected:
             SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS,
             R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":0}])");
         setup.pool = {PoolEntry(SoldierType::Cannon)};
-        setup.lv2 = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
+        setup.secondBatch = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
         LaunchAndSettle();
     }
 };
@@ -151,8 +151,8 @@ TEST_F(SecondTutorialBatch, MergingTheTankPieceIntoTheMiddlePieceWaitsForItsAtta
 
 TEST_F(WeaponSpawnerTest, ASecondTutorialBatchAtAChestKeepsTheLessonsLevels) {
     // A first run that reaches a chest: the chest's batch is the merge lesson's.
-    setup.lv1 = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
-    setup.lv2 = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
+    setup.firstBatch = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
+    setup.secondBatch = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
     setup.pool = {PoolEntry(SoldierType::Cannon), PoolEntry(SoldierType::Arrow)};
     setup.chanceLv2 = 1.f;
     setup.chanceLv3 = 1.f;

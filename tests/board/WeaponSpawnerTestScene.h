@@ -67,8 +67,8 @@ protected:
     // What the next build of the scene is made of.
     struct Setup {
         std::vector<WeaponPrefab> pool;
-        std::vector<std::shared_ptr<const engine::Template>> lv1;
-        std::vector<std::shared_ptr<const engine::Template>> lv2;
+        std::vector<std::shared_ptr<const engine::Template>> firstBatch;   // the tutorial batches
+        std::vector<std::shared_ptr<const engine::Template>> secondBatch;
         std::vector<int> rerollPrices{10, 20, 40};
         float chanceLv2OnStart = 0.f;
         float chanceLv2 = 0.f;
@@ -299,13 +299,11 @@ private:
             slots[i] = slot->transform();
             spawner->weaponSpawnPositions.push_back(slot->transform());
         }
-        spawner->lv2Parent = slots[0]->gameObject();
-        spawner->lv3Parent = slots[2]->gameObject();
+        spawner->lockedTutorialPlaces = {slots[0]->gameObject(), slots[2]->gameObject()};
         attachGrid = engine::GameObject::Create("AttachGrid", body->transform());
         spawner->attachGrid = attachGrid;
         spawner->weaponPrefabs = setup.pool;
-        spawner->lv1WeaponSpawnPrefabs = setup.lv1;
-        spawner->lv2WeaponSpawnPrefabs = setup.lv2;
+        spawner->tutorialWeaponSpawnPrefabs = {setup.firstBatch, setup.secondBatch};
         spawner->probabilityToSpawnLv2WeaponOnStart = setup.chanceLv2OnStart;
         spawner->probabilityToSpawnLv2Weapon = setup.chanceLv2;
         spawner->probabilityToSpawnLv3Weapon = setup.chanceLv3;

@@ -140,10 +140,10 @@ protected:
         for (float x : {-1.f, 1.f}) {
             engine::GameObject* point = engine::GameObject::Create("Muzzle", lv0);
             point->transform()->SetPosition(Vector3(x, 0.f, 0.f));
-            weapon->lv1BulletSpawnPoints.push_back(point->transform());
+            weapon->bulletSpawnPoints[0].push_back(point->transform());
         }
         for (int i = 0; i < 3; ++i)
-            weapon->Lv1GoToDisableOnFire.push_back(engine::GameObject::Create("Loaded", lv0));
+            weapon->goToDisableOnFire[0].push_back(engine::GameObject::Create("Loaded", lv0));
         weapon->InitWeapon(WeaponModel{}, nullptr, 0);
         host.StepSeconds(1.1f);
     }
@@ -165,23 +165,23 @@ TEST_F(MultishotTest, BurstFiresEachShotFromTheNextMuzzleAndTheLastOneFromTheLas
     const float shotTime = weapon->LastShotTime();
     EXPECT_EQ(ProjectilesInUse(SoldierType::Rockets_4), 1);
     EXPECT_NEAR(LaunchX(0), -1.f, 0.01f);
-    EXPECT_FALSE(weapon->Lv1GoToDisableOnFire[0]->activeSelf());
+    EXPECT_FALSE(weapon->goToDisableOnFire[0][0]->activeSelf());
 
     host.StepSeconds(0.2f);
     EXPECT_EQ(ProjectilesInUse(SoldierType::Rockets_4), 2);
     EXPECT_NEAR(LaunchX(1), 1.f, 0.01f);
-    EXPECT_FALSE(weapon->Lv1GoToDisableOnFire[1]->activeSelf());
+    EXPECT_FALSE(weapon->goToDisableOnFire[0][1]->activeSelf());
 
     host.StepSeconds(0.2f);
     EXPECT_EQ(ProjectilesInUse(SoldierType::Rockets_4), 3);
     EXPECT_NEAR(LaunchX(2), 1.f, 0.01f) << "the third shot reuses the second (last) muzzle";
-    EXPECT_FALSE(weapon->Lv1GoToDisableOnFire[2]->activeSelf());
+    EXPECT_FALSE(weapon->goToDisableOnFire[0][2]->activeSelf());
     // Each burst shot books damage 5 x (1 + 1).
     EXPECT_EQ(enemy->PredictedHPAfterDamage, 1000 - 3 * 10);
     EXPECT_FLOAT_EQ(weapon->LastShotTime(), shotTime) << "only the first shot of a burst restarts the delay";
 
     host.StepSeconds(0.6f);
-    EXPECT_TRUE(weapon->Lv1GoToDisableOnFire[0]->activeSelf())
+    EXPECT_TRUE(weapon->goToDisableOnFire[0][0]->activeSelf())
         << "loaded models come back after half a second";
     EXPECT_EQ(ProjectilesInUse(SoldierType::Rockets_4), 3);
 }
@@ -242,14 +242,8 @@ TEST_F(WeaponFiringTest, AnimatedWeaponLaunchesFromTheShowingLevelAndPlaysItsAni
         engine::GameObject* point = engine::GameObject::Create("Muzzle", go->transform()->GetChild(level));
         point->transform()->SetPosition(Vector3(static_cast<float>(level) + 2.f, 0.f, 0.f));
         engine::GameObject* loaded = engine::GameObject::Create("Loaded", go->transform()->GetChild(level));
-        (level == 0   ? weapon->lv1BulletSpawnPoints
-         : level == 1 ? weapon->lv2BulletSpawnPoints
-                      : weapon->lv3BulletSpawnPoints)
-            .push_back(point->transform());
-        (level == 0   ? weapon->lv1GoToDisableOnFire
-         : level == 1 ? weapon->lv2GoToDisableOnFire
-                      : weapon->lv3GoToDisableOnFire)
-            .push_back(loaded);
+        weapon->bulletSpawnPoints[static_cast<size_t>(level)].push_back(point->transform());
+        weapon->goToDisableOnFire[static_cast<size_t>(level)].push_back(loaded);
     }
     weapon->InitWeapon(WeaponModel{}, nullptr, 0);
     weapon->IncreaseWeaponLevel();
@@ -260,12 +254,12 @@ TEST_F(WeaponFiringTest, AnimatedWeaponLaunchesFromTheShowingLevelAndPlaysItsAni
     EXPECT_EQ(ProjectilesInUse(SoldierType::Catapult), 1);
     EXPECT_NEAR((*ammunition->Pool(SoldierType::Catapult))[0].obj->transform()->position().x, 3.f, 0.01f);
     EXPECT_EQ(enemy->PredictedHPAfterDamage, 100 - 7 * 2) << "animated weapons pass level 1";
-    EXPECT_FALSE(weapon->lv2GoToDisableOnFire[0]->activeSelf());
+    EXPECT_FALSE(weapon->goToDisableOnFire[1][0]->activeSelf());
     host.StepSeconds(0.2f);
     EXPECT_GT(engine::Quat::Angle(arm->transform()->localRotation(), engine::Quaternion(1.f, 0.f, 0.f, 0.f)),
               10.f);
     host.StepSeconds(0.6f);
-    EXPECT_TRUE(weapon->lv2GoToDisableOnFire[0]->activeSelf());
+    EXPECT_TRUE(weapon->goToDisableOnFire[1][0]->activeSelf());
     EXPECT_LT(engine::Quat::Angle(arm->transform()->localRotation(), engine::Quaternion(1.f, 0.f, 0.f, 0.f)),
               0.5f)
         << "the part swings back to where it was";
