@@ -19,7 +19,6 @@
 #include "abilities/SuperPowerMover.h"
 #include "abilities/SuperPowersManager.h"
 #include "abilities/SuperPowersUIManager.h"
-#include "board/WeaponSpawner.h"
 #include "combat/CacheCollidingGameObjects.h"
 #include "combat/DamageEnemeisOnTrigger.h"
 #include "combat/ExplosiveAmmunition.h"
@@ -27,8 +26,6 @@
 #include "combat/PlayerWeapons.h"
 #include "content/Templates.h"
 #include "content/UiWidgets.h"
-#include "level/Chest.h"
-#include "level/ChestCollector.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -47,7 +44,6 @@
 #include "units/EnemySoldierInitData.h"
 #include "units/SoldierController.h"
 #include "units/SoldierTierLevelModel.h"
-#include "util/TwoWayRotator.h"
 
 using namespace engine;
 using content_ui::Bar;
@@ -460,59 +456,6 @@ std::vector<SuperPowerTemplate> AbilityTemplates::SuperPowers(const SuperPowerCo
 
 std::shared_ptr<const Template> AbilityTemplates::AbilityCard() { return CardTemplate(); }
 
-// --- checkpoint chests -------------------------------------------------------------------------
-
-void AbilityTemplates::AddChest(GameObject& anchor, bool isCheckpointChest) {
-    GameObject* root = GameObject::Create("Chest", anchor.transform());
-    root->SetLayer(Layers::kChests);
-    auto* box = root->AddComponent<BoxCollider>();
-    box->SetSize({1.6f, 1.2f, 1.1f});
-    box->SetCenter({0.f, 0.6f, 0.f});
-    Body(*root, "Base", "cube", Color{0.55f, 0.33f, 0.15f, 1.f}, {1.4f, 0.7f, 0.9f}, {0.f, 0.35f, 0.f});
-    Body(*root, "Band", "cube", Color{0.95f, 0.78f, 0.2f, 1.f}, {1.45f, 0.12f, 0.95f}, {0.f, 0.55f, 0.f});
-    // The lid turns about its back edge.
-    GameObject* hinge = GameObject::Create("Hinge", root->transform());
-    hinge->transform()->SetLocalPosition({0.f, 0.7f, 0.45f});
-    Body(*hinge, "Lid", "cube", Color{0.62f, 0.38f, 0.17f, 1.f}, {1.45f, 0.3f, 0.9f}, {0.f, 0.15f, -0.45f});
-    Body(*hinge, "Lock", "cube", Color{0.95f, 0.78f, 0.2f, 1.f}, {0.2f, 0.25f, 0.08f}, {0.f, 0.05f, -0.92f});
-    auto* lid = root->AddComponent<TwoWayRotator>();
-    lid->rotator = hinge->transform();
-    lid->firstRotation = {-110.f, 0.f, 0.f};
-    lid->secondRotation = {0.f, 0.f, 0.f};
-    lid->firstEase = Ease::OutBack;
-    lid->secondEase = Ease::OutCubic;
-    lid->animDuration = 0.6f;
-
-    auto* chest = root->AddComponent<Chest>();
-    chest->rotator = lid;
-    chest->isCheckpointChest = isCheckpointChest;
-    // Sparkles while it waits, a golden burst as it opens.
-    GameObject* sparkleObject = GameObject::Create("Sparkles", root->transform());
-    sparkleObject->transform()->SetLocalPosition({0.f, 1.2f, 0.f});
-    auto* sparkles = sparkleObject->AddComponent<ParticleSystem>();
-    sparkles->SetPlayOnAwake(true);
-    sparkles->SetLoop(true);
-    sparkles->SetStartColor(Color{1.f, 0.9f, 0.4f, 1.f});
-    sparkles->SetStartSize(0.15f);
-    sparkles->SetStartLifetime(0.8f);
-    sparkles->SetRateOverTime(8.f);
-    chest->uncollectedParticles = sparkles;
-    ParticleSystem* burst = Particles(*root, "OpenBurst", Color{1.f, 0.8f, 0.2f, 1.f}, 0.3f, 40, false, 1.f);
-    burst->transform()->SetLocalPosition({0.f, 1.f, 0.f});
-    chest->openParticles = burst;
-}
-
-void AbilityTemplates::AddChestCollector(GameObject& tank) {
-    GameObject* object = GameObject::Create("ChestCollector", tank.transform());
-    auto* volume = object->AddComponent<BoxCollider>();
-    volume->SetIsTrigger(true);
-    volume->SetSize({2.f, 2.f, 3.f});
-    volume->SetCenter({0.f, 1.f, 0.f});
-    auto* collector = object->AddComponent<ChestCollector>();
-    collector->filterLayer = LayerMask::FromLayers({Layers::kChests});
-    if (auto* spawner = tank.GetComponentInChildren<WeaponSpawner>(true)) collector->weaponSpawner = spawner->gameObject();
-}
-
 void AbilityTemplates::BuildAbilities(const GameContent& content, GameObject* tank, MenuManager* menu) {
     EnergyGenerator* generator = BuildEnergyGenerator(content.abilities.energy, menu);
     const AbilitiesFileContent& file = content.abilities.abilities;
@@ -521,5 +464,4 @@ void AbilityTemplates::BuildAbilities(const GameContent& content, GameObject* ta
     superPowers->superPowersUIManager = ui;
     superPowers->superPowers = SuperPowers(file.superPowers);
     BuildAbilitiesManager(file, menu ? menu->gameObject()->transform() : nullptr);
-    if (tank) AddChestCollector(*tank);
 }

@@ -21,10 +21,6 @@ public:
     // The six superpower templates with their bombs, bullets, fireball, nuke, jet shadows and
     // friendly soldiers.
     static std::vector<SuperPowerTemplate> SuperPowers(const SuperPowerContent& tuning);
-    // A checkpoint chest standing at `anchor` (a post block's chest anchor).
-    static void AddChest(engine::GameObject& anchor, bool isCheckpointChest);
-    // The tank's trigger volume that collects chests and shows the weapon stand at them.
-    static void AddChestCollector(engine::GameObject& tank);
     // One ability card of the selection panel.
     static std::shared_ptr<const engine::Template> AbilityCard();
 };

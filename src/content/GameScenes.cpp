@@ -462,6 +462,7 @@ void GameScenes::BuildMain(const GameContent& content) {
 
     MenuManager* menu = BuildMenu(content, money, tank);
     AbilityTemplates::BuildAbilities(content, tank, menu);
+    LevelTemplates::AddChestCollector(*tank);
     SettingsTemplates::BuildMainSceneFeedback(content);
     OnboardingTemplates::BuildOnboarding(content, *menu);
     LevelTemplates::BuildLevel(content, *tank, *menu->transform());

@@ -5,13 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "board/WeaponSpawner.h"
 #include "combat/Move.h"
-#include "content/AbilityTemplates.h"
 #include "content/Templates.h"
 #include "content/UiWidgets.h"
 #include "economy/MoneyBunchManager.h"
 #include "economy/MoneyDeckController.h"
 #include "level/CameraController.h"
+#include "level/Chest.h"
+#include "level/ChestCollector.h"
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
 #include "level/FightEndFlagRaise.h"
@@ -34,6 +36,7 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "units/EnemySoldierController.h"
+#include "util/TwoWayRotator.h"
 
 using namespace engine;
 using content_ui::Bar;
@@ -139,8 +142,75 @@ Template LevelTemplates::PostBlock(const GameContent& content, const TileVariant
                         Post(root, content, variant);
                         GameObject* anchor = GameObject::Create(kChestAnchor, root.transform());
                         anchor->transform()->SetLocalPosition({0.f, 0.f, content.level.posts.chestZ});
-                        AbilityTemplates::AddChest(*anchor, /*isCheckpointChest=*/true);
+                        AddChest(*anchor, /*isCheckpointChest=*/true);
                     }};
+}
+
+// --- checkpoint chests -------------------------------------------------------------------------
+
+void LevelTemplates::AddChest(GameObject& anchor, bool isCheckpointChest) {
+    GameObject* root = GameObject::Create("Chest", anchor.transform());
+    root->SetLayer(Layers::kChests);
+    auto* box = root->AddComponent<BoxCollider>();
+    box->SetSize({1.6f, 1.2f, 1.1f});
+    box->SetCenter({0.f, 0.6f, 0.f});
+    Templates::AddBody(*root, "Base", MeshLook{"cube", Color{0.55f, 0.33f, 0.15f, 1.f}, {1.4f, 0.7f, 0.9f}},
+                       {0.f, 0.35f, 0.f});
+    Templates::AddBody(*root, "Band", MeshLook{"cube", Color{0.95f, 0.78f, 0.2f, 1.f}, {1.45f, 0.12f, 0.95f}},
+                       {0.f, 0.55f, 0.f});
+    // The lid turns about its back edge.
+    GameObject* hinge = GameObject::Create("Hinge", root->transform());
+    hinge->transform()->SetLocalPosition({0.f, 0.7f, 0.45f});
+    Templates::AddBody(*hinge, "Lid", MeshLook{"cube", Color{0.62f, 0.38f, 0.17f, 1.f}, {1.45f, 0.3f, 0.9f}},
+                       {0.f, 0.15f, -0.45f});
+    Templates::AddBody(*hinge, "Lock", MeshLook{"cube", Color{0.95f, 0.78f, 0.2f, 1.f}, {0.2f, 0.25f, 0.08f}},
+                       {0.f, 0.05f, -0.92f});
+    auto* lid = root->AddComponent<TwoWayRotator>();
+    lid->rotator = hinge->transform();
+    lid->firstRotation = {-110.f, 0.f, 0.f};
+    lid->secondRotation = {0.f, 0.f, 0.f};
+    lid->firstEase = Ease::OutBack;
+    lid->secondEase = Ease::OutCubic;
+    lid->animDuration = 0.6f;
+
+    auto* chest = root->AddComponent<Chest>();
+    chest->rotator = lid;
+    chest->isCheckpointChest = isCheckpointChest;
+    // Sparkles while it waits, a golden burst as it opens.
+    GameObject* sparkleObject = GameObject::Create("Sparkles", root->transform());
+    sparkleObject->transform()->SetLocalPosition({0.f, 1.2f, 0.f});
+    auto* sparkles = sparkleObject->AddComponent<ParticleSystem>();
+    sparkles->SetPlayOnAwake(true);
+    sparkles->SetLoop(true);
+    sparkles->SetStartColor(Color{1.f, 0.9f, 0.4f, 1.f});
+    sparkles->SetStartSize(0.15f);
+    sparkles->SetStartLifetime(0.8f);
+    sparkles->SetRateOverTime(8.f);
+    chest->uncollectedParticles = sparkles;
+    GameObject* burstObject = GameObject::Create("OpenBurst", root->transform());
+    auto* burst = burstObject->AddComponent<ParticleSystem>();
+    burst->SetPlayOnAwake(false);
+    burst->SetLoop(false);
+    burst->SetDuration(1.f);
+    burst->SetStartColor(Color{1.f, 0.8f, 0.2f, 1.f});
+    burst->SetStartSize(0.3f);
+    burst->SetStartLifetime(1.f);
+    burst->SetMaxParticles(40);
+    const ParticleBurst burstAtOpen{0.f, 40};
+    burst->SetBursts({&burstAtOpen, 1});
+    burstObject->transform()->SetLocalPosition({0.f, 1.f, 0.f});
+    chest->openParticles = burst;
+}
+
+void LevelTemplates::AddChestCollector(GameObject& tank) {
+    GameObject* object = GameObject::Create("ChestCollector", tank.transform());
+    auto* volume = object->AddComponent<BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize({2.f, 2.f, 3.f});
+    volume->SetCenter({0.f, 1.f, 0.f});
+    auto* collector = object->AddComponent<ChestCollector>();
+    collector->filterLayer = LayerMask::FromLayers({Layers::kChests});
+    if (auto* spawner = tank.GetComponentInChildren<WeaponSpawner>(true)) collector->weaponSpawner = spawner->gameObject();
 }
 
 Template LevelTemplates::FinalBossTile(const GameContent& content, const TileVariantContent& variant) {

@@ -1,7 +1,8 @@
 #pragma once
 // The level run's objects, composed from primitives and tuned by assets/level.json: road
 // tiles, post blocks with their guard, spawn post and chest anchor, the final boss tile with
-// its door, confetti and finish flag, the start garage, and the level progress bar.
+// its door, confetti and finish flag, the checkpoint chests and the tank's collector of them,
+// the start garage, and the level progress bar.
 #include "content/GameContent.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -21,6 +22,11 @@ public:
     static engine::Template RoadTile(const GameContent& content, const TileVariantContent& variant);
     static engine::Template PostBlock(const GameContent& content, const TileVariantContent& variant);
     static engine::Template FinalBossTile(const GameContent& content, const TileVariantContent& variant);
+
+    // A checkpoint chest standing at `anchor` (a post block's chest anchor).
+    static void AddChest(engine::GameObject& anchor, bool isCheckpointChest);
+    // The tank's trigger volume that collects chests and shows the weapon stand at them.
+    static void AddChestCollector(engine::GameObject& tank);
 
     // The rig's placements, follow settings, bounds and opening sweep.
     static void TuneCamera(const CameraContent& tuning, CameraController& rig);

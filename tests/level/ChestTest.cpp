@@ -6,7 +6,7 @@
 
 #include "../abilities/AbilitiesTestScene.h"
 #include "board/WeaponSpawner.h"
-#include "content/AbilityTemplates.h"
+#include "content/LevelTemplates.h"
 #include "content/Templates.h"
 #include "economy/MoneyBunchManager.h"
 #include "level/Chest.h"
@@ -42,7 +42,7 @@ protected:
         stand = GameObject::Create("Stand", tank.soldier->transform());
         stand->AddComponent<WeaponSpawner>();
         stand->SetActive(false);
-        AbilityTemplates::AddChestCollector(*tank.soldier->gameObject());
+        LevelTemplates::AddChestCollector(*tank.soldier->gameObject());
         tank.soldier->GetComponentInChildren<ChestCollector>()->weaponSpawner = stand;
 
         MakeAbilities(Catalogue({"C", "C", "C", "R", "E"}));
@@ -68,7 +68,7 @@ protected:
     Chest* PlaceChest(float z, bool checkpoint) {
         GameObject* anchor = GameObject::Create("ChestAnchor");
         anchor->transform()->SetPosition({0.f, 0.f, z});
-        AbilityTemplates::AddChest(*anchor, checkpoint);
+        LevelTemplates::AddChest(*anchor, checkpoint);
         return anchor->GetComponentInChildren<Chest>();
     }
     // The tank drives onto the chest (moved by code, as its drive does).
