@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneTest.h"
 #include "board/CellGroupWeaponsManager.h"
 #include "board/DragAndDrop3D.h"
 #include "board/HighlightMergableWeaponsOnWeaponDrag.h"
@@ -28,12 +29,7 @@
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/MemoryFileStore.h"
-#include "platform/MemoryPrefs.h"
 #include "platform/Outline.h"
-#include "platform/RecordingAnalytics.h"
-#include "platform/ScopedServices.h"
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "units/SoldierController.h"
@@ -41,23 +37,14 @@
 // The weapon model of a test piece: the base shot is all a board test needs.
 class BoardPieceModel : public BaseWeaponModel {};
 
-class BoardTestScene : public ::testing::Test {
+class BoardTestScene : public SceneTest {
 protected:
-    // Keeps the managers' expected lines ("No instance of ... found") out of the test output;
-    // a test that checks a line opens its own capture, which sees every line too.
-    engine::LogCapture quietLogs_;
-
     static constexpr int kCellLayer = 9;
     static constexpr int kPieceLayer = 10;
     static constexpr float kPitch = 2.f;  // cell spacing: wide enough that a merge probe meets one piece
     static constexpr float kDragHeight = 5.f;
 
-    BoardTestScene() : services_(engine::ServiceSet{&prefs, &files, nullptr, &analytics}) {}
-
     void SetUp() override {
-        ResetStatics();
-        engine::Screen::ResetToDefaults();
-
         engine::GameObject* camera = engine::GameObject::Create("Main Camera");
         camera->SetTag(engine::Camera::kMainCameraTag);
         camera->transform()->SetPosition(engine::Vector3(0.f, 20.f, 0.f));
@@ -100,15 +87,6 @@ protected:
             slots.push_back(slot->transform());
             spawner->weaponSpawnPositions.push_back(slot->transform());
         }
-    }
-
-    void TearDown() override { ResetStatics(); }
-
-    static void ResetStatics() {
-        GameManager::ResetStaticsForTests();
-        EffectsManager::ResetStaticsForTests();
-        SaveAndLoadTankAttachedWeapons::ResetStaticsForTests();
-        WeaponSpawner::ResetStaticsForTests();
     }
 
     // Lets the layout manager finish its (empty) load, so attaches are recorded.
@@ -254,15 +232,6 @@ protected:
     static constexpr engine::Color kWrong{1.f, 0.f, 0.f, 1.f};
     static constexpr engine::Color kHighlight{1.f, 1.f, 0.f, 1.f};
 
-    engine::LogCapture logs;  // keeps the expected "No instance of ..." warnings out of the output
-    engine::MemoryPrefs prefs;
-    engine::MemoryFileStore files;
-    engine::RecordingAnalytics analytics;
-
-private:
-    engine::ScopedServices services_;
-
-protected:
     engine::HeadlessHost host;
     GameManager* game = nullptr;
     EffectsManager* effects = nullptr;

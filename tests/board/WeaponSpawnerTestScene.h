@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneTest.h"
 #include "board/CellGroupWeaponsManager.h"
 #include "board/DragAndDrop3D.h"
 #include "board/HighlightMergableWeaponsOnWeaponDrag.h"
@@ -42,25 +43,16 @@
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/MemoryFileStore.h"
-#include "platform/MemoryPrefs.h"
 #include "platform/MeshRenderer.h"
-#include "platform/RecordingAnalytics.h"
 #include "platform/RectTransform.h"
-#include "platform/ScopedServices.h"
 #include "platform/World.h"
 #include "ui/MenuManager.h"
 #include "units/Player.h"
 #include "units/SoldierController.h"
 #include "util/WorldToUiMoveAnimate.h"
 
-class WeaponSpawnerTestScene : public ::testing::Test {
+class WeaponSpawnerTestScene : public SceneTest {
 protected:
-    // Keeps the managers' expected lines ("No instance of ... found") out of the test output;
-    // a test that checks a line opens its own capture, which sees every line too.
-    engine::LogCapture quietLogs_;
-
     static constexpr int kCellLayer = 11;
     static constexpr int kPieceLayer = 12;
 
@@ -75,25 +67,8 @@ protected:
         float chanceLv3 = 0.f;
     };
 
-    WeaponSpawnerTestScene() = default;
-
-    void SetUp() override { ResetStatics(); }
-    void TearDown() override {
-        host.reset();
-        ResetStatics();
-    }
-
-    static void ResetStatics() {
-        DataManager::ResetStaticsForTests();
-        MoneyManager::ResetStaticsForTests();
-        GameManager::ResetStaticsForTests();
-        WeaponUpgradeManager::ResetStaticsForTests();
-        WeaponSpawner::ResetStaticsForTests();
-        SaveAndLoadTankAttachedWeapons::ResetStaticsForTests();
-        MenuManager::ResetStaticsForTests();
-        CameraController::ResetStaticsForTests();
-        EffectsManager::ResetStaticsForTests();
-    }
+    // The world goes before the managers' statics are reset.
+    void TearDown() override { host.reset(); }
 
     // --- piece templates --------------------------------------------------------------------
     // One data asset per weapon type, so two pieces of a type can merge.
@@ -176,7 +151,7 @@ protected:
     // A fresh world (an application start) with the scene loaded, before its first frame.
     void Launch() {
         host.reset();
-        ResetStatics();
+        ResetManagers();
         host = std::make_unique<engine::HeadlessHost>();
         host->world().SetBuildList({{"Main", [this] { BuildMain(); }}});
         host->world().LoadSceneNow(0);
@@ -231,10 +206,6 @@ protected:
         return prefs.GetString(SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS, "<none>");
     }
 
-    engine::MemoryPrefs prefs;
-    engine::MemoryFileStore files;
-    engine::RecordingAnalytics analytics;
-    engine::ScopedServices services{{&prefs, &files, nullptr, &analytics}};
     Setup setup;
     std::unique_ptr<engine::HeadlessHost> host;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneTest.h"
 #include "combat/AmmunitionController.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
@@ -25,11 +26,6 @@
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
 #include "platform/LayerMask.h"
-#include "platform/Log.h"
-#include "platform/MemoryFileStore.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/RecordingAnalytics.h"
-#include "platform/ScopedServices.h"
 #include "platform/Time.h"
 #include "units/EnemySoldierController.h"
 #include "units/SoldierController.h"
@@ -43,31 +39,19 @@ struct AreaSettings {
     float fallOff = 0.3f;
 };
 
-class CombatTestScene : public ::testing::Test {
+class CombatTestScene : public SceneTest {
 protected:
     static constexpr int kEnemyLayer = 8;
     // Range volumes sit on a layer that no side's mask names, so area queries never see them.
     static constexpr int kRangeLayer = engine::LayerMask::kIgnoreRaycastLayer;
 
-    CombatTestScene() : services_(engine::ServiceSet{&prefs, &files, nullptr, &analytics}) {}
-
     void SetUp() override {
-        ResetStatics();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         managers->AddComponent<DataManager>();
         money = managers->AddComponent<MoneyManager>();
         stats = managers->AddComponent<MatchStats>();
         game = managers->AddComponent<GameManager>();
         host.Step();
-    }
-    void TearDown() override { ResetStatics(); }
-
-    static void ResetStatics() {
-        DataManager::ResetStaticsForTests();
-        MoneyManager::ResetStaticsForTests();
-        MatchStats::ResetStaticsForTests();
-        GameManager::ResetStaticsForTests();
-        AmmunitionManager::ResetStaticsForTests();
     }
 
     // --- ammunition ---------------------------------------------------------------------------
@@ -190,15 +174,6 @@ protected:
     // Puts the game into Started (the tank's weapons are re-initialised by it).
     void StartGame() { game->StartGame(); }
 
-    engine::LogCapture logs;  // keeps the expected "No instance of ..." warnings out of the output
-    engine::MemoryPrefs prefs;
-    engine::MemoryFileStore files;
-    engine::RecordingAnalytics analytics;
-
-private:
-    engine::ScopedServices services_;
-
-protected:
     engine::HeadlessHost host;
     MoneyManager* money = nullptr;
     MatchStats* stats = nullptr;

@@ -3,27 +3,14 @@
 // player is a bare tank object, and helpers to step whole frames.
 #include <gtest/gtest.h>
 
+#include "support/SceneTest.h"
 #include "core/GameManager.h"
 #include "level/WorldProgressBarManager.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
-#include "platform/Log.h"
-#include "platform/MemoryFileStore.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/RecordingAnalytics.h"
-#include "platform/ScopedServices.h"
 
-class LevelTestScene : public ::testing::Test {
+class LevelTestScene : public SceneTest {
 protected:
-    LevelTestScene() : services_(engine::ServiceSet{&prefs, &files, nullptr, &analytics}) {
-        GameManager::ResetStaticsForTests();
-        WorldProgressBarManager::ResetStaticsForTests();
-    }
-    ~LevelTestScene() override {
-        GameManager::ResetStaticsForTests();
-        WorldProgressBarManager::ResetStaticsForTests();
-    }
-
     // The GameManager and the tank; call first in SetUp of a suite.
     void MakeGame(engine::Vector3 tankAt = {0.f, 0.f, 0.f}) {
         tank = engine::GameObject::Create("Tank");
@@ -33,15 +20,6 @@ protected:
         game->player = tank;
     }
 
-    engine::LogCapture logs;
-    engine::MemoryPrefs prefs;
-    engine::MemoryFileStore files;
-    engine::RecordingAnalytics analytics;
-
-private:
-    engine::ScopedServices services_;
-
-protected:
     engine::HeadlessHost host;
     GameManager* game = nullptr;
     engine::GameObject* tank = nullptr;

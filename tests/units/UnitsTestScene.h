@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneTest.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
 #include "core/MoneyManager.h"
@@ -16,11 +17,6 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
-#include "platform/Log.h"
-#include "platform/MemoryFileStore.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/RecordingAnalytics.h"
-#include "platform/ScopedServices.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "ui/AnimatedTextEffectController.h"
@@ -30,12 +26,9 @@
 #include "units/SoldierController.h"
 #include "units/SoldierModel.h"
 
-class UnitsTestScene : public ::testing::Test {
+class UnitsTestScene : public SceneTest {
 protected:
-    UnitsTestScene() : services_(engine::ServiceSet{&prefs, &files, nullptr, &analytics}) {}
-
     void SetUp() override {
-        ResetStatics();
         host.Step();
         money = engine::GameObject::Create("MoneyManager")->AddComponent<MoneyManager>();
         stats = engine::GameObject::Create("MatchStats")->AddComponent<MatchStats>();
@@ -50,15 +43,6 @@ protected:
         host.Step();
         startMoney = money->CurrentMoney();
     }
-    void TearDown() override { ResetStatics(); }
-
-    static void ResetStatics() {
-        MoneyManager::ResetStaticsForTests();
-        MatchStats::ResetStaticsForTests();
-        EffectsManager::ResetStaticsForTests();
-        GameManager::ResetStaticsForTests();
-    }
-
     void SetStoredLevel(int level) { prefs.SetInt(PrefKeys::KEY_CURRENT_LEVEL, level); }
 
     // A combatant of type T with one tier (carrying an animator), a capsule collider and,
@@ -113,15 +97,6 @@ protected:
 
     float MoneyEarned() { return money->CurrentMoney() - startMoney; }
 
-    engine::LogCapture logs;  // keeps the expected "No instance of ..." warnings out of the output
-    engine::MemoryPrefs prefs;
-    engine::MemoryFileStore files;
-    engine::RecordingAnalytics analytics;
-
-private:
-    engine::ScopedServices services_;
-
-protected:
     engine::HeadlessHost host;
     MoneyManager* money = nullptr;
     MatchStats* stats = nullptr;
