@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/AssetReader.h"
+#include "platform/Maths.h"
 
 namespace {
 
@@ -272,6 +273,43 @@ void LoadUpgrades(GameContent& content) {
     root.RequireEveryFieldRead();
 }
 
+// The menu's cameras must show what the player arranges: every stand place and every deck
+// cell of the largest body, on the narrowest phone (9 : 21) with the game camera's 60 degree
+// view. A stand place on the tank's far side was off the screen, and the bot (and a player)
+// could not reach it.
+void RequireTheBoardInView(const GameContent& content) {
+    constexpr float kNarrowestAspect = 9.f / 21.f;
+    const float tanHalf = std::tan(30.f * engine::Mathf::Deg2Rad);
+    const CameraContent& camera = content.level.camera;
+    const auto seen = [&](const CameraPositionRotation& placement, const engine::Vector3& point) {
+        const engine::Vector3 at = camera.cameraOffset + placement.position;
+        const engine::Vector3 v = engine::Quat::Inverse(engine::Quat::Euler(placement.rotation)) * (point - at);
+        return v.z > 0.3f && std::fabs(v.x) <= v.z * tanHalf * kNarrowestAspect && std::fabs(v.y) <= v.z * tanHalf;
+    };
+    const std::pair<const char*, const CameraPositionRotation*> placements[] = {
+        {"onboard", &camera.onboard}, {"idle", &camera.idle}, {"gameStart", &camera.gameStart}};
+    const BoardContent& board = content.board;
+    for (const auto& [name, placement] : placements) {
+        for (std::size_t i = 0; i < board.standPositions.size(); ++i)
+            if (!seen(*placement, board.standPositions[i]))
+                throw ContentError("assets/board.json", "stand.positions[" + std::to_string(i) + "]",
+                                   std::string("is outside the view of the camera placement \"") + name +
+                                       "\" (assets/level.json) on a 9 : 21 phone");
+        const TankBodyContent& largest = board.tankBodies.back();
+        for (std::size_t g = 0; g < largest.groups.size(); ++g) {
+            const CellGroupContent& group = largest.groups[g];
+            for (int c = 0; c < group.columns; c += std::max(1, group.columns - 1))
+                for (int r = 0; r < group.rows; r += std::max(1, group.rows - 1)) {
+                    const engine::Vector3 cell{group.origin.x + static_cast<float>(c) * board.cellSize, largest.size.y,
+                                               group.origin.y + static_cast<float>(r) * board.cellSize};
+                    if (!seen(*placement, cell))
+                        throw ContentError("assets/level.json", std::string("camera.placements.") + name,
+                                           "does not show every deck cell of the largest tank body on a 9 : 21 phone");
+                }
+        }
+    }
+}
+
 }  // namespace
 
 int TankBodyContent::CellCount() const {
@@ -349,6 +387,7 @@ GameContent GameContent::Load() {
     content.audio = read("audio.json", &AudioContent::Read);
     content.onboarding = read("onboarding.json", &OnboardingContent::Read);
     content.level = read("level.json", &LevelContent::Read);
+    RequireTheBoardInView(content);
     return content;
 }
 

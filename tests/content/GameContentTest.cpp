@@ -137,6 +137,12 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
          "assets/board.json: stand.positions[1]: is 0.400000 from place 0; places must be at least two cells"},
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([-4.2, 0.0, 1e30])",
          "assets/board.json: stand.positions[1]: must be beside the tank"},
+        // On the tank's far side: off the screen, out of the player's reach.
+        {"board.json", R"([-4.2, 0.0, -0.4])", R"([4.2, 0.0, -0.4])",
+         "assets/board.json: stand.positions[1]: is outside the view of the camera placement \"onboard\" "
+         "(assets/level.json) on a 9 : 21 phone"},
+        {"level.json", R"("idle": {"position": [-1.5, 13.0, -7.0])", R"("idle": {"position": [-1.5, 3.0, -7.0])",
+         "assets/board.json: stand.positions[0]: is outside the view of the camera placement \"idle\""},
     };
     for (const Case& c : cases) {
         AssetsCopy copy;
