@@ -60,10 +60,14 @@ endforeach()
 
 if(_faults)
     list(LENGTH _faults _count)
+    set(_what "faults")
+    if(_count EQUAL 1)
+        set(_what "fault")
+    endif()
     string(REPLACE ";" "\n  " _list "${_faults}")
     string(REPLACE ";" " < " _order "${LAYERS}")
     message(FATAL_ERROR
-        "${_count} include(s) against the order of the folders:\n  ${_list}\n"
-        "The order, lowest first: ${_order} (docs/ARCHITECTURE.md, Layers). A lower folder "
-        "reaches a higher one through an event it raises, an interface it declares, or not at all.")
+        "${_count} ${_what} in the order of the folders:\n  ${_list}\n"
+        "The order, lowest first: ${_order}. A lower folder reaches a higher one through an event "
+        "it raises or an interface it declares, or the work moves above both (docs/ARCHITECTURE.md, Layers).")
 endif()

@@ -27,4 +27,12 @@ function(turretdeck_add_layer_check)
              COMMAND "${CMAKE_COMMAND}" "-DSRC=${PROJECT_SOURCE_DIR}/src"
                      "-DLAYERS=${TURRETDECK_LAYERS}"
                      -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake")
+    # The check itself, on a small tree (tests/layers/src) with one include pointing up and
+    # one folder left out: it must name both, and neither of the includes that point down.
+    add_test(NAME layer_order_names_the_edge
+             COMMAND "${CMAKE_COMMAND}" "-DSRC=${PROJECT_SOURCE_DIR}/tests/layers/src" "-DLAYERS=core;ui"
+                     -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake")
+    set_tests_properties(layer_order_names_the_edge PROPERTIES
+        PASS_REGULAR_EXPRESSION "2 faults in the order of the folders.*src/stray is not in the order.*src/core/Rules.h includes \"ui/Panel.h\": core may not use ui"
+        FAIL_REGULAR_EXPRESSION "src/ui/|core/State.h\"")
 endfunction()
