@@ -4,6 +4,7 @@
 
 #include "board/Weapon.h"
 #include "board/WeaponSpawner.h"
+#include "combat/PlayerWeapons.h"
 #include "core/GameManager.h"
 #include "core/StoredInt.h"
 #include "onboarding/OnboardingManager.h"
@@ -143,7 +144,12 @@ void FirstMergesOnboard::HideStandAttachSweep() {
 }
 
 bool FirstMergesOnboard::OffTheTank(const Weapon* piece) {
-    return piece && !piece->Cell() && !piece->isBeingDragged && !engine::Tweens::IsTweening(piece->transform());
+    if (!piece || piece->Cell() || piece->isBeingDragged || engine::Tweens::IsTweening(piece->transform())) return false;
+    // Another piece left on the tank keeps PLAY pressable: then there is nothing to ask.
+    GameManager* game = GameManager::instance();
+    engine::GameObject* tank = game ? game->player.Get() : nullptr;
+    const PlayerWeapons* weapons = tank ? tank->GetComponent<PlayerWeapons>() : nullptr;
+    return !weapons || weapons->AllWeapons().empty();
 }
 
 int FirstMergesOnboard::Listen(Weapon* piece, bool merge) {

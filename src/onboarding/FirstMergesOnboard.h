@@ -55,7 +55,8 @@ private:
     void ShowStandGesture(bool merge, engine::Transform* from, engine::Transform* onto);
     // The attach gesture, if it still sweeps once its piece is on the tank.
     void HideStandAttachSweep();
-    // The piece lies off the tank: not on a cell, not in the finger, not sliding.
+    // The piece lies off the tank (not on a cell, not in the finger, not sliding) and the tank
+    // holds no other weapon: PLAY is held back.
     static bool OffTheTank(const Weapon* piece);
     static void HideOverlayHand();
     static bool OverlayHandShown();

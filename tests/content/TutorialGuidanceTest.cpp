@@ -171,11 +171,17 @@ TEST_F(TutorialGuidance, WheneverPlayIsHeldBackTheWordsAndAHandShowWhatToDo) {
     ASSERT_FALSE(Menu()->startGameBtn->IsInteractable()) << "the lesson's batch holds PLAY";
     ASSERT_TRUE(WaitForGuidance(words.firstMergesAttach)) << "PLAY held back without a word";
     EXPECT_EQ(HandsShown(), std::vector<std::string>{"HandAttach"}) << "the merge hand shows a move that cannot be made";
-    DragPieceToCell(PieceAt(1), CellAt(0, 1));
+    Weapon* attached = PieceAt(1);
+    DragPieceToCell(attached, CellAt(0, 1));
     ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
     EXPECT_TRUE(Menu()->startGameBtn->IsInteractable());
     DragPieceToCell(PieceAt(0), CellAt(2, 1));
     EXPECT_EQ(TankWeapons().size(), 2u) << "the lesson's other pieces are no longer locked";
+    // With another piece on the tank PLAY stays pressable: nothing to ask back.
+    Drag(GripOf(attached), ScreenOf(Stand()->weaponSpawnPositions[1]->position()));
+    Step(60);
+    ASSERT_EQ(attached->Cell(), nullptr);
+    EXPECT_TRUE(Overlay()->IsOnboardingActive() && Guidance() == words.firstMergesPlay) << Guidance();
     Tap(Menu()->startGameBtn.Get());
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::Started);
 }
