@@ -118,7 +118,8 @@ Template WeaponCard() {
             card->weaponName = Label("Name", t, {0.5f, 1.f}, {0.f, -48.f}, {320.f, 84.f}, 36.f, "");
             GameObject* picture = Widget("Picture", t, {0.f, 1.f}, {65.f, -135.f}, {90.f, 90.f});
             card->weaponImage = picture->AddComponent<Image>();
-            card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {55.f, -118.f}, {210.f, 50.f}, 36.f, "");
+            // Its next level is written at 80 %: 36 px there, 12 CSS px on the narrowest phone.
+            card->weaponLevelText = Label("Level", t, {0.5f, 1.f}, {55.f, -116.f}, {210.f, 56.f}, 45.f, "");
             for (int i = 0; i < 3; ++i) {
                 GameObject* star = Widget("Star", t, {0.f, 1.f},
                                           {170.f + 45.f * static_cast<float>(i), -165.f}, {36.f, 36.f});

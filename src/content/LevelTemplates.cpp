@@ -293,7 +293,7 @@ void BuildProgressBar(Transform& canvas) {
     }
     progress->stageBgPrefab = StageMarker("StageBg", Color{0.f, 0.f, 0.f, 0.7f}, false);
     progress->stageFillPrefab = StageMarker("StageFill", Color{0.33f, 0.33f, 0.38f, 1.f}, true);
-    progress->completedCheckpointBgColor = Color{0.3f, 0.85f, 0.3f, 1.f};
+    progress->completedCheckpointBgColor = Color{0.1f, 0.45f, 0.18f, 1.f};  // white numbers read on it
 
     // On a dark pill: over a bright sky white words would be too faint.
     GameObject* back = Widget("LevelBack", holder->transform(), {0.5f, 1.f}, {0.f, -20.f}, {300.f, 64.f});

@@ -112,7 +112,7 @@ void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row,
     Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
     Label("Title", object->transform(), {0.5f, 0.5f}, {-20.f, 0.f}, {440.f, 70.f}, 46.f, row.title, TextAnchor::MiddleLeft);
 
-    GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {270.f, 0.f}, {220.f, kHit});
+    GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {290.f, 0.f}, {220.f, kHit});
     toggle->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.f});
     GameObject* trackObject = Widget("Track", toggle->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 90.f});
     auto* track = trackObject->AddComponent<Image>();

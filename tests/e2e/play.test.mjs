@@ -155,6 +155,18 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
     const now = document.querySelector('[data-name="Balance"]')?.textContent ?? '';
     return now !== '' && now !== was;
   }, start, { timeout: 90000, polling: 250 });
+  // The hit and reward numbers in the world keep a shadow of a pixel or two, however far their
+  // tiny letters are scaled up.
+  const worldTexts = `[...document.querySelectorAll('#world-ui .t')].filter((t) => t.checkVisibility() && t.textContent.trim() && t.offsetHeight > 0)`;
+  await page.waitForFunction(`${worldTexts}.length > 0`, null, { timeout: 60000, polling: 50 });
+  const shadows = await page.evaluate(`${worldTexts}
+    .map((t) => {
+      const offset = parseFloat(getComputedStyle(t).textShadow.match(/(-?[\\d.]+)px\\s+(-?[\\d.]+)px/)?.[2] ?? '0');
+      const scale = t.getBoundingClientRect().height / t.offsetHeight;
+      return { text: t.textContent, shadow: offset * scale };
+    })`);
+  console.log(`text shadows in the world: ${JSON.stringify(shadows.slice(0, 6))}`);
+  for (const { text, shadow } of shadows) assert.ok(shadow > 0.5 && shadow < 2.5, `"${text}" casts its shadow ${shadow.toFixed(1)} px below it`);
   // A screen reader hears the new balance, once the kills pause.
   await page.waitForFunction(() => document.getElementById('live').textContent.startsWith('Coins '), null, { timeout: 30000, polling: 250 });
   await page.screenshot({ path: join(shots, `run-${profile}.png`) });
@@ -194,6 +206,8 @@ test(`${profile}: at the first chest a card is tapped, the merge lesson is follo
   await waitShown('Tap', false, 240000);
   const card = await player.still('Tap');
   await page.screenshot({ path: join(shots, `chest-${profile}.png`) });
+  assert.deepEqual(await interfaceFaults(page, 'the ability cards'), [], 'the ability cards');
+  assert.equal(await page.getByRole('button', { name: /^Choose, / }).count(), 3, 'three cards, each a button named by its ability');
   // The tank took hits on the way: its bar is drawn centred above the deck, clear of its cells.
   const cells = await player.drawn('Cell_');
   const bar = await page.evaluate(() => [...document.querySelectorAll('#world-ui > [data-name="HealthBar"]')]
@@ -371,6 +385,18 @@ test(`${profile}: the third start opens the weapon and tank tabs, each with its 
     await page.locator(`[data-name="${view}"]:visible`).first().waitFor({ timeout: 30000 });
     await player.gameSeconds(1.2);  // the camera's swing to the tank
     await page.screenshot({ path: join(shots, `tab-${title.toLowerCase()}-${profile}.png`) });
+    const size = page.viewportSize();
+    let faults;
+    try {
+      await page.setViewportSize({ width: 360, height: 640 });
+      await player.frames(3);
+      faults = await interfaceFaults(page, `the ${title} tab`);
+      await page.screenshot({ path: join(shots, `tab-${title.toLowerCase()}-360-${profile}.png`) });
+    } finally {
+      await page.setViewportSize(size);
+      await player.frames(3);
+    }
+    assert.deepEqual(faults, [], `the ${title} tab at 360 px wide`);
   }
   const battle = await tab('BATTLE').boundingBox();
   await player.tap({ x: battle.x + battle.width / 2, y: battle.y + battle.height / 2 });
@@ -426,14 +452,14 @@ test(`${profile}: at 360 px wide the menu and the settings are pressable, named 
   try {
     await page.setViewportSize({ width: 360, height: 640 });
     await player.frames(3);
-    assert.deepEqual(await interfaceFaults(page), [], 'the menu');
+    assert.deepEqual(await interfaceFaults(page, 'the menu'), [], 'the menu');
     for (const [role, name] of [['button', 'PLAY'], ['button', /^REROLL \d/], ['button', 'Settings'], ['tab', 'BATTLE'], ['tab', /^UNITS, soon$/]])
       assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, `one ${role} named ${name}`);
     await page.screenshot({ path: join(shots, `menu-360-${profile}.png`) });
     await page.getByRole('button', { name: 'Settings', exact: true }).focus();
     await page.keyboard.press('Enter');
     await player.frames(3);
-    assert.deepEqual(await interfaceFaults(page), [], 'the settings');
+    assert.deepEqual(await interfaceFaults(page, 'the settings'), [], 'the settings');
     await page.screenshot({ path: join(shots, `settings-360-${profile}.png`) });
     for (const [role, name] of [['slider', 'Sound effects'], ['slider', 'Music'], ['switch', 'Vibration'], ['button', 'CLOSE, SETTINGS']])
       assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, `one ${role} named ${name}`);

@@ -220,9 +220,10 @@ export class Player {
 // and a name, each shown text under 12 CSS px, and each text with less contrast than 4.5 : 1
 // against what is drawn behind it (3 : 1 for large text; disabled controls are exempt). The
 // background is the stack of solid faces behind the text, over the world's pixel there.
-export async function interfaceFaults(page) {
-  const found = await page.evaluate(() => {
+export async function interfaceFaults(page, what = 'the screen') {
+  const { out: found, least } = await page.evaluate(() => {
     const out = [];
+    const least = { control: Infinity, text: Infinity, contrast: Infinity };
     const scale = document.getElementById('stage').getBoundingClientRect().width / 1080;
     const rgba = (s) => {
       const m = s.match(/rgba?\(([^)]+)\)/);
@@ -242,8 +243,28 @@ export async function interfaceFaults(page) {
       const r = el.getBoundingClientRect();
       const name = el.getAttribute('aria-label');
       const what = `${el.getAttribute('role') ?? 'control'} "${name ?? el.dataset.name}"`;
+      least.control = Math.min(least.control, r.width, r.height);
       if (r.width < 44 - 0.5 || r.height < 44 - 0.5) out.push(`${what} is ${r.width.toFixed(1)} x ${r.height.toFixed(1)} CSS px`);
       if (!el.getAttribute('role') || !name) out.push(`${what} has no role or no name`);
+    }
+    // Every solid face of the interface, in the order it is drawn, with the opacity of its
+    // own and its groups'. A tinted shape (a disc behind a number) is a face only for a text
+    // it wholly holds; a drawn sprite is none.
+    const opacity = (el) => {
+      let o = 1;
+      for (let at = el; at && at.id !== 'ui'; at = at.parentElement) o *= Number(getComputedStyle(at).opacity);
+      return o;
+    };
+    const faces = [];
+    for (const el of document.querySelectorAll('#ui .c')) {
+      if (el.classList.contains('off') || !shown(el.parentElement)) continue;
+      const st = getComputedStyle(el);
+      if (st.backgroundImage !== 'none') continue;
+      const shape = (st.maskImage && st.maskImage !== 'none') || (st.webkitMaskImage && st.webkitMaskImage !== 'none');
+      const c = rgba(st.backgroundColor);
+      if (!c || c[3] <= 0) continue;
+      c[3] *= opacity(el);
+      faces.push({ el, r: el.getBoundingClientRect(), c, shape });
     }
     for (const label of document.querySelectorAll('#ui .t')) {
       if (!shown(label) || !label.textContent.trim()) continue;
@@ -251,32 +272,35 @@ export async function interfaceFaults(page) {
       for (const span of [label, ...label.querySelectorAll('span')]) {
         if (![...span.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
         const size = parseFloat(getComputedStyle(span).fontSize) * scale;
+        least.text = Math.min(least.text, size);
         if (size < 12 - 0.05) out.push(`${words} is ${size.toFixed(1)} CSS px`);
       }
       if (label.closest('[aria-disabled="true"]')) continue;
       const colour = rgba(getComputedStyle(label).color);
       if (!colour || colour[3] < 0.99) continue;  // a text fading in or out
-      const faces = [];
-      for (let at = label.parentElement; at && at.id !== 'ui'; at = at.parentElement) {
-        const face = at.querySelector(':scope > .c');
-        if (!face || face.classList.contains('off')) continue;
-        const s = getComputedStyle(face);
-        if (s.backgroundImage !== 'none' || (s.maskImage && s.maskImage !== 'none') || (s.webkitMaskImage && s.webkitMaskImage !== 'none')) continue;  // an icon
-        const c = rgba(s.backgroundColor);
-        if (c && c[3] > 0) faces.push(c);
-        if (c && c[3] >= 0.99) break;
-      }
+      // The solid faces drawn before the label under its middle, nearest last.
       const box = label.firstElementChild?.getBoundingClientRect() ?? label.getBoundingClientRect();
-      let behind = faces.length && faces.at(-1)[3] >= 0.99 ? null
-        : window.turretdeck.pixelAt(box.x + box.width / 2, box.y + box.height / 2).map((v) => v / 255);
-      let back = behind ?? faces.at(-1).slice(0, 3);
-      for (let i = faces.length - (behind ? 1 : 2); i >= 0; --i) back = over(faces[i], back);
+      const x = box.x + box.width / 2, y = box.y + box.height / 2;
+      const holds = (f) => f.shape
+        ? f.r.left <= box.left + 1 && box.right <= f.r.right + 1 && f.r.top <= box.top + 1 && box.bottom <= f.r.bottom + 1
+        : f.r.left <= x && x <= f.r.right && f.r.top <= y && y <= f.r.bottom;
+      const under = faces.filter((f) => holds(f) && (f.el.compareDocumentPosition(label) & Node.DOCUMENT_POSITION_FOLLOWING));
+      let from = under.length - 1;
+      while (from > 0 && under[from].c[3] < 0.99) --from;
+      const opaque = from >= 0 && under[from].c[3] >= 0.99;
+      let back = opaque ? under[from].c.slice(0, 3) : window.turretdeck.pixelAt(x, y).map((v) => v / 255);
+      for (let i = opaque ? from + 1 : 0; i < under.length; ++i) back = over(under[i].c, back);
       const large = parseFloat(getComputedStyle(label).fontSize) * scale >= 18.66;
       const need = large ? 3 : 4.5;
       const got = ratio(colour, back);
+      least.contrast = Math.min(least.contrast, got / need * 4.5);
       if (got < need) out.push(`${words} has contrast ${got.toFixed(2)} : 1 (needs ${need})`);
     }
-    return out;
+    return { out, least };
   });
+  // The figures behind the verdict: the smallest control and text, the lowest contrast (as
+  // if every text needed 4.5 : 1).
+  console.log(`${what} at ${page.viewportSize().width} px: smallest control ${least.control.toFixed(1)} CSS px, ` +
+    `smallest text ${least.text.toFixed(1)} CSS px, lowest contrast ${least.contrast.toFixed(2)} : 1 (scaled to 4.5)`);
   return [...new Set(found)];
 }

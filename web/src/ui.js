@@ -149,6 +149,7 @@ export class UiView {
     this.ensureElement(node, nodes);
     const s = node.content.style;
     node.content.classList.toggle('off', !img.enabled);
+    node.sprite = img.sprite;
     if (img.sprite) {
       const url = `url("${spriteUrl(img.sprite)}")`;
       const size = img.preserveAspect ? 'contain' : '100% 100%';
@@ -311,7 +312,10 @@ export class UiView {
         if (parent.el.getAttribute('role') !== 'tablist') parent.el.setAttribute('role', 'tablist');
       } else {
         // Words of its own, unless they are only a price; then what it is, and the card it is on.
-        const said = own.length && !own.every((w) => /^[\d.,kMBT+]+$/.test(w)) ? own.join(' ') : [words(node.name), ...own].join(' ');
+        // An icon says what a price-only button buys (a superpower's ability).
+        const icon = kid(node, 'Icon')?.sprite?.replace(/^ability_/, '');
+        const what = icon ? `${words(node.name)} ${words(icon)}` : words(node.name);
+        const said = own.length && !own.every((w) => /^[\d.,kMBT+]+$/.test(w)) ? own.join(' ') : [what, ...own].join(' ');
         const card = el.parentElement?.closest('[data-name="Frame"], [data-name$="(Clone)"]');
         const title = titleIn(card);
         name = title && !said.includes(title) ? `${said}, ${title}` : said;
