@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
+#include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "board/WeaponUpgradeManager.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
+#include "combat/ITankLayout.h"
 #include "combat/Move.h"
 #include "combat/PlayerWeapons.h"
 #include "content/GameContent.h"
@@ -12,10 +14,15 @@
 #include "content/Templates.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/ICameraRig.h"
+#include "core/IMenu.h"
+#include "core/IPlayerTank.h"
 #include "core/MatchStats.h"
 #include "core/MoneyManager.h"
+#include "core/Provider.h"
 #include "core/SessionManager.h"
 #include "fx/EffectsManager.h"
+#include "fx/ISoundSettings.h"
 #include "level/CameraController.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -26,6 +33,8 @@
 #include "platform/RecordingAnalytics.h"
 #include "platform/ScopedServices.h"
 #include "ui/MenuManager.h"
+#include "ui/SettingsPanelController.h"
+#include "units/ISoldierWeapons.h"
 #include "units/SoldierController.h"
 #include "units/SoldiersManager.h"
 
@@ -85,6 +94,16 @@ TEST_F(GameScenesTest, BootLoadsTheMainSceneWithItsManagersTankAndMenu) {
     // No warnings about missing managers or bad content in a full scene.
     for (const engine::LogEntry& entry : logs_.Entries())
         EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+
+    // The folders below reach the scene's own managers through the interfaces they declare.
+    EXPECT_EQ(Provider<IMenu>::Get(), static_cast<IMenu*>(menu));
+    EXPECT_EQ(Provider<ICameraRig>::Get(), static_cast<ICameraRig*>(CameraController::instance()));
+    EXPECT_EQ(Provider<ISoundSettings>::Get(), static_cast<ISoundSettings*>(SettingsPanelController::instance()));
+    EXPECT_EQ(Provider<ITankLayout>::Get(),
+              static_cast<ITankLayout*>(SaveAndLoadTankAttachedWeapons::instance()));
+    EXPECT_NE(Provider<ISoldierWeapons>::Get(), nullptr);
+    EXPECT_EQ(game->player->GetComponent<IPlayerTank>(),
+              static_cast<IPlayerTank*>(game->player->GetComponent<SoldierController>()));
 }
 
 TEST_F(GameScenesTest, AWeaponOnTheTankEnablesPlayAndPlayDrivesOff) {
