@@ -234,6 +234,14 @@ void LoadBoard(GameContent& content) {
         // Beside the tank, on the ground, and far enough from each other for the largest piece.
         if (std::fabs(place.x) > 10.f || std::fabs(place.z) > 10.f || std::fabs(place.y) > 2.f)
             positions.At(i).Fail("must be beside the tank: within 10 of it and 2 of the ground");
+        // Off every body by a cell at least, so a piece on it never stands on the deck.
+        for (const TankBodyContent& body : board.tankBodies) {
+            const float outX = std::fabs(place.x) - body.size.x * 0.5f;
+            const float outZ = std::fabs(place.z) - body.size.z * 0.5f;
+            if (std::max(outX, outZ) < board.cellSize - 0.01f)
+                positions.At(i).Fail("lies on or next to the tank body of " + std::to_string(body.size.x) + " x " +
+                                     std::to_string(body.size.z) + "; a stand place must be a cell clear of every body");
+        }
         for (std::size_t j = 0; j < i; ++j) {
             const float apart = engine::Vec3::Distance(place, board.standPositions[j]);
             if (apart < 2.f * board.cellSize - 0.01f)

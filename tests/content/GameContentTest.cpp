@@ -137,6 +137,8 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
          "assets/board.json: stand.positions[1]: is 0.400000 from place 0; places must be at least two cells"},
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([-4.2, 0.0, 1e30])",
          "assets/board.json: stand.positions[1]: must be beside the tank"},
+        {"board.json", R"([-4.2, 0.0, -0.4])", R"([-1.0, 0.0, -0.4])",
+         "assets/board.json: stand.positions[1]: lies on or next to the tank body"},
         // On the tank's far side: off the screen, out of the player's reach.
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([4.2, 0.0, -0.4])",
          "assets/board.json: stand.positions[1]: is outside the view of the camera placement \"onboard\" "
