@@ -16,6 +16,12 @@ function(turretdeck_warnings target)
     endif()
 endfunction()
 
+# No fused multiply-adds natively either: x86-64's baseline has none, but a build for a newer
+# processor (-march=native) would fuse, and a replay recorded elsewhere would drift.
+if(NOT EMSCRIPTEN)
+    add_compile_options(-ffp-contract=off)
+endif()
+
 if(EMSCRIPTEN)
     # Everything, googletest included, must agree on the exception model.
     add_compile_options(-fwasm-exceptions)

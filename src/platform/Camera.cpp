@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PortableMaths.h"
 #include "platform/Screen.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
@@ -105,7 +106,7 @@ Vector3 Camera::ViewToWorld(const Vector3& view) const {
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector3 v = WorldToView(world);
-    const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
+    const float tanHalf = portable::Tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
     const float depth = SafeDepth(v.z);
     const float ndcX = v.x / (depth * tanHalf * aspect());
     const float ndcY = v.y / (depth * tanHalf);
@@ -113,7 +114,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
+    const float tanHalf = portable::Tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
     const float z = viewport.z;
     const Vector3 view((viewport.x * 2.f - 1.f) * z * tanHalf * aspect(), (viewport.y * 2.f - 1.f) * z * tanHalf, z);
     return ViewToWorld(view);

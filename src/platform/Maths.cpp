@@ -1,4 +1,5 @@
 #include "platform/Maths.h"
+#include "platform/PortableMaths.h"
 
 #include <algorithm>
 
@@ -73,9 +74,9 @@ Vector3 Mathf::SmoothDamp(const Vector3& current, const Vector3& target, Vector3
 // ---- Quat ---------------------------------------------------------------------------------
 
 Quaternion Quat::Euler(const Vector3& degrees) {
-    const Quaternion qx = glm::angleAxis(degrees.x * Mathf::Deg2Rad, Vec3::right);
-    const Quaternion qy = glm::angleAxis(degrees.y * Mathf::Deg2Rad, Vec3::up);
-    const Quaternion qz = glm::angleAxis(degrees.z * Mathf::Deg2Rad, Vec3::forward);
+    const Quaternion qx = portable::AngleAxis(degrees.x * Mathf::Deg2Rad, Vec3::right);
+    const Quaternion qy = portable::AngleAxis(degrees.y * Mathf::Deg2Rad, Vec3::up);
+    const Quaternion qz = portable::AngleAxis(degrees.z * Mathf::Deg2Rad, Vec3::forward);
     return qy * qx * qz;
 }
 
@@ -85,15 +86,15 @@ Vector3 Quat::ToEuler(const Quaternion& q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sx = -m[2][1];
     const float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
-    float x = std::atan2(sx, cx);
+    float x = portable::Atan2(sx, cx);
     float y;
     float z;
     if (cx > 1e-6f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = portable::Atan2(m[2][0], m[2][2]);
+        z = portable::Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: z then turns about the same axis as y, so y carries both.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = portable::Atan2(-m[0][2], m[0][0]);
         z = 0.f;
     }
     return {Wrap360(x * Mathf::Rad2Deg), Wrap360(y * Mathf::Rad2Deg), Wrap360(z * Mathf::Rad2Deg)};
@@ -112,13 +113,13 @@ Quaternion Quat::LookRotation(const Vector3& forward, const Vector3& up) {
 }
 
 Quaternion Quat::Slerp(const Quaternion& a, const Quaternion& b, float t) {
-    return glm::normalize(glm::slerp(a, b, Mathf::Clamp01(t)));
+    return glm::normalize(portable::Slerp(a, b, Mathf::Clamp01(t)));
 }
 
 Quaternion Quat::AngleAxis(float degrees, const Vector3& axis) {
     const float length = glm::length(axis);
     if (!(length > 1e-6f)) return Identity();
-    return glm::angleAxis(degrees * Mathf::Deg2Rad, axis / length);
+    return portable::AngleAxis(degrees * Mathf::Deg2Rad, axis / length);
 }
 
 Quaternion Quat::FromToRotation(const Vector3& from, const Vector3& to) {
@@ -133,7 +134,7 @@ Quaternion Quat::FromToRotation(const Vector3& from, const Vector3& to) {
         // Opposite directions: half a turn about any axis at right angles to from.
         Vector3 axis = glm::cross(Vec3::right, a);
         if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vec3::up, a);
-        return glm::angleAxis(Mathf::PI, glm::normalize(axis));
+        return portable::AngleAxis(Mathf::PI, glm::normalize(axis));
     }
     const Vector3 c = glm::cross(a, b);
     return glm::normalize(Quaternion(1.f + d, c.x, c.y, c.z));
@@ -143,7 +144,7 @@ float Quat::Angle(const Quaternion& a, const Quaternion& b) {
     // The turn from a to b; atan2 keeps small angles exact where acos of the dot would not.
     const Quaternion delta = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
     const float sinHalf = glm::length(Vector3(delta.x, delta.y, delta.z));
-    return 2.f * std::atan2(sinHalf, std::abs(delta.w)) * Mathf::Rad2Deg;
+    return 2.f * portable::Atan2(sinHalf, std::abs(delta.w)) * Mathf::Rad2Deg;
 }
 
 }  // namespace engine

@@ -100,6 +100,10 @@ struct Mathf {
     static constexpr float Sign(float value) { return value >= 0.f ? 1.f : -1.f; }
 };
 
+namespace portable {
+float Atan2(float y, float x);  // the same bits everywhere: platform/PortableMaths.h
+}
+
 // ---- vectors ------------------------------------------------------------------------------
 
 struct Vec3 {
@@ -131,7 +135,7 @@ struct Vec3 {
     // Unsigned angle in degrees, 0..180; 0 when either vector is zero.
     static float Angle(const Vector3& from, const Vector3& to) {
         // atan2 of |cross| and dot stays exact for tiny and near-opposite angles, unlike acos.
-        return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * Mathf::Rad2Deg;
+        return portable::Atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * Mathf::Rad2Deg;
     }
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Physics.h"
+#include "platform/PortableMaths.h"
 #include "platform/Rigidbody.h"
 #include "platform/Transform.h"
 
@@ -45,7 +46,7 @@ void Physics::Integrate(float dt) {
             const Vector3 axis(turn.x, turn.y, turn.z);
             const float sinHalf = glm::length(axis);
             b->angularVelocity_ =
-                sinHalf > 1e-7f ? axis / sinHalf * (2.f * std::atan2(sinHalf, turn.w) / dt) : Vector3(0.f);
+                sinHalf > 1e-7f ? axis / sinHalf * (2.f * portable::Atan2(sinHalf, turn.w) / dt) : Vector3(0.f);
             continue;
         }
         if (b->sleeping_) {
@@ -79,7 +80,7 @@ void Physics::Integrate(float dt) {
         if (moveRotation) {
             newRotation = b->moveRotation_;
         } else if (turnRate > 0.f) {
-            newRotation = glm::normalize(glm::angleAxis(turnRate * dt, w / turnRate) * rotation);
+            newRotation = glm::normalize(portable::AngleAxis(turnRate * dt, w / turnRate) * rotation);
         }
         if (newPosition != position || newRotation != rotation) t->SetPositionAndRotation(newPosition, newRotation);
     }

@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/HookGuard.h"
 #include "platform/Log.h"
+#include "platform/PortableMaths.h"
 #include "platform/Slider.h"
 #include "platform/Transform.h"
 
@@ -36,7 +37,7 @@ V Blend(const V& a, const V& b, float e) {
 Quaternion Turn(const Quaternion& a, const Quaternion& b, float e) {
     if (e == 1.f) return b;
     if (e == 0.f) return a;
-    return glm::normalize(glm::slerp(a, b, e));
+    return glm::normalize(portable::Slerp(a, b, e));
 }
 
 // The punch path: the start, then `swings` extremes on alternating sides, each smaller

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "platform/PortableMaths.h"
 
 using engine::Mathf;
 using engine::Quat;
@@ -36,7 +37,7 @@ Vector3 MathUtilities::CalculateBezierPoint(const Vector3& startPoint, const Vec
 Vector3 MathUtilities::CalculateBezierPoint(const Vector3& startPoint, const Vector3& pointA, const Vector3& pointB,
                                             const Vector3& endPoint, const Vector3& dir, float t, float curveHeight) {
     // The arc uses t unclamped, so past the end it swings below the curve's end point.
-    return CubicBezier(startPoint, pointA, pointB, endPoint, t) + dir * (curveHeight * std::sin(Mathf::PI * t));
+    return CubicBezier(startPoint, pointA, pointB, endPoint, t) + dir * (curveHeight * engine::portable::Sin(Mathf::PI * t));
 }
 
 std::vector<Vector3> MathUtilities::GetBezierControlPoints(const Vector3& startPoint, const Vector3& endPoint,
@@ -70,8 +71,8 @@ float MathUtilities::TriangleArea(const Vector3& vertexA, const Vector3& vertexB
 Vector2 MathUtilities::RotatePoint2D(const Vector2& point, const Vector2& pivot, float angle) {
     const float dx = point.x - pivot.x;
     const float dy = point.y - pivot.y;
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    const float c = engine::portable::Cos(angle);
+    const float s = engine::portable::Sin(angle);
     return {pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Random.h"
+#include "platform/PortableMaths.h"
 #include "platform/Time.h"
 
 void MovingObjectController::StartMovingObject(engine::Transform* objTransform,
@@ -24,7 +25,7 @@ void MovingObjectController::StartMovingObject(engine::Transform* objTransform,
 engine::Vector3 MovingObjectController::GetRandomPositionInRadius(engine::Vector3 position, float radius) {
     const float angle = engine::Random::Range(0.f, 2.f * std::numbers::pi_v<float>);
     const float distance = engine::Random::Range(0.f, radius);
-    return {position.x + distance * std::cos(angle), position.y, position.z + distance * std::sin(angle)};
+    return {position.x + distance * engine::portable::Cos(angle), position.y, position.z + distance * engine::portable::Sin(angle)};
 }
 
 // The object starts with no turn of its own: the first point's coordinates are a position,
