@@ -1,8 +1,9 @@
 // The busiest fight of the combat code: the shipped tank with all nine weapons against a
-// crowd of 100, 300 or 1,000 enemies, all inside the tank's range, that fire back, every
-// pool in use. Nobody dies (hit points are topped up out of reach), so every measured frame
-// is the same steady fight. Budgets: 0.1 ms of game logic per frame for 100 enemies, 150 us
-// for 300 and 600 us for 1,000, and no heap allocation per frame after warm-up at any size.
+// crowd of 100 to 10,000 enemies, all inside the tank's range, that fire back, every pool in
+// use. Nobody dies (hit points are topped up out of reach), so every measured frame is the
+// same steady fight. Budgets: 100 us of game logic per frame for 100 enemies, 150 us for
+// 1,000 and 1.5 ms for 10,000 (linear: 150 ns an enemy), and no heap allocation per frame
+// after warm-up at any size. per_enemy (the time per enemy) shows how the cost grows with the crowd.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ void CombatFrame(benchmark::State& state, int count) {
     // They arrive ten at a time, as waves do, so their volleys are not all in step, in rows
     // of 10 or 20 between 3 and 11 m ahead: every one inside the tank's range of 14 m.
     const int columns = count <= 100 ? 10 : 20;
+    // (Past 1,000 they stand closer; the layers keep enemies from meeting each other.)
     const int rows = (count + columns - 1) / columns;
     const float width = columns == 10 ? 9.f : 12.f;
     for (int i = 0; i < count; ++i) {
@@ -55,6 +57,9 @@ void CombatFrame(benchmark::State& state, int count) {
     }
     state.counters["allocs_per_frame_budget0"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(count),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
     // The whole crowd is in the tank's range cache (the guns aim at all of it).
     PlayerWeapons* weapons = fight.weapons();
     const int inRange = weapons->enemyScanner ? weapons->enemyScanner->ObjectAmountWithinRange() : 0;
@@ -65,9 +70,13 @@ void CombatFrame(benchmark::State& state, int count) {
 
 void BM_CombatFrame_100Enemies_9Weapons_budget100us(benchmark::State& state) { CombatFrame(state, 100); }
 void BM_CombatFrame_300Enemies_9Weapons_budget150us(benchmark::State& state) { CombatFrame(state, 300); }
-void BM_CombatFrame_1000Enemies_9Weapons_budget600us(benchmark::State& state) { CombatFrame(state, 1000); }
+void BM_CombatFrame_1000Enemies_9Weapons_budget150us(benchmark::State& state) { CombatFrame(state, 1000); }
+void BM_CombatFrame_3000Enemies_9Weapons_budget450us(benchmark::State& state) { CombatFrame(state, 3000); }
+void BM_CombatFrame_10000Enemies_9Weapons_budget1500us(benchmark::State& state) { CombatFrame(state, 10000); }
 BENCHMARK(BM_CombatFrame_100Enemies_9Weapons_budget100us)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_CombatFrame_300Enemies_9Weapons_budget150us)->Unit(benchmark::kMicrosecond)->Iterations(1000);
-BENCHMARK(BM_CombatFrame_1000Enemies_9Weapons_budget600us)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_CombatFrame_1000Enemies_9Weapons_budget150us)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_CombatFrame_3000Enemies_9Weapons_budget450us)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_CombatFrame_10000Enemies_9Weapons_budget1500us)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 }  // namespace

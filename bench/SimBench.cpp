@@ -8,12 +8,14 @@
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/SimGame.h"
@@ -103,8 +105,13 @@ BENCHMARK(BM_BotPlaysALevel_budget50ms)->Unit(benchmark::kMillisecond)->Iteratio
 // Budgets: the peak resident size may grow by 1.5 MB (a tenth) from 10 to 1,000 levels: the
 // bot reaches level 39 with a stronger tank and longer fights, and the allocator's pages
 // fragment a little. Dead enemies kept to the end of a level grew it by 1.6 MB with today's
-// fight lengths, and by 12 MB when fights were longer. The heap in use between two levels
-// may grow by 0.25 MB: a leak of anything made per level shows in it.
+// fight lengths, and by 12 MB when fights were longer.
+// The heap in use may grow by 0.25 MB over 990 levels, counted as what grows per level: the
+// heap is read after every level, and the growth of each run of ten levels is taken at its
+// median, times 99. A leak of anything made per level grows every run; a buffer that doubles
+// once as it meets a larger level (the snapshot's vector: 1.31 to 2.62 MB under wasm between
+// levels 110 and 160) grows one run only, which the median passes over. The plain difference
+// is reported beside it.
 void BM_Bot1000LevelsInARow_peakMemoryFlat(benchmark::State& state) {
     engine::Log::SetSink(nullptr);
     for (auto _ : state) {
@@ -115,9 +122,21 @@ void BM_Bot1000LevelsInARow_peakMemoryFlat(benchmark::State& state) {
         if (!Play(state, *bot, 10)) break;
         const double after10 = PeakResidentMB();
         const double heapAfter10 = HeapInUseMB();
-        if (!Play(state, *bot, 990)) break;
+        std::vector<double> runGrowth;  // per run of ten levels
+        runGrowth.reserve(99);
+        double runStart = heapAfter10;
+        bool played = true;
+        for (int run = 0; run < 99 && played; ++run) {
+            played = Play(state, *bot, 10);
+            const double heap = HeapInUseMB();
+            runGrowth.push_back(heap - runStart);
+            runStart = heap;
+        }
+        if (!played) break;
         const double after1000 = PeakResidentMB();
         const double heapAfter1000 = HeapInUseMB();
+        std::nth_element(runGrowth.begin(), runGrowth.begin() + 49, runGrowth.end());
+        const double perLevelGrowth = std::max(runGrowth[49], 0.0) / 10.0;
         if (after10 < 0 || after1000 < 0) {
             state.SkipWithError("the peak resident size cannot be read (/proc/self/status)");
             break;
@@ -126,7 +145,8 @@ void BM_Bot1000LevelsInARow_peakMemoryFlat(benchmark::State& state) {
         state.counters["peakMB_after1000"] = after1000;
         state.counters["peakGrowthMB_budget1.5"] = after1000 - after10;
         state.counters["heapMB_after10"] = heapAfter10;
-        state.counters["heapGrowthMB_budget0.25"] = heapAfter1000 - heapAfter10;
+        state.counters["heapGrowthMB"] = heapAfter1000 - heapAfter10;
+        state.counters["heapGrowthPerLevelMB_x990_budget0.25"] = perLevelGrowth * 990.0;
     }
     engine::Log::SetSink(engine::Log::StderrSink());
 }

@@ -3,14 +3,16 @@
 // when one is missed.
 //   - navigation to the page drawn, and to a touchable menu less the boot's fixed wait (median
 //     of fresh visits, no cache);
-//   - per frame, the wasm tick plus applying its snapshot, in the combat benchmark's crowd;
-//   - the page's total transfer, before compression (what a first visit downloads).
+//   - per frame of 1/60 s (the page plays fixed steps in the benchmark), the wasm tick plus
+//     applying its snapshot, in the combat benchmark's crowd: the median and the 95th
+//     percentile;
+//   - what a first visit transfers (the bodies as sent, compressed), and their size unpacked.
 //   node bench/web.mjs --root <assembled page>
 import { resolve } from 'node:path';
 import { launchBrowser, openPage, Player } from '../tests/e2e/player.mjs';
 import { startServer } from '../web/server.mjs';
 
-const GOALS = { drawnMs: 1000, menuMs: 1000, frameMs: 4, transferBytes: 3 * 1000 * 1000 };
+const GOALS = { drawnMs: 1000, menuMs: 1000, frameMs: 4, transferBytes: 1000 * 1000 };
 // The boot scene waits this long after the analytics ready signal before it loads the menu: a
 // start-up rule of the game, not page time, so the menu's goal is counted without it.
 const BOOT_WAIT_MS = 1000;
@@ -37,6 +39,7 @@ try {
   const firstFrame = [];
   const firstPaint = [];
   let transfer = 0;
+  let unpacked = 0;
   for (let v = 0; v < VISITS; ++v) {
     const { context, page } = await openPage(browser, 'phone');
     await page.goto(url);
@@ -47,8 +50,11 @@ try {
     firstFrame.push(await page.evaluate(() => window.turretdeck.timing.firstFrameAt));
     firstPaint.push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN));
     if (v === 0) {
-      transfer = await page.evaluate(() => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
-        .filter((e) => e.name.startsWith(location.origin)).reduce((sum, e) => sum + e.decodedBodySize, 0));
+      const sizes = await page.evaluate(() => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((e) => e.name.startsWith(location.origin))
+        .map((e) => ({ sent: e.encodedBodySize, unpacked: e.decodedBodySize })));
+      transfer = sizes.reduce((sum, e) => sum + e.sent, 0);
+      unpacked = sizes.reduce((sum, e) => sum + e.unpacked, 0);
     }
     await context.close();
   }
@@ -74,12 +80,13 @@ try {
     };
   });
   // The median: a frame that another process on the machine interrupted says little of ours.
-  report('wasm tick + snapshot apply per frame (median), 100 enemies and 9 weapons', t.median, GOALS.frameMs, 'ms',
-    ` [mean: tick ${t.tick.toFixed(2)} ms + apply ${t.apply.toFixed(2)} ms; 95th percentile ${t.p95.toFixed(2)} ms; ` +
-    `${t.frames} frames; ${t.objects} objects]`);
+  report('wasm tick + snapshot apply per 1/60 s frame (median), 100 enemies and 9 weapons', t.median, GOALS.frameMs,
+    'ms', ` [95th percentile ${t.p95.toFixed(2)} ms; mean: tick ${t.tick.toFixed(2)} ms + apply ` +
+    `${t.apply.toFixed(2)} ms; ${t.frames} frames; ${t.objects} objects]`);
   await context.close();
 
-  report('page transfer before compression', transfer, GOALS.transferBytes, 'bytes', ` [${(transfer / 1024 / 1024).toFixed(2)} MiB]`);
+  report('a first visit\'s transfer (bodies as sent)', transfer, GOALS.transferBytes, 'bytes',
+    ` [${(transfer / 1024 / 1024).toFixed(2)} MiB; ${(unpacked / 1024 / 1024).toFixed(2)} MiB unpacked]`);
 } finally {
   await browser.close();
   server.closeAllConnections();

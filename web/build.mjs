@@ -6,6 +6,7 @@ import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -37,7 +38,9 @@ try {
 // Only what this build makes is replaced; screenshots and other results beside it stay.
 const MADE = ['app.js', 'game.mjs', 'game.wasm', 'index.html', 'manifest.webmanifest', 'sw.js', 'icons'];
 mkdirSync(out, { recursive: true });
-for (const name of MADE) rmSync(join(out, name), { recursive: true, force: true });
+for (const name of MADE) {
+  for (const suffix of ['', '.br', '.gz']) rmSync(join(out, name + suffix), { recursive: true, force: true });
+}
 
 await esbuild.build({
   entryPoints: [join(here, 'src/main.js')],
@@ -66,5 +69,19 @@ const worker = readFileSync(join(here, 'sw.js'), 'utf8')
   .replace('__FILES__', JSON.stringify(['./', ...kept.map((f) => `./${f}`)]));
 writeFileSync(join(out, 'sw.js'), worker);
 
-const total = [...kept, 'sw.js'].reduce((sum, f) => sum + statSync(join(out, f)).size, 0);
-console.log(`web build: ${relative(process.cwd(), out) || '.'} (${(total / 1024).toFixed(0)} KiB, version ${version})`);
+// Compressed ahead of time, so the server sends the smallest copy the browser takes (a first
+// visit transfers a third of the files' size) and compresses nothing per request.
+const COMPRESSED = ['index.html', 'app.js', 'game.mjs', 'game.wasm', 'manifest.webmanifest', 'sw.js'];
+for (const file of COMPRESSED) {
+  const bytes = readFileSync(join(out, file));
+  writeFileSync(join(out, `${file}.br`), brotliCompressSync(bytes, {
+    params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  }));
+  writeFileSync(join(out, `${file}.gz`), gzipSync(bytes, { level: 9 }));
+}
+
+const size = (f) => statSync(join(out, f)).size;
+const total = [...kept, 'sw.js'].reduce((sum, f) => sum + size(f), 0);
+const packed = [...kept, 'sw.js'].reduce((sum, f) => sum + (COMPRESSED.includes(f) ? size(`${f}.br`) : size(f)), 0);
+console.log(`web build: ${relative(process.cwd(), out) || '.'} (${(total / 1024).toFixed(0)} KiB, ` +
+  `${(packed / 1024).toFixed(0)} KiB with brotli, version ${version})`);

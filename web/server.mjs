@@ -58,6 +58,35 @@ function knownHost(host, port) {
   return host === `${HOST}:${port}` || host === `localhost:${port}` || (port === 80 && (host === HOST || host === 'localhost'));
 }
 
+// The encodings the client accepts, from its Accept-Encoding header ("br;q=0" refuses br).
+export function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header ?? '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) accepted.add(name);
+  }
+  return accepted;
+}
+
+// The web build writes NAME.br and NAME.gz beside each large file: the one the client takes
+// (brotli first), or the file itself.
+async function compressedCopy(root, file, header) {
+  const accepted = acceptedEncodings(header);
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepted.has(encoding) && !accepted.has('*')) continue;
+    try {
+      const info = await stat(file + suffix);
+      const real = await realpath(file + suffix);
+      // Held to the folder as the file itself is: a copy that is a link out is not served.
+      if (info.isFile() && real.startsWith(root + sep)) return { file: real, size: info.size, encoding };
+    } catch {
+      // not made for this file
+    }
+  }
+  return null;
+}
+
 export async function startServer({ root, port = 8080 }) {
   const realRoot = await realpath(resolve(root));
   const server = createServer(async (req, res) => {
@@ -82,15 +111,19 @@ export async function startServer({ root, port = 8080 }) {
       res.end(`${text}\n`);
       return;
     }
-    res.writeHead(200, {
+    const packed = await compressedCopy(realRoot, found.file, req.headers['accept-encoding']);
+    const headers = {
       'Content-Type': TYPES[extname(found.file).toLowerCase()] ?? 'application/octet-stream',
-      'Content-Length': found.size,
-    });
+      'Content-Length': packed ? packed.size : found.size,
+      Vary: 'Accept-Encoding',
+    };
+    if (packed) headers['Content-Encoding'] = packed.encoding;
+    res.writeHead(200, headers);
     if (req.method === 'HEAD') {
       res.end();
       return;
     }
-    createReadStream(found.file).on('error', () => res.destroy()).pipe(res);
+    createReadStream(packed ? packed.file : found.file).on('error', () => res.destroy()).pipe(res);
   });
   await new Promise((ok, fail) => {
     server.once('error', fail);

@@ -23,6 +23,12 @@ int CacheCollidingGameObjects::ObjectAmountWithinRange() const {
     return count;
 }
 
+bool CacheCollidingGameObjects::AnyWithinRange() const {
+    for (const auto& entry : dictCache_)
+        if (InRange(entry.first.Get())) return true;
+    return false;
+}
+
 std::vector<BaseSoldierModel*> CacheCollidingGameObjects::GetAllEnemies() {
     std::vector<BaseSoldierModel*> out;
     GetAllEnemies(out);

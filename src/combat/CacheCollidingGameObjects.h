@@ -30,6 +30,8 @@ public:
     Cache& DictCache() { return dictCache_; }
     // The number of cached combatants that still exist and live.
     int ObjectAmountWithinRange() const;
+    // Whether any of them does: stops at the first, as a mover asks every frame.
+    bool AnyWithinRange() const;
     // The cached combatants ordered by world z, smallest first; equal z keep the cache's order.
     std::vector<BaseSoldierModel*> GetAllEnemies();
     // The same into the caller's buffer (cleared first), so a caller that keeps its buffer

@@ -48,7 +48,7 @@ void Move::LateUpdate() {
     }
     const float dt = engine::Time::deltaTime();
     const CacheCollidingGameObjects* scanner = gameobjectScanner.Get();
-    const bool occupied = scanner && scanner->ObjectAmountWithinRange() > 0;
+    const bool occupied = scanner && scanner->AnyWithinRange();
     if (occupied && moveSpeed > 0.f) {
         moveSpeed -= kAcceleration * dt;
         if (moveSpeed < 0.f) moveSpeed = 0.f;

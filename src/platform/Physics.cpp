@@ -24,8 +24,8 @@ Physics::Physics() {
     bodies_.reserve(64);
     pairs_.reserve(256);
     nextPairs_.reserve(256);
-    carried_.reserve(256);
-    merged_.reserve(256);
+    staleRest_.reserve(256);
+    changedSerials_.reserve(256);
     contacts_.reserve(128);
     exits_.reserve(64);
     enters_.reserve(64);
@@ -127,6 +127,7 @@ void Physics::RegisterCollider(Collider* c) {
     e.layerBit = 1u << e.layer;
     e.trigger = c->isTrigger_;
     e.changedAt = pairStep_;
+    e.serial = c->serial_;
     entries_.push_back(e);
     orderDirty_ = true;
     if (c->body_) c->body_->WakeUp();

@@ -119,6 +119,7 @@ private:
         Rigidbody* body = nullptr;
         uint32_t shapeVersion = 0;
         uint32_t changedAt = 0;  // the pair search (pairStep_) that first sees it as it is now
+        uint32_t serial = 0;     // the collider's, so pairs are matched without visiting it
         uint32_t layerBit = 0;
         int layer = 0;
         bool trigger = false;
@@ -196,10 +197,10 @@ private:
     std::vector<uint32_t> byLayer_[32];  // indices into entries_ per layer, in sweep order
     bool orderDirty_ = false;
     std::vector<Rigidbody*> bodies_;
-    // This step's pairs: nextPairs_ the ones tested (unsorted until the diff), carried_ the
-    // trigger pairs of the last step whose two colliders did not change (sorted), merged_
-    // both in key order.
-    std::vector<Pair> pairs_, nextPairs_, carried_, merged_;
+    // pairs_: the last step's pairs in key order, then (during a step) the ones kept from it;
+    // staleRest_: the rest of the last step's; nextPairs_: the ones tested this step.
+    std::vector<Pair> pairs_, nextPairs_, staleRest_;
+    std::vector<uint32_t> changedSerials_;  // of the colliders changed since the last search, sorted
     uint32_t pairStep_ = 0;    // pair searches so far
     bool retestAll_ = false;   // the layer matrix or a body changed: no pair is carried over
     std::vector<SolverContact> contacts_;

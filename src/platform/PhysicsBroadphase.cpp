@@ -102,31 +102,60 @@ void Physics::FindPairs() {
     nextPairs_.clear();
     contacts_.clear();
     // A trigger pair of two colliders that did not change since the last search meets as it
-    // did then: the last step's pair is kept and the two are not tested again (a standing
-    // crowd's range volumes are two pairs per enemy). Solid pairs are always tested: the
-    // solver needs their contacts.
-    carried_.clear();
+    // did then: the last step's pair is kept in place and the two are not tested again (a
+    // standing crowd's range volumes are two pairs per enemy). The rest of the last step's
+    // pairs (staleRest_) meet this step's tested ones in the diff. Solid pairs are always
+    // tested: the solver needs their contacts.
+    staleRest_.clear();
     const bool carry = !retestAll_;
     auto unchanged = [this](const Entry& e) { return e.changedAt != pairStep_; };
-    if (carry)
-        for (const Pair& p : pairs_)
-            if (p.trigger && unchanged(entries_[static_cast<size_t>(p.a->entryIndex_)]) &&
-                unchanged(entries_[static_cast<size_t>(p.b->entryIndex_)]))
-                carried_.push_back(p);
+    if (carry) {
+        // By serial, from the pair's key: the pairs and the entries are read in order, and no
+        // collider is visited (a crowd's colliders lie all over the heap).
+        changedSerials_.clear();
+        for (const Entry& e : entries_)
+            if (!unchanged(e)) changedSerials_.push_back(e.serial);
+        std::sort(changedSerials_.begin(), changedSerials_.end());
+        auto changed = [this](uint32_t serial) {
+            return std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
+        };
+        size_t kept = 0;
+        for (size_t i = 0; i < pairs_.size(); ++i) {
+            const Pair& p = pairs_[i];
+            if (p.trigger && (changedSerials_.empty() || (!changed(static_cast<uint32_t>(p.key >> 32)) &&
+                                                          !changed(static_cast<uint32_t>(p.key))))) {
+                if (kept != i) pairs_[kept] = p;
+                ++kept;
+            } else {
+                staleRest_.push_back(p);
+            }
+        }
+        pairs_.resize(kept);
+    } else {
+        staleRest_.swap(pairs_);
+    }
     auto test = [&](const Entry& a, const Entry& b) {
         if (carry && (a.trigger || b.trigger) && unchanged(a) && unchanged(b)) return;
         TestPair(a, b);
     };
     // One sweep per pair of layers that can touch, over the entries of those layers only:
     // a crowd's range volumes overlap the whole crowd, but the layer matrix lets them meet
-    // only the other side, so the sweep never visits the pairs it would throw away.
-    uint32_t present = 0;
+    // only the other side, so the sweep never visits the pairs it would throw away. Two
+    // layers with no change where one holds only triggers can only give kept pairs: no sweep.
+    uint32_t present = 0, changedLayers = 0, solidLayers = 0;
     for (auto& list : byLayer_) list.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
-        const int layer = entries_[i].layer;
-        byLayer_[static_cast<size_t>(layer)].push_back(static_cast<uint32_t>(i));
-        present |= 1u << layer;
+        const Entry& e = entries_[i];
+        const uint32_t bit = 1u << e.layer;
+        byLayer_[static_cast<size_t>(e.layer)].push_back(static_cast<uint32_t>(i));
+        present |= bit;
+        if (!unchanged(e)) changedLayers |= bit;
+        if (!e.trigger) solidLayers |= bit;
     }
+    auto onlyKept = [&](int la, int lb) {
+        const uint32_t both = (1u << la) | (1u << lb);
+        return carry && (changedLayers & both) == 0 && ((solidLayers >> la & 1u) == 0 || (solidLayers >> lb & 1u) == 0);
+    };
     auto overlapsXY = [](const Entry& a, const Entry& b) {
         return !(b.min.x > a.max.x || b.max.x < a.min.x || b.min.y > a.max.y || b.max.y < a.min.y);
     };
@@ -134,7 +163,7 @@ void Physics::FindPairs() {
         if ((present & (1u << la)) == 0) continue;
         const uint32_t partners = collisionMatrix_[la] & present & ~((1u << la) - 1u);  // lb >= la
         for (int lb = la; lb < 32; ++lb) {
-            if ((partners & (1u << lb)) == 0) continue;
+            if ((partners & (1u << lb)) == 0 || onlyKept(la, lb)) continue;
             const std::vector<uint32_t>& A = byLayer_[static_cast<size_t>(la)];
             if (la == lb) {
                 for (size_t i = 0; i < A.size(); ++i) {

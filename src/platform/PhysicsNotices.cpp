@@ -1,7 +1,6 @@
 // Notices: this step's pairs against the last step's give the enter and exit notices, sent
 // to every component that declares the hook.
 #include <algorithm>
-#include <iterator>
 
 #include "platform/GameObject.h"
 #include "platform/HookGuard.h"
@@ -14,12 +13,9 @@ namespace engine {
 using namespace physics_internal;
 
 void Physics::DiffPairs() {
-    // Only the pairs tested this step are sorted; the carried ones are in order already.
-    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
-    std::sort(nextPairs_.begin(), nextPairs_.end(), byKey);
-    merged_.clear();
-    std::merge(carried_.begin(), carried_.end(), nextPairs_.begin(), nextPairs_.end(), std::back_inserter(merged_),
-               byKey);
+    // Only the pairs tested this step are sorted and compared with the last step's that were
+    // not kept; the kept ones (in pairs_, in order) are in both and send nothing.
+    std::sort(nextPairs_.begin(), nextPairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     exits_.clear();
     enters_.clear();
     auto notice = [](const Pair& p, NoticeKind kind) {
@@ -56,21 +52,29 @@ void Physics::DiffPairs() {
         enters_.push_back(n);
     };
     size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < merged_.size()) {
-        if (j == merged_.size() || (i < pairs_.size() && pairs_[i].key < merged_[j].key)) {
-            exit(pairs_[i++]);
-        } else if (i == pairs_.size() || merged_[j].key < pairs_[i].key) {
-            enter(merged_[j++]);
+    while (i < staleRest_.size() || j < nextPairs_.size()) {
+        if (j == nextPairs_.size() || (i < staleRest_.size() && staleRest_[i].key < nextPairs_[j].key)) {
+            exit(staleRest_[i++]);
+        } else if (i == staleRest_.size() || nextPairs_[j].key < staleRest_[i].key) {
+            enter(nextPairs_[j++]);
         } else {
-            if (pairs_[i].trigger != merged_[j].trigger) {  // a collider turned trigger or back
-                exit(pairs_[i]);
-                enter(merged_[j]);
+            if (staleRest_[i].trigger != nextPairs_[j].trigger) {  // a collider turned trigger or back
+                exit(staleRest_[i]);
+                enter(nextPairs_[j]);
             }
             ++i;
             ++j;
         }
     }
-    pairs_.swap(merged_);
+    // This step's pairs: the kept ones and the tested ones, merged from the back in place.
+    size_t kept = pairs_.size(), tested = nextPairs_.size();
+    pairs_.resize(kept + tested);
+    for (size_t out = kept + tested; tested > 0;) {
+        if (kept > 0 && pairs_[kept - 1].key > nextPairs_[tested - 1].key)
+            pairs_[--out] = pairs_[--kept];
+        else
+            pairs_[--out] = nextPairs_[--tested];
+    }
 }
 
 // --- notices -------------------------------------------------------------------------------

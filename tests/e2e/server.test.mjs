@@ -6,7 +6,8 @@ import { request } from 'node:http';
 import { networkInterfaces, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { startServer } from '../../web/server.mjs';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
+import { acceptedEncodings, startServer } from '../../web/server.mjs';
 
 let server, port, base;
 
@@ -17,6 +18,14 @@ before(async () => {
   writeFileSync(join(root, 'index.html'), '<!doctype html><title>page</title>');
   writeFileSync(join(root, 'game.wasm'), Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]));
   writeFileSync(join(root, 'game.mjs'), 'export default 1;');
+  // Compressed copies as the web build writes them; the module has only a gzip one.
+  writeFileSync(join(root, 'app.js'), 'console.log("app");');
+  writeFileSync(join(root, 'app.js.br'), brotliCompressSync('console.log("app");'));
+  writeFileSync(join(root, 'app.js.gz'), gzipSync('console.log("app");'));
+  writeFileSync(join(root, 'game.mjs.gz'), gzipSync('export default 1;'));
+  writeFileSync(join(base, 'secret.js.br'), brotliCompressSync('SECRET'));
+  writeFileSync(join(root, 'secret.js'), 'public');
+  symlinkSync(join(base, 'secret.js.br'), join(root, 'secret.js.br'));
   writeFileSync(join(root, 'sub', 'index.html'), 'sub page');
   writeFileSync(join(base, 'secret.txt'), 'SECRET');
   symlinkSync(join(base, 'secret.txt'), join(root, 'link-out.txt'));
@@ -34,9 +43,15 @@ after(() => {
 function get(path, { host = '127.0.0.1', method = 'GET', headers = {} } = {}) {
   return new Promise((resolve, reject) => {
     const req = request({ host, port, path, method, headers }, (res) => {
-      let body = '';
-      res.on('data', (d) => { body += d; });
-      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], body }));
+      const chunks = [];
+      res.on('data', (d) => { chunks.push(d); });
+      res.on('end', () => {
+        const raw = Buffer.concat(chunks);
+        resolve({
+          status: res.statusCode, type: res.headers['content-type'], encoding: res.headers['content-encoding'],
+          vary: res.headers.vary, length: Number(res.headers['content-length']), raw, body: raw.toString(),
+        });
+      });
     });
     req.on('error', reject);
     req.end();
@@ -101,4 +116,31 @@ test('answers only requests addressed to 127.0.0.1 or localhost with its port', 
 
 test('a port in use is reported, not taken over', async () => {
   await assert.rejects(startServer({ root: base, port }), { code: 'EADDRINUSE' });
+});
+
+test('the smallest copy the client accepts is sent, under the file\'s own type', async () => {
+  const unpack = { br: brotliDecompressSync, gzip: gunzipSync, undefined: (b) => b };
+  const cases = [
+    ['/app.js', 'gzip, deflate, br', 'br'],
+    ['/app.js', 'gzip, deflate', 'gzip'],
+    ['/app.js', 'br;q=0, gzip', 'gzip'],
+    ['/app.js', '', undefined],
+    ['/app.js', 'identity', undefined],
+    ['/game.mjs', 'br, gzip', 'gzip'],
+    ['/index.html', 'br, gzip', undefined],
+    // A compressed copy that links out of the folder is never sent.
+    ['/secret.js', 'br', undefined],
+  ];
+  for (const [path, accept, encoding] of cases) {
+    const res = await get(path, { headers: { 'accept-encoding': accept } });
+    assert.equal(res.status, 200, `${path} with '${accept}'`);
+    assert.equal(res.encoding, encoding, `${path} with '${accept}'`);
+    assert.equal(res.type, 'text/' + (path.endsWith('.html') ? 'html' : 'javascript') + '; charset=utf-8');
+    assert.equal(res.vary, 'Accept-Encoding');
+    assert.equal(res.length, res.raw.length);
+    assert.ok(!unpack[encoding](res.raw).toString().includes('SECRET'), `${path} leaked`);
+  }
+  assert.equal(brotliDecompressSync((await get('/app.js', { headers: { 'accept-encoding': 'br' } })).raw).toString(),
+    'console.log("app");');
+  assert.deepEqual([...acceptedEncodings('GZIP;q=0.5, br;q=0.0, *')], ['gzip', '*']);
 });

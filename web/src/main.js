@@ -350,7 +350,9 @@ async function boot() {
     requestAnimationFrame(frame);
     if (paused) return;
     const interval = (now - last) / 1000;
-    const dt = Math.min(MAX_FRAME, Math.max(0, interval));
+    // The benchmark measures 1/60 s frames: headless Chromium draws a few frames a second,
+    // and a capped wall-clock step would make each measured frame several physics steps.
+    const dt = bench ? 1 / 60 : Math.min(MAX_FRAME, Math.max(0, interval));
     last = now;
     const drawing = quality.frame(interval);
     if (drawing) world.setDrawing(drawing);
