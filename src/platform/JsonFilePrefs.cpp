@@ -84,12 +84,15 @@ constexpr JsonLimits kFileLimits{4u << 20, 2};
 
 // One entry's value, or why it cannot be used (`error`).
 std::optional<PrefValue> EntryValue(const Json& entry, std::string& error) {
-    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry["type"].is_string()) {
+    // One look-up per member (a file of 40,000 entries makes 80,000 of them).
+    const auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
+    const auto valueIt = entry.is_object() ? entry.find("value") : entry.end();
+    if (typeIt == entry.end() || valueIt == entry.end() || !typeIt->is_string()) {
         error = "expected an object with a \"type\" name and a \"value\"";
         return std::nullopt;
     }
-    const auto& type = entry["type"].get_ref<const std::string&>();
-    const Json& value = entry["value"];
+    const auto& type = typeIt->get_ref<const std::string&>();
+    const Json& value = *valueIt;
     if (type == ToString(PrefType::Int)) {
         if (const auto number = IntFromJson(value)) return PrefValue(*number);
         error = "an int value must be a whole number from " + std::to_string(INT_MIN) + " to " +
@@ -247,10 +250,12 @@ std::optional<ParsedFile> Parse(const std::vector<uint8_t>& bytes, std::string& 
         return std::nullopt;
     }
     ParsedFile file;
-    for (const auto& [key, entry] : root.items()) {
+    // The parsed object lists its keys in the map's own order: each goes in at the end,
+    // without a search.
+    for (const auto& [key, entry] : root.get_ref<const Json::object_t&>()) {
         std::string reason;
         if (auto value = EntryValue(entry, reason))
-            file.values.emplace(key, std::move(*value));
+            file.values.emplace_hint(file.values.end(), key, std::move(*value));
         else
             file.dropped.emplace_back(ShownKey(key), std::move(reason));
     }
@@ -259,6 +264,8 @@ std::optional<ParsedFile> Parse(const std::vector<uint8_t>& bytes, std::string& 
 
 std::string Serialize(const Values& values) {
     Json root = Json::object();
+    // In order, so each key goes in at the end without a search.
+    auto& members = root.get_ref<Json::object_t&>();
     for (const auto& [key, value] : values) {
         Json entry = Json::object();
         entry["type"] = ToString(TypeOf(value));
@@ -271,7 +278,7 @@ std::string Serialize(const Values& values) {
                     entry["value"] = v;
             },
             value);
-        root[key] = std::move(entry);
+        members.emplace_hint(members.end(), key, std::move(entry));
     }
     return root.dump(2) + "\n";
 }
