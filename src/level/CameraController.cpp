@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "util/Motion.h"
 #include "ui/MenuManager.h"
 
 const bool CameraController::kProvidesCameraRig =
@@ -139,6 +140,13 @@ void CameraController::MoveCameraTo(const CameraPositionRotation& placement) {
     engine::Transform* camera = mainCameraTransform.Get();
     if (!camera) {
         engine::Log::Warning("CameraController: no camera transform to move");
+        return;
+    }
+    if (Motion::Reduced()) {
+        // A cut instead of a swing: the new view is there at once.
+        engine::Tweens::Kill(camera);
+        camera->SetLocalPosition(placement.position);
+        camera->SetLocalRotation(engine::Quat::Euler(placement.rotation));
         return;
     }
     engine::Tweens::LocalMove(camera, placement.position, kPlacementTweenTime)

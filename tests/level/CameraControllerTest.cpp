@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 
+#include "util/Motion.h"
 using namespace engine;
 
 namespace {
@@ -149,6 +150,15 @@ TEST_F(CameraPlacementTest, PlacementTweensTakeHalfASecondWithEasedEnds) {
     rig->MoveCameraToStartPosition();
     host.StepSeconds(0.55f);
     ExpectAt(rig->cameraTransformGameStart);
+}
+
+TEST_F(CameraPlacementTest, WithLessMotionAPlacementIsACutNotASwing) {
+    Motion::SetPlayerReduced(true);
+    rig->MoveCameraToUpgradePosition();
+    ExpectAt(rig->cameraTransformUpgradeTank);
+    host.StepSeconds(0.3f);
+    ExpectAt(rig->cameraTransformUpgradeTank);
+    Motion::ResetToDefaults();
 }
 
 TEST_F(CameraPlacementTest, PauseSwingsToTheIdlePlacementAndTheRunToTheMovingOne) {

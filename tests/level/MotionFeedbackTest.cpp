@@ -8,6 +8,7 @@
 #include "level/ScrollTextureBasedOnTankMove.h"
 #include "level/TankShakeWhileMove.h"
 #include "platform/MeshRenderer.h"
+#include "util/Motion.h"
 
 using namespace engine;
 
@@ -46,6 +47,16 @@ TEST_F(MotionFeedbackTest, ADrivingTankBobsAndSwaysOneCycleAfterTheOther) {
     EXPECT_NEAR(Quat::Angle(body->localRotation(), Quat::Euler(0.f, -2.f, 0.f)), 0.f, 0.2f);
     host.StepSeconds(0.1f);
     EXPECT_TRUE(shake->IsShaking()) << "the next cycle has begun";
+}
+
+TEST_F(MotionFeedbackTest, WithLessMotionTheTankDrivesWithoutABob) {
+    Motion::SetSystemReduced(true);
+    game->StartGame();
+    move->moveSpeed = 4.f;
+    host.StepSeconds(0.3f);
+    EXPECT_FALSE(shake->IsShaking());
+    EXPECT_FLOAT_EQ(body->localPosition().y, 0.f);
+    Motion::ResetToDefaults();
 }
 
 TEST_F(MotionFeedbackTest, AStartedBobFinishesAfterTheRunStopsAndNoNewOneStarts) {

@@ -5,6 +5,7 @@
 #include "platform/HeadlessHost.h"
 #include "platform/Text.h"
 #include "ui/AnimatedTextEffectController.h"
+#include "util/Motion.h"
 
 using namespace engine;
 
@@ -128,6 +129,25 @@ TEST_F(AnimatedTextEffectControllerTest,
     object->SetActive(true);
     host.Step(5);
     EXPECT_GT(object->transform()->position().y, 0.5f);
+}
+
+TEST_F(AnimatedTextEffectControllerTest, WithLessMotionATextFadesWhereItAppearedWithOrWithoutATarget) {
+    Motion::SetPlayerReduced(true);
+    for (bool toTarget : {false, true}) {
+        SCOPED_TRACE(toTarget);
+        AnimatedTextEffectController* controller = MakeText(50);
+        GameObject* object = controller->gameObject();
+        object->transform()->SetPosition(Vector3(1, 2, 3));
+        object->SetActive(true);
+        controller->InitText("+5", toTarget ? Target(Vector3(0, 0, 30)) : nullptr);
+        host.StepSeconds(0.4f);
+        EXPECT_EQ(object->transform()->position(), Vector3(1, 2, 3)) << "it neither rises nor flies";
+        EXPECT_EQ(object->transform()->localScale(), Vec3::one);
+        EXPECT_NEAR(text->color().a, 0.5f, 0.05f);
+        host.StepSeconds(0.45f);
+        EXPECT_FALSE(object->activeSelf()) << "back in the pool";
+    }
+    Motion::ResetToDefaults();
 }
 
 TEST_F(AnimatedTextEffectControllerTest, NewTextRestartsTheAnimationFromWhereTheTextIs) {

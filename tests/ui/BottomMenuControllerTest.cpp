@@ -94,15 +94,24 @@ TEST_F(BottomMenuControllerTest, StartsOnTheDefaultTabAndAPressMovesHighlightAnd
     EXPECT_EQ(ViewsShown(), (std::vector<bool>{true, false, false, false}));
 }
 
-TEST_F(BottomMenuControllerTest, ALockedTabIgnoresPresses) {
+TEST_F(BottomMenuControllerTest, ALockedTabDoesNotOpenAndShowsItsNoteForAMoment) {
     Build(2);
     EXPECT_EQ(Unlocked(), (std::vector<bool>{true, false, true, false}));
     EXPECT_TRUE(Tab(1).comingSoonOverlay->activeSelf());
+    GameObject* note = GameObject::Create("Note");
+    note->SetActive(false);
+    Tab(1).lockedNote = note;
     Tab(1).tabButton->Click();
+    EXPECT_TRUE(note->activeSelf()) << "the press says why nothing opens";
+    host.StepSeconds(1.f);
+    Tab(1).tabButton->Click();  // pressed again: shown for its whole time from now
+    host.StepSeconds(1.5f);
+    EXPECT_TRUE(note->activeSelf());
+    host.StepSeconds(0.5f);
+    EXPECT_FALSE(note->activeSelf());
     EXPECT_FALSE(Highlighted(1));
     EXPECT_TRUE(Highlighted(2));
     EXPECT_EQ(ViewsShown(), (std::vector<bool>{false, false, true, false}));
-    host.StepSeconds(2.f);
     EXPECT_EQ(Unlocked(), (std::vector<bool>{true, false, true, false})) << "two batches keep them locked";
 }
 

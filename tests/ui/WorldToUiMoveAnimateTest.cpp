@@ -2,7 +2,9 @@
 
 #include "platform/Camera.h"
 #include "platform/HeadlessHost.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
+#include "util/Motion.h"
 #include "util/WorldToUiMoveAnimate.h"
 
 using namespace engine;
@@ -57,6 +59,30 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(WorldToUiMoveAnimateTest, WithLessMotionTheHandFadesInAndOutAtItsTwoEndsAndIsNeverBetween) {
+    Motion::SetSystemReduced(true);
+    Image* picture = hand->gameObject()->AddComponent<Image>();
+    WorldToUiMoveAnimate* animation = MakeAnimation(1);
+    float brightest[2] = {0.f, 0.f};
+    bool between = false;
+    for (int frame = 0; frame < 300 && animation->gameObject()->activeSelf(); ++frame) {
+        host.Step();
+        const Vector3 at = hand->position();
+        const bool atStart = glm::distance(at, ScreenPoint(start)) < 0.5f;
+        const bool atEnd = glm::distance(at, ScreenPoint(end)) < 0.5f;
+        between = between || (!atStart && !atEnd);
+        float& seen = brightest[atEnd ? 1 : 0];
+        seen = std::max(seen, picture->color().a);
+        EXPECT_EQ(hand->localScale(), Vec3::one);
+    }
+    EXPECT_FALSE(between) << "the hand never sweeps";
+    EXPECT_FLOAT_EQ(brightest[0], 1.f) << "shown at the start";
+    EXPECT_FLOAT_EQ(brightest[1], 1.f) << "shown at the end";
+    EXPECT_FALSE(animation->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(picture->color().a, 1.f) << "left opaque for the next gesture";
+    Motion::ResetToDefaults();
+}
 
 TEST_F(WorldToUiMoveAnimateTest, PlaysTheGestureLoopAmountTimesThenHidesItself) {
     WorldToUiMoveAnimate* animation = MakeAnimation(2);
