@@ -127,7 +127,8 @@ function(turretdeck_test_suite name)
         return()
     endif()
     set_property(GLOBAL APPEND PROPERTY TURRETDECK_SUITES ${name})
-    add_executable(${name} ${ARG_SOURCES})
+    # tests/support/TestLog.cpp prints the game's log of a failed test only.
+    add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/tests/support/TestLog.cpp")
     target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
     # Helpers shared by the suites live in tests/support/.
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")

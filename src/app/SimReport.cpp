@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <type_traits>
 
 std::string Fixed(double value, int decimals) {
@@ -42,19 +43,29 @@ void VisitLevelCounts(const LevelRecord& r, Visit&& visit) {
 
 }  // namespace
 
+// Columns of fixed width, so the lines of a run read down as a table; the ability cards, of
+// any length, come last.
 void PrintLevelLine(std::ostream& out, const LevelRecord& r) {
-    out << "level " << r.level << "  " << (r.won ? "won " : "lost") << "  " << Fixed(r.seconds, 1) << " s";
-    VisitLevelCounts(r, [&out](const char* name, const auto& value) {
+    char head[48];
+    std::snprintf(head, sizeof head, "level %3d  %s  %5.1f s", r.level, r.won ? "won " : "lost", r.seconds);
+    out << head;
+    std::string abilities;
+    VisitLevelCounts(r, [&](const char* name, const auto& value) {
         using T = std::decay_t<decltype(value)>;
-        out << "  " << name << " ";
-        if constexpr (std::is_same_v<T, float>)
-            out << Fixed(value, 1);
-        else if constexpr (std::is_same_v<T, std::vector<std::string>>)
-            out << Joined(value);
-        else
-            out << value;
+        char field[64];
+        if constexpr (std::is_same_v<T, float>) {
+            std::snprintf(field, sizeof field, "  %s %9.1f", name, static_cast<double>(value));
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+            abilities = std::string("  ") + name + " " + Joined(value);
+            return;
+        } else {
+            const std::string_view field_name(name);
+            const int width = field_name == "coins" || field_name == "health" ? 5 : field_name == "kills" ? 3 : 2;
+            std::snprintf(field, sizeof field, "  %s %*d", name, width, value);
+        }
+        out << field;
     });
-    out << "\n";
+    out << abilities << "\n";
 }
 
 std::string LevelJsonLine(const SimOptions& options, uint32_t seed, const LevelRecord& r) {

@@ -76,12 +76,16 @@ namespace {
 
 // --- the game's own log ---------------------------------------------------------------------------
 
-// Warnings and errors go to standard error as they come and are counted; info lines are
-// the game talking to itself and are dropped.
+// Warnings and errors go to standard error as they come and are counted; info and debug
+// lines are the game talking to itself, shown only when the sink's level lets them through.
 std::map<std::string, int, std::less<>>* g_logCounts = nullptr;
+engine::Log::Sink g_sinkBefore = nullptr;
 
 void SimLogSink(engine::LogLevel level, std::string_view message) {
-    if (level == engine::LogLevel::Info) return;
+    if (level < engine::LogLevel::Warning) {
+        engine::Log::StderrSink()(level, message);
+        return;
+    }
     if (g_logCounts) {
         const std::string key = std::string(level == engine::LogLevel::Error ? "error: " : "warning: ") +
                                 std::string(message);
@@ -114,11 +118,11 @@ private:
 
 ScopedSimLog::ScopedSimLog() {
     g_logCounts = &counts;
-    engine::Log::SetSink(&SimLogSink);
+    g_sinkBefore = engine::Log::SetSink(&SimLogSink);
 }
 
 ScopedSimLog::~ScopedSimLog() {
-    engine::Log::SetSink(engine::Log::StderrSink());
+    engine::Log::SetSink(g_sinkBefore);
     g_logCounts = nullptr;
 }
 

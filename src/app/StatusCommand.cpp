@@ -155,7 +155,7 @@ void AddPrefs(engine::IFileStore& files, OrderedJson& prefs, OrderedJson& prefsF
             prefsFile["reason"] = reason + "; the game drops these entries, keeps the others and moves the file aside";
         }
         for (const engine::LogEntry& entry : capture.Entries()) {
-            if (entry.level == engine::LogLevel::Info || !store.DroppedKeys().empty()) continue;
+            if (entry.level < engine::LogLevel::Warning || !store.DroppedKeys().empty()) continue;
             // A file that cannot be read at all is left alone by the game; one that reads but
             // holds no preferences is moved aside.
             const bool inaccessible = entry.message.find("' cannot be read (") != std::string::npos;

@@ -82,6 +82,7 @@ EMSCRIPTEN_KEEPALIVE int td_start(int width, int height, float dpi, uint32_t see
     WebGame& game = Game();
     if (game.world) return 0;
     engine::Log::SetSink(&web::ConsoleLogSink);
+    engine::Log::SetSinkLevel(engine::LogLevel::Debug);
     // The tuning files are packed into the module under /assets.
     setenv("TURRETDECK_ASSETS", "/assets", 1);
     engine::Screen::ResetToDefaults();
@@ -128,6 +129,7 @@ EMSCRIPTEN_KEEPALIVE int td_start_crowd(int width, int height) {
     WebGame& game = Game();
     if (game.world) return 0;
     engine::Log::SetSink(&web::ConsoleLogSink);
+    engine::Log::SetSinkLevel(engine::LogLevel::Debug);
     setenv("TURRETDECK_ASSETS", "/assets", 1);
     engine::Screen::ResetToDefaults();
     engine::Application::ResetToDefaults();

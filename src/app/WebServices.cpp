@@ -141,7 +141,7 @@ EM_JS(void, js_console, (int level, const char* message), {
     else if (level === 1)
         console.warn(text);
     else
-        console.log(text);
+        console.debug(text);
 });
 
 // UTC to the millisecond, as the native reports have it: "2025-05-01T10:00:00.250Z".
@@ -299,6 +299,8 @@ void VibrationHaptics::Peek() {
 
 void ConsoleLogSink(engine::LogLevel level, std::string_view message) {
     const std::string text(message);
+    // Info and debug lines go to the console's verbose level, shown only when asked for: they
+    // are the game talking to itself, not news for whoever opened the console.
     js_console(level == engine::LogLevel::Error ? 2 : level == engine::LogLevel::Warning ? 1 : 0, text.c_str());
 }
 

@@ -15,6 +15,7 @@
 #include "app/SoakCommand.h"
 #include "app/StatusCommand.h"
 #include "platform/FileSteps.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -43,6 +44,15 @@ int main(int argc, char** argv) {
         std::from_chars(text.data(), text.data() + text.size(), step);
         engine::KillAtFileStep(step);
     }
+    // The game's own lines: warnings and errors unless TURRETDECK_LOG asks for more (or less).
+    engine::LogLevel logLevel = engine::LogLevel::Warning;
+    if (const char* wanted = std::getenv("TURRETDECK_LOG"); wanted && *wanted) {
+        if (!engine::Log::LevelNamed(wanted, logLevel)) {
+            std::cerr << "turretdeck: TURRETDECK_LOG takes debug, info, warning or error, not '" << wanted << "'\n";
+            return 2;
+        }
+    }
+    engine::Log::SetSinkLevel(logLevel);
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "status") return RunStatusCommand(args, std::cout, std::cerr);

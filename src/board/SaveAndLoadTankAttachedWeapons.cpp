@@ -147,7 +147,7 @@ void SaveAndLoadTankAttachedWeapons::ClearSaveData() {
 }
 
 void SaveAndLoadTankAttachedWeapons::LogAttachedWeapons() const {
-    engine::Log::Info(ToJson(attachedWeapons));
+    engine::Log::Debug(ToJson(attachedWeapons));
 }
 
 // --- loading ----------------------------------------------------------------------------------

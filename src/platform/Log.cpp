@@ -2,20 +2,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
 
 void WriteToStderr(LogLevel level, std::string_view message) {
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                         : level == LogLevel::Debug   ? "debug: "
+                                                      : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 
 Log::Sink g_sink = &WriteToStderr;
+LogLevel g_sinkLevel = LogLevel::Info;
 std::vector<LogCapture*> g_captures;
 
 }  // namespace
 
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -26,10 +32,27 @@ void Log::Write(LogLevel level, std::string_view message) {
         capture->entries_.push_back({level, std::string(message)});
         silenced = silenced || capture->silenceSink_;
     }
-    if (g_sink && !silenced) g_sink(level, message);
+    if (g_sink && !silenced && level >= g_sinkLevel) g_sink(level, message);
 }
 
-void Log::SetSink(Sink sink) { g_sink = sink; }
+Log::Sink Log::SetSink(Sink sink) {
+    const Sink previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
+void Log::SetSinkLevel(LogLevel lowest) { g_sinkLevel = lowest; }
+LogLevel Log::SinkLevel() { return g_sinkLevel; }
+
+bool Log::LevelNamed(std::string_view name, LogLevel& level) {
+    constexpr std::pair<std::string_view, LogLevel> kNames[] = {
+        {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+    for (const auto& [text, value] : kNames)
+        if (name == text) {
+            level = value;
+            return true;
+        }
+    return false;
+}
 Log::Sink Log::StderrSink() { return &WriteToStderr; }
 
 LogCapture::LogCapture() { g_captures.push_back(this); }

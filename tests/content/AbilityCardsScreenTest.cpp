@@ -93,8 +93,9 @@ TEST_F(AbilityCardsScreen, TheCardsGlowsStandApartWithinTheScreen) {
         EXPECT_GE(glow.left, 0.f) << i;
         EXPECT_LE(glow.right, width) << i;
         // A gap of a few CSS pixels on the narrowest phone (1080 engine pixels over 360).
-        if (i + 1 < cards.size())
+        if (i + 1 < cards.size()) {
             EXPECT_GE(SpanOf(cards[i + 1]->backgroundGlow.Get()).left - glow.right, 15.f) << i;
+        }
     }
 }
 
