@@ -214,7 +214,7 @@ TEST(Replay, ARunCommandLogReplaysItsPurchasesAndTheLevelInPlay) {
     ASSERT_EQ(RunReplayCommand({file}, replayOut, replayErr), 0) << replayErr.str();
     const std::string text = replayOut.str();
     EXPECT_NE(text.find("recorded by run, seed 9"), std::string::npos) << text;
-    EXPECT_NE(text.find("level 1  playing  "), std::string::npos) << text;
+    EXPECT_NE(text.find("level   1  playing  "), std::string::npos) << text;
     EXPECT_NE(text.find("the log ends in level 1, still in play"), std::string::npos) << text;
 
     // Twice the same bytes.
