@@ -20,6 +20,12 @@ if(NOT TURRETDECK_NODE)
 endif()
 
 set(TURRETDECK_WASM_BINARY_DIR "${CMAKE_BINARY_DIR}/wasm")
+# The same suites the nested build defines (it globs the same folders).
+get_property(_suites GLOBAL PROPERTY TURRETDECK_SUITES)
+set(_native_targets ${_suites})
+if(TARGET turretdeck_cli)
+    list(APPEND _native_targets turretdeck_cli)
+endif()
 set(TURRETDECK_WASM_BUILD_TYPE "Release" CACHE STRING "Build type of the nested wasm build")
 
 ExternalProject_Add(wasm_suites
@@ -45,13 +51,16 @@ ExternalProject_Add(wasm_suites
     # The nested build tracks its own sources; always let it decide what is out of date.
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    # Quiet unless it fails; then CMake prints the step's log.
+    # Its build shows its own progress as it goes (the console pool), with the job count that
+    # CMAKE_BUILD_PARALLEL_LEVEL gives `cmake --build` (./turretdeck sets it from
+    # TURRETDECK_JOBS); it starts once the native build is done, so the two never run at once
+    # and the count holds for the whole build.
+    USES_TERMINAL_BUILD ON
+    DEPENDS ${_native_targets}
+    # Its configure step is quiet unless it fails; then CMake prints the step's log.
     LOG_CONFIGURE ON
-    LOG_BUILD ON
     LOG_OUTPUT_ON_FAILURE ON)
 
-# The same suites the nested build defines (it globs the same folders).
-get_property(_suites GLOBAL PROPERTY TURRETDECK_SUITES)
 foreach(_suite IN LISTS _suites)
     turretdeck_add_test(${_suite}_wasm "${TURRETDECK_WASM_BINARY_DIR}/${_suite}.js")
 endforeach()
