@@ -197,10 +197,10 @@ public:
         }
         out_ << "<line class=\"axis\" x1=\"" << Num(kLeft) << "\" y1=\"" << Num(top_ + height_) << "\" x2=\""
              << Num(kLeft + kPlotWidth) << "\" y2=\"" << Num(top_ + height_) << "\"/>\n";
-        // A label on every level while they fit, else on every second or fifth.
+        // A label on every level while they fit, else on every second or fifth from the first.
         const int step = levels_ <= 12 ? 1 : levels_ <= 24 ? 2 : 5;
         for (int level = 1; level <= levels_; ++level)
-            if (level == 1 || level % step == 0)
+            if ((level - 1) % step == 0)
                 out_ << "<text class=\"tick\" x=\"" << Num(X(level)) << "\" y=\"" << Num(top_ + height_ + 15)
                      << "\" text-anchor=\"middle\">" << level << "</text>\n";
         out_ << "<text class=\"tick\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\"" << Num(top_ + height_ + 29)
@@ -235,15 +235,17 @@ public:
         out_ << "<line class=\"goal " << kind << "\" x1=\"" << Num(kLeft) << "\" y1=\"" << Num(Y(value)) << "\" x2=\""
              << Num(kLeft + kPlotWidth) << "\" y2=\"" << Num(Y(value))
              << "\" stroke=\"#333\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n";
-        out_ << "<text class=\"goal-label\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\"" << Num(Y(value) - 4)
+        // Under the line at its right end: the lines above the goals run along the top there.
+        out_ << "<text class=\"goal-label\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\"" << Num(Y(value) + 14)
              << "\" text-anchor=\"end\">" << Escaped(label) << "</text>\n";
     }
 
     void Band(double low, double high, const std::string& label) const {
         out_ << "<rect class=\"goal band\" x=\"" << Num(kLeft) << "\" y=\"" << Num(Y(high)) << "\" width=\""
              << Num(kPlotWidth) << "\" height=\"" << Num(Y(low) - Y(high)) << "\" fill=\"#dfeede\"/>\n";
-        out_ << "<text class=\"goal-label\" x=\"" << Num(kLeft + 4) << "\" y=\"" << Num(Y(high) + 14) << "\">"
-             << Escaped(label) << "</text>\n";
+        // Beside the chart's title, clear of the lines.
+        out_ << "<text class=\"goal-label\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\"" << Num(top_ - 12)
+             << "\" text-anchor=\"end\">" << Escaped(label) << "</text>\n";
     }
 
     void GoalLevel(int level) const {
@@ -317,7 +319,7 @@ void WriteBalanceSvg(std::ostream& out, const BalanceOptions& balance, const Bal
     std::vector<double> ticks;
     for (double t = 0; t <= lengthTop + 0.5; t += 30) ticks.push_back(t);
     length.Band(g.shortestSeconds, g.longestSeconds,
-                "goal: " + Fixed(g.shortestSeconds, 0) + " to " + Fixed(g.longestSeconds, 0) + " s");
+                "shaded: the goal, " + Fixed(g.shortestSeconds, 0) + " to " + Fixed(g.longestSeconds, 0) + " s");
     length.Axes("Median level length", ticks, " s");
     length.GoalLevel(g.goalLevel);
     for (int bot = 0; bot < 2; ++bot) length.Series(bot, lengths[static_cast<std::size_t>(bot)]);

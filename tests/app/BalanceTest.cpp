@@ -148,9 +148,9 @@ TEST(BalanceSvg, DrawsOnePointPerLevelPerBotAndTheGoals) {
     EXPECT_EQ(Count(svg, "<rect class=\"goal band\""), 1);
     EXPECT_NE(svg.find(">plain under 50 % by level 10</text>"), std::string::npos);
     EXPECT_NE(svg.find(">upgrader at least 80 %</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">goal: 60 to 120 s</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">shaded: the goal, 60 to 120 s</text>"), std::string::npos);
     // The axes run to the goal level even when the sweep stops short of it.
-    EXPECT_NE(svg.find("text-anchor=\"middle\">10</text>"), std::string::npos);
+    EXPECT_NE(svg.find("text-anchor=\"middle\">10</text>"), std::string::npos) << svg;
     EXPECT_EQ(Count(svg, "<"), Count(svg, ">")) << "every tag closed";
 
     std::ostringstream again;
