@@ -57,15 +57,6 @@ namespace {
 
 // --- world helpers -----------------------------------------------------------------------------
 
-GameObject* Body(GameObject& parent, const char* name, const char* mesh, const Color& colour, const Vector3& size,
-                 const Vector3& at = {0.f, 0.f, 0.f}) {
-    MeshLook look;
-    look.mesh = mesh;
-    look.colour = colour;
-    look.size = size;
-    return Templates::AddBody(parent, name, look, at);
-}
-
 ParticleSystem* Particles(GameObject& parent, const char* name, const Color& colour, float size, int count,
                           bool playOnAwake, float duration = 0.6f) {
     GameObject* object = GameObject::Create(name, parent.transform());
@@ -88,12 +79,12 @@ std::shared_ptr<const Template> Shared(Template t) { return std::make_shared<con
 SuperPowerPrefab JetShadow() {
     SuperPowerPrefab prefab;
     prefab.position = {0.f, 0.05f, 0.f};
-    prefab.tmpl = Shared(Template{"FighterJetShadow", [](GameObject& root) {
-                                      Body(root, "Wings", "plane", Color{0.f, 0.f, 0.f, 0.35f}, {0.5f, 1.f, 0.25f});
-                                      Body(root, "Fuselage", "plane", Color{0.f, 0.f, 0.f, 0.35f},
-                                           {0.12f, 1.f, 0.6f});
-                                      root.AddComponent<SuperPowerMover>()->velocity = {0.f, 0.f, 18.f};
-                                  }});
+    prefab.tmpl = Shared(Template{
+        "FighterJetShadow", [](GameObject& root) {
+            Templates::AddBody(root, "Wings", "plane", Color{0.f, 0.f, 0.f, 0.35f}, {0.5f, 1.f, 0.25f});
+            Templates::AddBody(root, "Fuselage", "plane", Color{0.f, 0.f, 0.f, 0.35f}, {0.12f, 1.f, 0.6f});
+            root.AddComponent<SuperPowerMover>()->velocity = {0.f, 0.f, 18.f};
+        }});
     return prefab;
 }
 
@@ -111,7 +102,8 @@ SuperPowerPrefab Bomb(const SuperPowerContent& tuning) {
         explosive->detectTargetsAmount = 24;
         explosive->enemyLayerMask = LayerMask::FromLayers({Layers::kEnemy});
         auto* bomb = root.AddComponent<SuperPowerBomb>();
-        bomb->body = Body(root, "Body", "capsule", Color{0.2f, 0.22f, 0.2f, 1.f}, {0.3f, 0.5f, 0.3f});
+        bomb->body =
+            Templates::AddBody(root, "Body", "capsule", Color{0.2f, 0.22f, 0.2f, 1.f}, {0.3f, 0.5f, 0.3f});
         bomb->blast = Particles(root, "Blast", Color{1.f, 0.55f, 0.15f, 1.f}, 0.9f, 24, false)->gameObject();
     }});
     return prefab;
@@ -129,8 +121,8 @@ Template AirStrike(const SuperPowerContent& tuning) {
 Template BulletRain(const SuperPowerContent& tuning) {
     SuperPowerPrefab bullet;
     bullet.tmpl = Shared(Template{"AirplaneBullet", [](GameObject& root) {
-                                      Body(root, "Tracer", "cylinder", Color{1.f, 0.85f, 0.3f, 1.f},
-                                           {0.06f, 0.5f, 0.06f});
+                                      Templates::AddBody(root, "Tracer", "cylinder",
+                                                         Color{1.f, 0.85f, 0.3f, 1.f}, {0.06f, 0.5f, 0.06f});
                                       auto* mover = root.AddComponent<SuperPowerMover>();
                                       mover->velocity = {0.f, -40.f, 0.f};
                                       mover->lifetime = 0.25f;
@@ -170,9 +162,10 @@ Template Fireball(const SuperPowerContent& tuning) {
         damage->enemiesLayer = LayerMask::FromLayers({Layers::kEnemy});
         root.AddComponent<SuperPowerMover>()->velocity = {0.f, 0.f, tuning.fireballSpeed};
         const float d = tuning.fireballRadius * 0.8f;
-        Body(root, "Core", "sphere", Color{1.f, 0.45f, 0.1f, 1.f}, {d, d, d}, {0.f, d * 0.5f, 0.f});
-        Body(root, "Glow", "sphere", Color{1.f, 0.85f, 0.3f, 0.45f}, {d * 1.3f, d * 1.3f, d * 1.3f},
-             {0.f, d * 0.5f, 0.f});
+        Templates::AddBody(root, "Core", "sphere", Color{1.f, 0.45f, 0.1f, 1.f}, {d, d, d},
+                           {0.f, d * 0.5f, 0.f});
+        Templates::AddBody(root, "Glow", "sphere", Color{1.f, 0.85f, 0.3f, 0.45f},
+                           {d * 1.3f, d * 1.3f, d * 1.3f}, {0.f, d * 0.5f, 0.f});
     }});
     return Template{"FireballSuperPower", [tuning, ball](GameObject& root) {
                         auto* power = root.AddComponent<FireballSuperPower>();
@@ -203,10 +196,12 @@ Template Nuke(const SuperPowerContent& tuning) {
         explosive->damage = tuning.nukeDamage;
         explosive->detectTargetsAmount = 128;
         explosive->enemyLayerMask = LayerMask::FromLayers({Layers::kEnemy});
-        Body(root, "Flash", "sphere", Color{1.f, 0.95f, 0.8f, 0.6f}, Vector3(tuning.nukeRadius * 0.5f),
-             {0.f, 1.f, 0.f});
-        Body(root, "Stem", "cylinder", Color{0.55f, 0.5f, 0.45f, 0.8f}, {2.f, 8.f, 2.f}, {0.f, 4.f, 0.f});
-        Body(root, "Cap", "sphere", Color{0.8f, 0.55f, 0.35f, 0.9f}, {7.f, 4.f, 7.f}, {0.f, 9.f, 0.f});
+        Templates::AddBody(root, "Flash", "sphere", Color{1.f, 0.95f, 0.8f, 0.6f},
+                           Vector3(tuning.nukeRadius * 0.5f), {0.f, 1.f, 0.f});
+        Templates::AddBody(root, "Stem", "cylinder", Color{0.55f, 0.5f, 0.45f, 0.8f}, {2.f, 8.f, 2.f},
+                           {0.f, 4.f, 0.f});
+        Templates::AddBody(root, "Cap", "sphere", Color{0.8f, 0.55f, 0.35f, 0.9f}, {7.f, 4.f, 7.f},
+                           {0.f, 9.f, 0.f});
     }});
     return Template{"NukeSuperPower", [blast](GameObject& root) {
                         auto* power = root.AddComponent<NukeSuperPower>();
@@ -226,8 +221,10 @@ SuperPowerPrefab FriendlySoldier(const SuperPowerContent& tuning) {
         collider->SetHeight(1.4f);
         collider->SetCenter({0.f, 0.7f, 0.f});
         GameObject* model = GameObject::Create("Model", root.transform());
-        Body(*model, "Body", "capsule", Color{0.25f, 0.55f, 0.95f, 1.f}, {0.5f, 1.4f, 0.5f}, {0.f, 0.7f, 0.f});
-        Body(*model, "Rifle", "cube", Color{0.15f, 0.15f, 0.15f, 1.f}, {0.08f, 0.08f, 0.6f}, {0.2f, 0.9f, 0.3f});
+        Templates::AddBody(*model, "Body", "capsule", Color{0.25f, 0.55f, 0.95f, 1.f}, {0.5f, 1.4f, 0.5f},
+                           {0.f, 0.7f, 0.f});
+        Templates::AddBody(*model, "Rifle", "cube", Color{0.15f, 0.15f, 0.15f, 1.f}, {0.08f, 0.08f, 0.6f},
+                           {0.2f, 0.9f, 0.3f});
         auto* soldier = root.AddComponent<SoldierController>();
         soldier->enemyLM = LayerMask::FromLayers({Layers::kEnemy});
         SoldierTierLevelModel tier;

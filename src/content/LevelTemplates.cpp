@@ -48,10 +48,6 @@ namespace {
 // Enemies face the tank: down the road, towards -z.
 const Quaternion kFacingTank = Quat::Euler(0.f, 180.f, 0.f);
 
-void Slab(GameObject& parent, const char* name, const Color& colour, const Vector3& size, const Vector3& at) {
-    Templates::AddBody(parent, name, MeshLook{"cube", colour, size}, at);
-}
-
 // What stands by the road, so that a plain floor reads as a place and its motion as driving:
 // a dashed centre line, trees and rocks either side in the tile's colours. Fixed places (no
 // draw from the random source, which the runs' reproducibility rests on), staggered so that
@@ -60,8 +56,8 @@ void Scenery(GameObject& root, const RoadContent& road, const TileVariantContent
     const float length = road.roadTileLength;
     const Color dash{0.95f, 0.95f, 0.9f, 1.f};
     for (int i = 0; i < 4; ++i)
-        Slab(root, "Dash", dash, {0.2f, 0.06f, length * 0.08f},
-             {0.f, 0.01f, (static_cast<float>(i) + 0.5f) * length / 4.f - length * 0.5f});
+        Templates::AddBody(root, "Dash", "cube", dash, {0.2f, 0.06f, length * 0.08f},
+                           {0.f, 0.01f, (static_cast<float>(i) + 0.5f) * length / 4.f - length * 0.5f});
     const Color canopy{look.ground.r * 0.55f, look.ground.g * 0.75f, look.ground.b * 0.5f, 1.f};
     const Color trunk{0.42f, 0.3f, 0.2f, 1.f};
     const Color stone{look.road.r * 0.85f, look.road.g * 0.85f, look.road.b * 0.85f, 1.f};
@@ -95,10 +91,12 @@ void Scenery(GameObject& root, const RoadContent& road, const TileVariantContent
 // The floor of a tile: ground either side, the road in the middle, an edge line each side.
 void Floor(GameObject& root, const RoadContent& road, const TileVariantContent& look) {
     const float length = road.roadTileLength;
-    Slab(root, "Ground", look.ground, {road.roadWidth * 4.f, 0.05f, length}, {0.f, -0.03f, 0.f});
-    Slab(root, "Road", look.road, {road.roadWidth, 0.05f, length}, {0.f, 0.f, 0.f});
+    Templates::AddBody(root, "Ground", "cube", look.ground, {road.roadWidth * 4.f, 0.05f, length},
+                       {0.f, -0.03f, 0.f});
+    Templates::AddBody(root, "Road", "cube", look.road, {road.roadWidth, 0.05f, length}, {0.f, 0.f, 0.f});
     for (float side : {-1.f, 1.f})
-        Slab(root, "Edge", look.edge, {0.3f, 0.1f, length}, {side * road.roadWidth * 0.5f, 0.02f, 0.f});
+        Templates::AddBody(root, "Edge", "cube", look.edge, {0.3f, 0.1f, length},
+                           {side * road.roadWidth * 0.5f, 0.02f, 0.f});
     Scenery(root, road, look);
 }
 
@@ -122,8 +120,9 @@ EnemySpawner* Post(GameObject& root, const GameContent& content, const TileVaria
     // The post's flag beside the road; its animation plays when the post opens.
     GameObject* pole = GameObject::Create("Flag", root.transform());
     pole->transform()->SetLocalPosition({content.level.road.roadWidth * 0.5f + 1.f, 0.f, posts.guardZ});
-    Slab(*pole, "Pole", Color{0.85f, 0.85f, 0.85f, 1.f}, {0.15f, 4.f, 0.15f}, {0.f, 2.f, 0.f});
-    Slab(*pole, "Cloth", look.edge, {1.2f, 0.7f, 0.05f}, {0.6f, 3.6f, 0.f});
+    Templates::AddBody(*pole, "Pole", "cube", Color{0.85f, 0.85f, 0.85f, 1.f}, {0.15f, 4.f, 0.15f},
+                       {0.f, 2.f, 0.f});
+    Templates::AddBody(*pole, "Cloth", "cube", look.edge, {1.2f, 0.7f, 0.05f}, {0.6f, 3.6f, 0.f});
     auto* flag = pole->AddComponent<Animator>();
     flag->SetEnabled(false);
     spawner->flagAnimator = flag;
@@ -246,8 +245,10 @@ Template LevelTemplates::FinalBossTile(const GameContent& content, const TileVar
                         auto* raise = finish->AddComponent<FightEndFlagRaise>();
                         GameObject* pole = GameObject::Create("FinishFlag", finish->transform());
                         pole->transform()->SetLocalPosition({-road.roadWidth * 0.5f - 1.f, 0.f, 0.f});
-                        Slab(*pole, "Pole", Color{0.9f, 0.9f, 0.9f, 1.f}, {0.2f, 5.f, 0.2f}, {0.f, 2.5f, 0.f});
-                        Slab(*pole, "Cloth", Color{1.f, 1.f, 1.f, 1.f}, {1.6f, 1.f, 0.05f}, {0.8f, 1.f, 0.f});
+                        Templates::AddBody(*pole, "Pole", "cube", Color{0.9f, 0.9f, 0.9f, 1.f},
+                                           {0.2f, 5.f, 0.2f}, {0.f, 2.5f, 0.f});
+                        Templates::AddBody(*pole, "Cloth", "cube", Color{1.f, 1.f, 1.f, 1.f},
+                                           {1.6f, 1.f, 0.05f}, {0.8f, 1.f, 0.f});
                         auto* flag = pole->AddComponent<Animator>();
                         flag->SetEnabled(false);
                         raise->flagAnimator = flag;

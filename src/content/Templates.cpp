@@ -147,6 +147,11 @@ GameObject* Templates::AddBody(GameObject& parent, const char* name, const MeshL
     return body;
 }
 
+GameObject* Templates::AddBody(GameObject& parent, const char* name, const char* mesh, const Color& colour,
+                               const Vector3& size, const Vector3& localPosition) {
+    return AddBody(parent, name, MeshLook{mesh, colour, size}, localPosition);
+}
+
 Template Templates::Projectile(const AmmunitionContent& ammo) {
     return Template{std::string("Ammo_") + SoldierTypeName(ammo.kind), [ammo](GameObject& root) {
                         // The visible body must be the first child: the flight shows and hides it.

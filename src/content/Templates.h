@@ -66,4 +66,8 @@ public:
     // A child with a mesh of the given look; its scale is the look's size.
     static engine::GameObject* AddBody(engine::GameObject& parent, const char* name, const MeshLook& look,
                                        const engine::Vector3& localPosition = {0.f, 0.f, 0.f});
+    // The same from its parts: a primitive by name, its colour and size.
+    static engine::GameObject* AddBody(engine::GameObject& parent, const char* name, const char* mesh,
+                                       const engine::Color& colour, const engine::Vector3& size,
+                                       const engine::Vector3& localPosition = {0.f, 0.f, 0.f});
 };
