@@ -12,6 +12,7 @@
 #include "board/WeaponCellGroup.h"
 #include "board/WeaponSpawner.h"
 #include "combat/BaseWeaponModel.h"
+#include "content/Models.h"
 #include "content/Templates.h"
 #include "platform/BoxCollider.h"
 #include "platform/MeshRenderer.h"
@@ -70,8 +71,7 @@ std::vector<GameObject*> Templates::AddTankBodies(GameObject& model, const GameC
     for (std::size_t level = 0; level < content.board.tankBodies.size(); ++level) {
         const TankBodyContent& layout = content.board.tankBodies[level];
         GameObject* body = GameObject::Create("Body_L" + std::to_string(level + 1), model.transform());
-        AddBody(*body, "Hull", MeshLook{"cube", layout.colour, layout.size},
-                {0.f, layout.size.y * 0.5f, 0.f});
+        Models::TankBody(*body, layout);
         GameObject* cells = GameObject::Create("Cells", body->transform());
         cells->transform()->SetLocalPosition({0.f, layout.size.y + 0.01f, 0.f});
         cells->AddComponent<CellGroupWeaponsManager>();
@@ -102,9 +102,17 @@ Template Templates::Piece(const WeaponContent& weapon, const BoardContent& board
                         MeshLook mount{cells.first == cells.second ? "cylinder" : "cube", kMountColour,
                                        {footprint.x, kMountHeight, footprint.y}};
                         AddBody(root, "Mount", mount, centre + Vector3{0.f, kMountHeight * 0.5f, 0.f});
-                        for (int level = 0; level < 3; ++level)
-                            root.transform()->GetChild(level)->SetLocalPosition(centre +
-                                                                                Vector3{0.f, kMountHeight, 0.f});
+                        // Each level model stands on the mount with its level's studs on the mount's
+                        // near edge (the camera looks from behind the tank, towards +z).
+                        for (int level = 0; level < 3; ++level) {
+                            Transform* shown = root.transform()->GetChild(level);
+                            shown->SetLocalPosition(centre + Vector3{0.f, kMountHeight, 0.f});
+                            Models::LevelMarks(*shown->gameObject(), level, footprint.x,
+                                               -0.5f * footprint.y + 0.13f);
+                        }
+                        // The catapult's arm rises with its frame.
+                        if (Transform* arm = root.transform()->Find("Arm"))
+                            arm->SetLocalPosition(centre + Vector3{0.f, kMountHeight, 0.f});
 
                         auto* grip = root.AddComponent<BoxCollider>();
                         grip->SetCenter(centre + Vector3{0.f, 0.4f, 0.f});

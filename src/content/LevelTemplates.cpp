@@ -7,6 +7,7 @@
 
 #include "board/WeaponSpawner.h"
 #include "combat/Move.h"
+#include "content/Models.h"
 #include "content/Templates.h"
 #include "content/UiWidgets.h"
 #include "economy/MoneyBunchManager.h"
@@ -101,7 +102,8 @@ void Floor(GameObject& root, const RoadContent& road, const TileVariantContent& 
 }
 
 // A spawn post with its guard standing at guardZ: the guard holds the post, it does not walk.
-EnemySpawner* Post(GameObject& root, const GameContent& content, const TileVariantContent& look) {
+// The final post's guard is the level's boss.
+EnemySpawner* Post(GameObject& root, const GameContent& content, const TileVariantContent& look, bool boss) {
     const PostContent& posts = content.level.posts;
     auto* spawner = root.AddComponent<EnemySpawner>();
     spawner->spawnOffsetMin = posts.spawnOffsetMin;
@@ -113,7 +115,7 @@ EnemySpawner* Post(GameObject& root, const GameContent& content, const TileVaria
     GameObject* guard = GameObject::Create(LevelTemplates::kGuard, root.transform());
     guard->transform()->SetLocalPosition({0.f, 0.f, posts.guardZ});
     guard->transform()->SetLocalRotation(kFacingTank);
-    Templates::Enemy(*guardKind).build(*guard);
+    Templates::Enemy(*guardKind, boss).build(*guard);
     if (Move* move = guard->GetComponent<Move>()) move->moveSpeed = 0.f;
     spawner->enemySoldier = guard->GetComponent<EnemySoldierController>();
 
@@ -138,7 +140,7 @@ Template LevelTemplates::RoadTile(const GameContent& content, const TileVariantC
 Template LevelTemplates::PostBlock(const GameContent& content, const TileVariantContent& variant) {
     return Template{"PostBlock", [&content, variant](GameObject& root) {
                         Floor(root, content.level.road, variant);
-                        Post(root, content, variant);
+                        Post(root, content, variant, /*boss=*/false);
                         GameObject* anchor = GameObject::Create(kChestAnchor, root.transform());
                         anchor->transform()->SetLocalPosition({0.f, 0.f, content.level.posts.chestZ});
                         AddChest(*anchor, /*isCheckpointChest=*/true);
@@ -217,7 +219,7 @@ Template LevelTemplates::FinalBossTile(const GameContent& content, const TileVar
                         const RoadContent& road = content.level.road;
                         const PostContent& posts = content.level.posts;
                         Floor(root, road, variant);
-                        EnemySpawner* spawner = Post(root, content, variant);
+                        EnemySpawner* spawner = Post(root, content, variant, /*boss=*/true);
 
                         // The exit: a door across the road that sinks once the boss is down.
                         GameObject* door = Templates::AddBody(
@@ -304,16 +306,20 @@ void BuildProgressBar(Transform& canvas) {
 }
 
 // The garage the tank starts in; its door (in front of the tank) opens at the start.
-void BuildGarage(const GameObject& tank, const TankContent& look) {
+void BuildGarage(const GameObject& tank, const BoardContent& board) {
     GameObject* garage = GameObject::Create("Garage");
     const Vector3 at = tank.transform()->position();
     garage->transform()->SetPosition(at);
-    const float width = look.look.size.x + 1.6f;
-    const float length = look.look.size.z + 1.6f;
+    // Round the largest body with its tracks; low walls, so the deck inside stays in view of
+    // the menu's camera, which looks down past them.
+    Vector3 largest{0.f, 0.f, 0.f};
+    for (const TankBodyContent& body : board.tankBodies) largest = glm::max(largest, body.size);
+    const float width = largest.x + 2.f * Models::kTrackWidth + 0.7f;
+    const float length = largest.z + 1.6f;
     const Color wall{0.55f, 0.5f, 0.45f, 1.f};
     for (float side : {-1.f, 1.f})
-        Templates::AddBody(*garage, "Wall", MeshLook{"cube", wall, {0.3f, 2.6f, length}},
-                           {side * width * 0.5f, 1.3f, 0.f});
+        Templates::AddBody(*garage, "Wall", MeshLook{"cube", wall, {0.3f, 1.2f, length}},
+                           {side * width * 0.5f, 0.6f, 0.f});
     // No roof: the menu's camera looks down at the deck inside, where the player drags pieces.
     GameObject* door = Templates::AddBody(*garage, "Door", MeshLook{"cube", Color{0.75f, 0.3f, 0.2f, 1.f},
                                                                     {width, 2.2f, 0.2f}},
@@ -416,7 +422,7 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
     road->roadStartTransform = start->transform();
     road->enemySpawnerController = controller;
 
-    BuildGarage(tank, content.tank);
+    BuildGarage(tank, content.board);
     BuildMoneyBunches(level.moneyDeck);
 
     // The drive's feel: the body bobs and sways, the tracks' texture runs with the speed.

@@ -15,6 +15,7 @@
 #include "combat/PlayerWeapons.h"
 #include "combat/RifleWeaponController.h"
 #include "combat/RotateValueAnimator.h"
+#include "content/Models.h"
 #include "economy/FXCoinController.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeStats.h"
@@ -182,16 +183,17 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
                                              const Vector3& centre) {
     BaseWeaponModel* built = nullptr;
     {
-        // Children 0, 1, 2 are the level models: each level a little larger and brighter.
+        // Children 0, 1, 2 are the level models: each level larger, with its own outline colour.
         PerLevel<Ref<Transform>> tips;
         PerLevel<Ref<GameObject>> loaded;
         const int shots = weapon.controller == WeaponControllerKind::Multishot ? weapon.data.shotAmount : 1;
         for (int level = 0; level < kWeaponLevelCount; ++level) {
             MeshLook look = weapon.look;
-            look.size *= 1.f + 0.15f * static_cast<float>(level);
+            look.size *= 1.f + 0.2f * static_cast<float>(level);
             GameObject* model = GameObject::Create("Lv" + std::to_string(level + 1), root.transform());
             model->transform()->SetLocalPosition(centre);
-            GameObject* body = AddBody(*model, "Body", look, {0.f, look.size.y * 0.5f, 0.f});
+            GameObject* body =
+                Models::WeaponSilhouette(*model, weapon.data.weaponType, look.colour, look.size, level);
             body->AddComponent<Outline>()->SetOutlineColor(weapon.data.upgradableData[level].outlineColor);
             for (int s = 0; s < shots; ++s) {
                 // Muzzles spread across the front; one loaded shell per muzzle vanishes on firing.
@@ -228,6 +230,7 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
                 // The throwing arm swings forward on each shot and back.
                 GameObject* arm = GameObject::Create("Arm", root.transform());
                 arm->transform()->SetLocalPosition(centre);
+                Models::CatapultArm(*arm, weapon.look.colour, weapon.look.size);
                 auto* animator = root.AddComponent<RotateValueAnimator>();
                 animator->transformToRotate = arm->transform();
                 animator->targetRotation = {-70.f, 0.f, 0.f};
@@ -243,8 +246,8 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
     return built;
 }
 
-Template Templates::Enemy(const EnemyContent& enemy) {
-    return Template{SoldierTypeName(enemy.kind), [enemy](GameObject& root) {
+Template Templates::Enemy(const EnemyContent& enemy, bool boss) {
+    return Template{SoldierTypeName(enemy.kind), [enemy, boss](GameObject& root) {
                         root.SetLayer(Layers::kEnemy);
                         auto* collider = root.AddComponent<CapsuleCollider>();
                         collider->SetRadius(0.5f * std::max(enemy.look.size.x, enemy.look.size.z));
@@ -253,7 +256,12 @@ Template Templates::Enemy(const EnemyContent& enemy) {
 
                         GameObject* model = GameObject::Create("Model", root.transform());
                         model->AddComponent<Animator>();
-                        AddBody(*model, "Body", enemy.look, {0.f, enemy.look.size.y * 0.5f, 0.f});
+                        if (enemy.isTankEnemy)
+                            Models::EnemyTank(*model, enemy, boss || enemy.kind == SoldierType::EnemyBossTank);
+                        else
+                            Models::Soldier(*model, enemy);
+                        // The last guard of a level stands out by its size as well.
+                        if (boss) model->transform()->SetLocalScale(Vector3(kBossScale));
 
                         // One gun: its data names the enemy's own ammunition kind.
                         WeaponData gun;

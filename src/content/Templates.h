@@ -44,7 +44,9 @@ public:
     // weapon component.
     static BaseWeaponModel* BuildWeaponModel(engine::GameObject& root, const WeaponContent& weapon,
                                              const engine::Vector3& centre);
-    static engine::Template Enemy(const EnemyContent& enemy);
+    // An enemy; `boss` for the last guard of a level, drawn larger and armoured.
+    static engine::Template Enemy(const EnemyContent& enemy, bool boss = false);
+    static constexpr float kBossScale = 1.35f;
     // The tank with its level bodies and their cell grids, the weapon stand beside it, its
     // upgrades and its saved layout.
     static engine::Template Tank(const GameContent& content);

@@ -29,7 +29,10 @@ void ScrollTextureBasedOnTankMove::FollowShownBody() {
         }
     if (!shown || shown == shownBody_.Get()) return;
     shownBody_ = shown;
-    engine::Renderer* next = shown->gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+    // A body's tracks run when it has them; else its first renderer.
+    engine::Transform* treads = shown->Find("Tracks");
+    engine::Renderer* next = treads ? treads->gameObject()->GetComponent<engine::MeshRenderer>()
+                                    : shown->gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
     if (next == material.Get()) return;
     if (engine::Renderer* hidden = material.Get())
         hidden->SetTextureOffset(kMainTexture, {offset.x, 0.f}, materialIndex);

@@ -430,6 +430,16 @@ async function boot() {
       }
       return found;
     },
+    // The rectangle of the page (CSS pixels) that the shown meshes of the objects whose name
+    // starts with `prefix` cover, with everything under them; null when none is drawn.
+    box(prefix) {
+      const r = stage.getBoundingClientRect();
+      const groups = [];
+      for (const node of nodes.values())
+        if (node.name?.startsWith(prefix) && node.group && !node.el) groups.push(node.group);
+      const b = world.screenBox(groups);
+      return b && { left: r.left + b.left, top: r.top + b.top, right: r.left + b.right, bottom: r.top + b.bottom };
+    },
     // The colour drawn at a point of the page (CSS pixels), as [r, g, b] from 0 to 255.
     pixelAt(x, y) {
       const r = stage.getBoundingClientRect();

@@ -347,6 +347,36 @@ export class WorldView {
     });
   }
 
+  // The rectangle of the play area (CSS pixels) that the shown meshes under `groups` cover:
+  // the corners of each mesh's box, projected; null when nothing is drawn in front.
+  screenBox(groups) {
+    const shown = (o) => {
+      for (; o; o = o.parent) if (!o.visible) return false;
+      return true;
+    };
+    const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    const corner = new THREE.Vector3();
+    const view = new THREE.Vector3();
+    for (const group of groups) {
+      if (!shown(group)) continue;
+      group.updateWorldMatrix(true, true);
+      group.traverseVisible((o) => {
+        if (!o.isMesh || o.material?.side === THREE.BackSide) return;
+        if (!o.geometry.boundingBox) o.geometry.computeBoundingBox();
+        const { min, max } = o.geometry.boundingBox;
+        for (let i = 0; i < 8; ++i) {
+          corner.set(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z).applyMatrix4(o.matrixWorld);
+          if (view.copy(corner).applyMatrix4(this.camera.matrixWorldInverse).z > -this.camera.near) continue;
+          corner.project(this.camera);
+          const x = (corner.x + 1) / 2 * this.cssWidth, y = (1 - corner.y) / 2 * this.cssHeight;
+          box.left = Math.min(box.left, x); box.right = Math.max(box.right, x);
+          box.top = Math.min(box.top, y); box.bottom = Math.max(box.bottom, y);
+        }
+      });
+    }
+    return box.left <= box.right ? box : null;
+  }
+
   // Where a node's world position is drawn, in CSS pixels of the play area, with how many
   // CSS pixels one of its local units covers; null when behind the camera.
   project(node) {
