@@ -50,6 +50,14 @@ function(turretdeck_add_web_tests)
     # cores the rest of the run fits beside them.
     set(_cost_phone 1000)
     set(_cost_desktop 900)
+    # The world from a stored veteran's profile: a level to its boss and end, and a lost run.
+    add_test(NAME web_world COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/world.test.mjs")
+    set_tests_properties(web_world PROPERTIES
+        COST 950
+        FIXTURES_REQUIRED web_page
+        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+        TIMEOUT 480
+        ENVIRONMENT "TD_WEB_ROOT=${_page}")
     foreach(_profile phone desktop)
         add_test(NAME web_e2e_${_profile} COMMAND "${TURRETDECK_NODE_HOST}" --test "${_e2e}/play.test.mjs")
         set_tests_properties(web_e2e_${_profile} PROPERTIES

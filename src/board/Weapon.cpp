@@ -41,6 +41,14 @@ WeaponCell* Weapon::HitCell(const CastResult& result) {
     return result.second.collider->gameObject()->GetComponent<WeaponCell>();
 }
 
+MergeRefusal Weapon::WhyNoMerge(const Weapon* other) const {
+    const BaseWeaponModel* own = Model();
+    const BaseWeaponModel* theirs = other ? other->Model() : nullptr;
+    if (!own || !theirs || !own->weaponData || own->weaponData != theirs->weaponData) return MergeRefusal::OtherWeapon;
+    if (own->CurrentLevel() != theirs->CurrentLevel()) return MergeRefusal::OtherLevel;
+    return MergeRefusal::TopLevel;
+}
+
 Weapon* Weapon::HitPiece(const CastResult& result) {
     if (!result.first || !result.second.collider) return nullptr;
     return result.second.collider->gameObject()->GetComponentInParent<Weapon>();
@@ -106,6 +114,9 @@ void Weapon::Drop(const CastResult& slot, const CastResult& merge) {
     // A piece being restored onto its saved cell never merges: the layout held it apart
     // from its neighbours.
     Weapon* probed = restoring_ ? nullptr : HitPiece(merge);
+    // The piece it was let go over, if it could not merge with it: the player hears why when
+    // the drop sends this one back rather than onto free cells.
+    const Weapon* refused = probed && probed != this && !CanMergeWith(probed) ? probed : nullptr;
     if (probed && probed != this && CanMergeWith(probed)) {
         MergeInto(probed, probed->transform()->position());
     } else if (WeaponCell* cell = HitCell(slot); cell && cell->CellGroup()) {
@@ -119,6 +130,7 @@ void Weapon::Drop(const CastResult& slot, const CastResult& merge) {
                 mergeCell = covered;
                 break;
             }
+            if (occupant && occupant != this && !refused) refused = occupant;
         }
         if (mergeTarget) {
             MergeInto(mergeTarget, mergeCell->transform()->position());
@@ -128,9 +140,11 @@ void Weapon::Drop(const CastResult& slot, const CastResult& merge) {
             if (!restoring_) HapticsManager::Cue(HapticType::Attach);
         } else {
             ReturnToStart();
+            if (refused) OnMergeRefused.Raise(*this, WhyNoMerge(refused));
         }
     } else {
         SendToStand();
+        if (refused) OnMergeRefused.Raise(*this, WhyNoMerge(refused));
     }
     isBeingDragged = false;
     if (RaycastObjectsOnLayer* probe = raycasterForWeaponSlot.Get()) probe->OnDragStateChangedHandler(false);

@@ -35,6 +35,9 @@ class BaseWeaponModel;
 class WeaponCell;
 class WeaponSpawner;
 
+// Why a piece dropped onto another did not merge with it.
+enum class MergeRefusal { OtherWeapon, OtherLevel, TopLevel };
+
 class Weapon : public engine::Behaviour {
 public:
     // --- fields, in declared order -------------------------------------------------------
@@ -64,6 +67,13 @@ public:
     BaseWeaponModel* Model() const;
     // Same weapon data asset and level, and this piece below the top level.
     bool CanMergeWith(const Weapon* other) const;
+    // Why CanMergeWith(other) is false (other a piece with a weapon model).
+    MergeRefusal WhyNoMerge(const Weapon* other) const;
+
+    // Raised when a drop onto another piece ends without a merge and the dropped piece goes
+    // back: the player is told why (the dropped piece, then the reason).
+    using MergeRefusedEvent = engine::OwnedEvent<Weapon, const Weapon&, MergeRefusal>;
+    static inline MergeRefusedEvent OnMergeRefused;
 
     // --- operations ----------------------------------------------------------------------
     void OnDragStatusChangedHandler(bool dragStarted) { OnDragStatusChangedHandler(dragStarted, false); }

@@ -14,9 +14,12 @@
 #include "combat/BaseWeaponModel.h"
 #include "content/Models.h"
 #include "content/Templates.h"
+#include "content/UiWidgets.h"
 #include "platform/BoxCollider.h"
+#include "platform/Image.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SpriteRenderer.h"
+#include "ui/NoticeLabel.h"
 
 using namespace engine;
 
@@ -155,6 +158,27 @@ Template Templates::Piece(const WeaponContent& weapon, const BoardContent& board
                             if (auto* probe = slotRef.Get()) probe->OnDragStateChangedHandler(started);
                         });
                     }};
+}
+
+void Templates::AddMergeNotice(Transform& panel) {
+    // Under the progress bar, over the road ahead of the tank: where the player looks while
+    // dragging, clear of the deck.
+    GameObject* holder = content_ui::Widget("MergeNotice", &panel, {0.5f, 1.f}, {0.f, -440.f}, {900.f, 120.f});
+    auto* notice = holder->AddComponent<NoticeLabel>();
+    GameObject* sheet = content_ui::Widget("Notice", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 120.f});
+    sheet->AddComponent<Image>()->SetColor(Color{0.08f, 0.1f, 0.16f, 0.88f});
+    notice->sheet = sheet;
+    notice->text = content_ui::Label("Why", sheet->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 110.f}, 54.f, "");
+    const Ref<NoticeLabel> target(notice);
+    notice->subscription = ::Weapon::OnMergeRefused.Subscribe([target](const ::Weapon&, MergeRefusal why) {
+        NoticeLabel* shown = target.Get();
+        if (!shown) return;
+        switch (why) {
+            case MergeRefusal::OtherWeapon: shown->Show("Only the same weapon merges"); break;
+            case MergeRefusal::OtherLevel: shown->Show("Only the same level merges"); break;
+            case MergeRefusal::TopLevel: shown->Show("Top level: it merges no more"); break;
+        }
+    });
 }
 
 WeaponSpawner* Templates::AddStand(GameObject& tank, const GameContent& content) {

@@ -15,6 +15,7 @@
 #include "content/LevelTemplates.h"
 #include "content/OnboardingTemplates.h"
 #include "content/SettingsTemplates.h"
+#include "content/RunEndTemplates.h"
 #include "content/Templates.h"
 #include "content/UiWidgets.h"
 #include "core/DataManager.h"
@@ -344,10 +345,22 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         if (MenuManager* m = target.Get()) m->RerollWeapons();
     });
 
+    Templates::AddMergeNotice(*menu->menuPanel->transform());
     EndPanel<GameOverPanel>(*menu, menu->gameOverPanel.Get(), "GAME OVER", "RETRY",
                             &MenuManager::ReplayLevel);
     EndPanel<GameFinishedPanel>(*menu, menu->gameFinishedPanel.Get(), "LEVEL COMPLETE", "NEXT",
                                 &MenuManager::NextLevel);
+    // A win celebrates; a loss says what would help.
+    for (GameObject* panel : {menu->gameOverPanel.Get(), menu->gameFinishedPanel.Get()}) {
+        Transform* sheet = panel->transform()->Find("Sheet");
+        if (!sheet) continue;
+        if (panel == menu->gameOverPanel.Get()) {
+            RunEndTemplates::AddAdvice(*panel, *sheet->gameObject(), *tank);
+        } else {
+            Transform* results = sheet->Find("Results");
+            RunEndTemplates::AddCelebration(*panel, *sheet->gameObject(), results ? results->Find("Coins") : nullptr);
+        }
+    }
     menu->gamePlayPanel->SetActive(false);
     menu->gameOverPanel->SetActive(false);
     menu->gameFinishedPanel->SetActive(false);

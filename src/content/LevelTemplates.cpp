@@ -12,6 +12,7 @@
 #include "content/UiWidgets.h"
 #include "economy/MoneyBunchManager.h"
 #include "economy/MoneyDeckController.h"
+#include "level/BossAnnouncer.h"
 #include "level/CameraController.h"
 #include "level/Chest.h"
 #include "level/ChestCollector.h"
@@ -305,6 +306,34 @@ void BuildProgressBar(Transform& canvas) {
         Label("LevelText", back->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 60.f}, 48.f, "");
 }
 
+// The boss's announcement and its bar, on the play panel (hidden with it when a run ends or
+// pauses): a large red bar under the progress bar, and a "BOSS" banner across the screen.
+void BuildBossAnnouncer(Transform& canvas, GameObject& tank, EnemySpawnerController* controller) {
+    Transform* panel = canvas.Find("GamePlayPanel");
+    Transform* on = panel ? panel : &canvas;
+    GameObject* holder = Widget("BossAnnouncer", on, {0.5f, 0.5f}, {0.f, 0.f}, {10.f, 10.f});
+    auto* announcer = holder->AddComponent<BossAnnouncer>();
+    announcer->spawners = controller;
+    announcer->tank = tank.transform();
+
+    GameObject* bar = Widget("BossBar", on, {0.5f, 1.f}, {0.f, -345.f}, {860.f, 110.f});
+    Text* caption = Label("BossName", bar->transform(), {0.f, 0.5f}, {95.f, 0.f}, {180.f, 100.f}, 52.f, "BOSS");
+    caption->SetColor(Color{1.f, 0.92f, 0.85f, 1.f});
+    Slider* slider =
+        Bar("Track", bar->transform(), {0.f, 0.5f}, {525.f, 0.f}, {650.f, 56.f}, Color{0.9f, 0.16f, 0.12f, 1.f});
+    slider->SetValueWithoutNotify(1.f);
+    bar->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.5f});
+    announcer->bar = bar;
+    announcer->healthBar = slider;
+
+    // Across the road between the boss and the tank, over neither.
+    GameObject* banner = Widget("BossBanner", on, {0.5f, 0.5f}, {0.f, 20.f}, {1000.f, 230.f});
+    banner->AddComponent<Image>()->SetColor(Color{0.45f, 0.04f, 0.04f, 0.85f});
+    Text* word = Label("Word", banner->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 220.f}, 170.f, "BOSS");
+    word->SetColor(Color{1.f, 0.95f, 0.8f, 1.f});
+    announcer->banner = banner;
+}
+
 // The garage the tank starts in; its door (in front of the tank) opens at the start.
 void BuildGarage(const GameObject& tank, const BoardContent& board) {
     GameObject* garage = GameObject::Create("Garage");
@@ -421,6 +450,7 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
         road->roadTileFinalBossPrefab.push_back(FinalBossTile(content, v));
     road->roadStartTransform = start->transform();
     road->enemySpawnerController = controller;
+    BuildBossAnnouncer(canvas, tank, controller);
 
     BuildGarage(tank, content.board);
     BuildMoneyBunches(level.moneyDeck);

@@ -57,6 +57,8 @@ public:
     // the first is active.
     static std::vector<engine::GameObject*> AddTankBodies(engine::GameObject& model,
                                                           const GameContent& content);
+    // The notice on `panel` that says why a dropped piece did not merge.
+    static void AddMergeNotice(engine::Transform& panel);
     // The stand beside the tank, built inactive (activating it spawns its first batch).
     static WeaponSpawner* AddStand(engine::GameObject& tank, const GameContent& content);
 

@@ -212,15 +212,18 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
     EXPECT_GT(TapTheSuperpowersAfterTheEnd(), 0);
 
     // The win panel 1.5 s later, with the run's kills and coins.
-    Step(95);
+    for (int frame = 0; frame < 200 && !Menu()->gameFinishedPanel->activeSelf(); ++frame) Step();
     ASSERT_TRUE(Menu()->gameFinishedPanel->activeSelf());
     const int kills = MatchStats::instance()->GetEnemiesKilledAmount();
     EXPECT_GT(kills, 10);
     auto* panel = Menu()->gameFinishedPanel->GetComponent<GameFinishedPanel>();
     EXPECT_EQ(panel->killsText->text(), std::to_string(kills));
-    EXPECT_EQ(panel->coinsText->text(),
-              MoneyManager::FormatMoney(static_cast<float>(MatchStats::instance()->CoinsEarnedAmount())));
-    Step(5 * 60);
+    // The coins count up to the run's earnings, then stay on them.
+    const std::string earned = MoneyManager::FormatMoney(static_cast<float>(MatchStats::instance()->CoinsEarnedAmount()));
+    EXPECT_NE(panel->coinsText->text(), earned) << "counting from the start";
+    Step(90);
+    EXPECT_EQ(panel->coinsText->text(), earned);
+    Step(5 * 60 - 90);
     EXPECT_EQ(EnemiesAlive(), 0);
     EXPECT_EQ(EnemiesInScene(), 0) << "the dead are removed, not kept until the level ends";
     ExpectNothingLeftOver();
