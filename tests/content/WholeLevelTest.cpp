@@ -397,8 +397,8 @@ TEST_F(WholeLevel, AnUpgradedTankDrivesOnTheBodyThatIsShown) {
     };
     engine::Transform* bodies = Tank()->transform()->Find("Model");
     const auto scrolled = [&](int body) {
-        const auto* hull = bodies->GetChild(body)->gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
-        return hull->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y;
+        const auto* tracks = bodies->GetChild(body)->Find("Tracks")->gameObject()->GetComponent<engine::MeshRenderer>();
+        return tracks->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y;
     };
     const auto expectShownBodyDrives = [&](int shown, const char* when) {
         ASSERT_TRUE(bodies->GetChild(shown)->gameObject()->activeSelf()) << when;
