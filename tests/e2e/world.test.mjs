@@ -116,6 +116,7 @@ test('a level from the menu to its boss and its end: pieces, a refused merge, th
     assert.equal(await element(page, 'GameOverPanel'), null, 'the veteran deck wins the level');
     if (!bossSeen && await element(page, 'BossBanner')) {
       bossSeen = true;
+      await page.screenshot({ path: join(shots, 'world-boss-banner.png') });
       const bar = await element(page, 'BossBar');
       const progress = await element(page, 'LevelProgress');
       assert.ok(bar && bar.width > 250, `a large boss bar: ${JSON.stringify(bar)}`);

@@ -14,16 +14,18 @@ function hashHue(name) {
 
 const escapeXml = (s) => s.replace(/[<>&"']/g, (c) => `&#${c.charCodeAt(0)};`);
 
+// Each drawn as its piece on the deck (the same colours and parts), on a light plate inside the
+// level's frame, so a dark weapon reads as well as a light one.
 const WEAPON_SHAPES = {
-  Catapult: '<path d="M14 46h36l-4 6H18z" fill="#7a5230"/><path d="M20 44l20-26 4 3-18 23z" fill="#a0703c"/><circle cx="44" cy="17" r="6" fill="#555"/>',
-  Arrow: '<path d="M12 52L44 20" stroke="#c8a060" stroke-width="5" stroke-linecap="round"/><path d="M40 12l12 0 0 12z" fill="#ddd"/><path d="M10 46l8 8-6 2-4-4z" fill="#c0392b"/>',
-  Rockets_4: '<g fill="#7b4fd6"><rect x="12" y="16" width="9" height="34" rx="4"/><rect x="23" y="12" width="9" height="38" rx="4"/><rect x="34" y="12" width="9" height="38" rx="4"/><rect x="45" y="16" width="9" height="34" rx="4"/></g>',
-  Rockets_3: '<g fill="#e2582b"><rect x="14" y="16" width="10" height="34" rx="5"/><rect x="27" y="10" width="10" height="40" rx="5"/><rect x="40" y="16" width="10" height="34" rx="5"/></g>',
-  Rockets_1: '<rect x="24" y="8" width="16" height="44" rx="8" fill="#4e7d3a"/><path d="M24 44l-8 10h12zM40 44l8 10H36z" fill="#2e4d22"/>',
-  Rockets_1_small: '<rect x="26" y="14" width="12" height="36" rx="6" fill="#6b8e23"/><path d="M26 44l-6 8h9zM38 44l6 8h-9z" fill="#3e5a12"/>',
-  Cannon: '<rect x="28" y="8" width="9" height="30" rx="3" fill="#505a64"/><circle cx="32" cy="42" r="14" fill="#3a424a"/>',
-  FlameThrower: '<rect x="26" y="26" width="12" height="28" rx="3" fill="#8fa33a"/><path d="M32 4c8 8 10 14 4 22h-8c-6-8-4-14 4-22z" fill="#ff7a1a"/>',
-  Railgun: '<rect x="20" y="6" width="8" height="48" fill="#8b5a2b"/><rect x="36" y="6" width="8" height="48" fill="#8b5a2b"/><rect x="28" y="14" width="8" height="36" fill="#4fc3f7"/>',
+  Catapult: '<path d="M12 48h40l-4 6H16z" fill="#8b5a2b"/><path d="M18 46V28M46 46V28" stroke="#5a3a1c" stroke-width="4"/><path d="M20 44L42 16" stroke="#a0703c" stroke-width="5" stroke-linecap="round"/><circle cx="44" cy="14" r="6" fill="#5a3a1c"/>',
+  Arrow: '<path d="M32 12v42" stroke="#c8a060" stroke-width="7" stroke-linecap="round"/><path d="M12 26q20-14 40 0" stroke="#7a5a30" stroke-width="5" fill="none" stroke-linecap="round"/><path d="M14 27h36" stroke="#555" stroke-width="1.5"/><path d="M32 8l-5 8h10z" fill="#8a939c"/>',
+  Rockets_4: '<rect x="10" y="14" width="44" height="38" rx="4" fill="#4e7d3a"/><g fill="#22301a"><circle cx="18" cy="24" r="5"/><circle cx="28" cy="24" r="5"/><circle cx="38" cy="24" r="5"/><circle cx="48" cy="24" r="5"/></g><rect x="10" y="38" width="44" height="5" fill="#f2f2e6"/>',
+  Rockets_3: '<rect x="10" y="44" width="44" height="8" rx="2" fill="#6b8e23"/><g fill="#f0f0ea"><rect x="14" y="18" width="9" height="26" rx="4"/><rect x="27.5" y="18" width="9" height="26" rx="4"/><rect x="41" y="18" width="9" height="26" rx="4"/></g><g fill="#e5403a"><path d="M14 20l4.5-10 4.5 10z"/><path d="M27.5 20l4.5-10 4.5 10z"/><path d="M41 20l4.5-10 4.5 10z"/></g>',
+  Rockets_1: '<rect x="22" y="14" width="20" height="40" rx="5" fill="#8fa33a"/><path d="M22 18l10-12 10 12z" fill="#e5403a"/><path d="M20 54h24l-3-6H23z" fill="#4a5a1e"/><rect x="42" y="26" width="5" height="8" fill="#2b2f36"/>',
+  Rockets_1_small: '<rect x="10" y="36" width="44" height="16" rx="3" fill="#c8402f"/><g fill="#f4f4ef"><rect x="17" y="16" width="9" height="22" rx="4"/><rect x="38" y="16" width="9" height="22" rx="4"/></g><g fill="#e5403a"><path d="M17 18l4.5-9 4.5 9z"/><path d="M38 18l4.5-9 4.5 9z"/></g>',
+  Cannon: '<rect x="26" y="8" width="12" height="36" rx="4" fill="#6f8fb0" stroke="#2b3a4a" stroke-width="2"/><rect x="24" y="6" width="16" height="6" rx="2" fill="#9fb6cc" stroke="#2b3a4a" stroke-width="2"/><circle cx="16" cy="46" r="8" fill="#3a2a1a"/><circle cx="48" cy="46" r="8" fill="#3a2a1a"/><circle cx="32" cy="46" r="9" fill="#6f8fb0" stroke="#2b3a4a" stroke-width="2"/>',
+  FlameThrower: '<rect x="12" y="30" width="12" height="24" rx="5" fill="#d92e1f"/><rect x="40" y="30" width="12" height="24" rx="5" fill="#d92e1f"/><rect x="10" y="24" width="44" height="8" rx="2" fill="#e2582b"/><path d="M32 4c9 8 11 13 5 20h-10c-6-7-4-12 5-20z" fill="#ff9a1a"/>',
+  Railgun: '<rect x="18" y="6" width="8" height="50" rx="2" fill="#7b4fd6"/><rect x="38" y="6" width="8" height="50" rx="2" fill="#7b4fd6"/><rect x="28" y="10" width="8" height="42" fill="#73f0ff"/><g fill="#b89cff"><rect x="14" y="18" width="36" height="4"/><rect x="14" y="32" width="36" height="4"/><rect x="14" y="46" width="36" height="4"/></g>',
 };
 
 
@@ -102,7 +104,8 @@ function weaponSprite(name) {
   if (!m || !WEAPON_SHAPES[m[1]]) return null;
   const level = Number(m[2]);
   const frame = ['#4a5568', '#3182ce', '#d69e2e'][Math.min(2, Math.max(0, level - 1))] ?? '#4a5568';
-  return svg(`<rect x="2" y="2" width="60" height="60" rx="12" fill="${frame}"/>${WEAPON_SHAPES[m[1]]}`);
+  return svg(`<rect x="2" y="2" width="60" height="60" rx="12" fill="${frame}"/>` +
+    `<rect x="6" y="6" width="52" height="52" rx="9" fill="#e9eef4"/>${WEAPON_SHAPES[m[1]]}`);
 }
 
 function fallbackSprite(name) {
