@@ -143,7 +143,7 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([4.2, 0.0, -0.4])",
          "assets/board.json: stand.positions[1]: is outside the view of the camera placement \"onboard\" "
          "(assets/level.json) on a 9 : 21 phone"},
-        {"level.json", R"("idle": {"position": [-1.5, 13.0, -7.0])", R"("idle": {"position": [-1.5, 3.0, -7.0])",
+        {"level.json", R"("idle": {"position": [-1.2, 15.4, -8.5])", R"("idle": {"position": [-1.2, 3.0, -8.5])",
          "assets/board.json: stand.positions[0]: is outside the view of the camera placement \"idle\""},
     };
     for (const Case& c : cases) {
