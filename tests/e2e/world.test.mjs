@@ -95,9 +95,15 @@ test('a level from the menu to its boss and its end: pieces, a refused merge, th
   const target = await player.stagePiece();
   assert.ok(railgun && target, 'a railgun on the deck and a piece on the stand');
   await player.drag(railgun, target);
-  const why = target.name.startsWith('Piece_Railgun') ? 'Only the same level merges' : 'Only the same weapon merges';
-  await page.waitForFunction((w) => [...document.querySelectorAll('[data-name="Why"]')].some((el) => el.checkVisibility() && el.textContent === w),
-    why, { timeout: 20000, polling: 100 });
+  // A stand railgun is below the top level, or (rarely) at it.
+  const why = target.name.startsWith('Piece_Railgun') ? ['Only the same level merges', 'Top level: it merges no more'] : ['Only the same weapon merges'];
+  try {
+    await page.waitForFunction((w) => [...document.querySelectorAll('[data-name="Why"]')].some((el) => el.checkVisibility() && w.includes(el.textContent)),
+      why, { timeout: 20000, polling: 100 });
+  } catch (e) {
+    await page.screenshot({ path: join(shots, 'world-no-notice.png') });
+    throw new Error(`no notice "${why.join('" or "')}" after the railgun was let go over ${target.name}: ${e.message}`);
+  }
   assert.equal((await player.status()).layout.weapons.length, FULL_DECK.length, 'the railgun went back to its cells');
 
   await player.press('Play');
