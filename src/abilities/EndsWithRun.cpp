@@ -7,8 +7,7 @@
 
 void EndsWithRun::Awake() {
     // Made after the end (nothing should be, but a template may spawn late): goes at once.
-    if (const GameManager* game = GameManager::instance();
-        game && (game->gameState() == GameState::GameOver || game->gameState() == GameState::GameFinished)) {
+    if (const GameManager* game = GameManager::instance(); game && EndsTheRun(game->gameState())) {
         GameManager_OnGameStateChangedHandler(game->gameState());
         return;
     }
@@ -17,7 +16,7 @@ void EndsWithRun::Awake() {
 }
 
 void EndsWithRun::GameManager_OnGameStateChangedHandler(GameState state) {
-    if (state != GameState::GameOver && state != GameState::GameFinished) return;
+    if (!EndsTheRun(state)) return;
     subscriptions().Clear();
     engine::Tweens::Kill(transform());
     // Deactivating first stops its routines and takes its colliders out of the next step.

@@ -4,6 +4,7 @@
 
 #include "combat/AmmunitionController.h"
 #include "combat/AmmunitionManager.h"
+#include "core/GameManager.h"
 #include "platform/Log.h"
 #include "units/BaseSoldierModel.h"
 
@@ -27,6 +28,8 @@ engine::Routine MultishotWeaponController::Burst(engine::Ref<BaseSoldierModel> t
     for (int i = 0; i < shootAmount; ++i) {
         BaseSoldierModel* soldier = target.Get();
         if (!soldier || !soldier->IsAlive()) co_return;
+        // A burst begun just before the end fires no more once the run is over.
+        if (GameManager::RunHasEnded()) co_return;
         // Only the first shot of a burst finds the delay elapsed and restarts it.
         BaseWeaponModel::ShootWeapon(soldier);
         AmmunitionManager* ammunition = AmmunitionManager::instance();

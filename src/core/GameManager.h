@@ -49,6 +49,12 @@ private:
 public:
     // --- state ------------------------------------------------------------------------------
     GameState gameState() const { return gameState_; }
+    // Whether this scene's run has ended (game over or finish); false without a GameManager.
+    // Shots, bombs and blows still on their way then land on nothing: the end is final.
+    static bool RunHasEnded() {
+        const GameManager* game = instanceIfAny();
+        return game && EndsTheRun(game->gameState_);
+    }
 
     // --- requests (a request its guard refuses does nothing at all) -------------------------
     void StartGame();     // from every state but Started

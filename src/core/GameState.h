@@ -12,3 +12,6 @@ enum class GameState : int32_t {
 
 // The value's name ("NotStarted", "Paused"), for logs and test messages.
 const char* GameStateName(GameState state);
+
+// Game over and the finish end the run for good: from then on nothing is hit, killed or paid.
+constexpr bool EndsTheRun(GameState state) { return state == GameState::GameOver || state == GameState::GameFinished; }

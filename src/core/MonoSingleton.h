@@ -50,14 +50,18 @@ public:
     // The registered T, found among the active objects of the loaded scenes when nothing
     // is registered yet; null (with a warning) when there is none.
     static T* instance() {
+        T* found = instanceIfAny();
+        if (!found) engine::Log::Warning(std::string("No instance of ") + TypeName() + " found");
+        return found;
+    }
+    // The same lookup without the warning, for a question that has an answer when there is
+    // no such manager (a scene or a test without one).
+    static T* instanceIfAny() {
         (void)registeredForReset_;
         if (T* registered = m_Instance.Get()) return registered;
         m_Instance = engine::FindObjectOfType<T>();
         T* found = m_Instance.Get();
-        if (!found) {
-            engine::Log::Warning(std::string("No instance of ") + TypeName() + " found");
-            return nullptr;
-        }
+        if (!found) return nullptr;
         if (!_isInitialized) {
             _isInitialized = true;
             found->Init();

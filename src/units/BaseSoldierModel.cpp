@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/GameManager.h"
 #include "core/MatchStats.h"
 #include "core/MoneyManager.h"
 #include "core/PrefKeys.h"
@@ -162,7 +163,9 @@ void BaseSoldierModel::SetCurrentHP(int value) {
 
 bool BaseSoldierModel::DoDamage(int damage, engine::Vector3 /*forward*/,
                                 BaseSoldierModel* attackingSoldierModel, int dmgMultiplier) {
-    if (isDead) return false;
+    // Shots, bombs and blows still on their way when the run ends land on nothing: no hit,
+    // kill or reward is counted after game over or the finish.
+    if (isDead || GameManager::RunHasEnded()) return false;
     if (!isEnemy) damage = Saturated(int64_t{damage} * StoredLevelFactor());
     // Keeps a weak hold: a subscriber may destroy the attacker during the broadcast.
     const engine::Ref<BaseSoldierModel> attacker = attackingSoldierModel;

@@ -52,8 +52,9 @@ public:
     void RefreshWeapons();
 
     // --- hit points -------------------------------------------------------------------------
-    // Applies a hit; false when the combatant was already dead. `forward` is the direction of
-    // the blow (unused by the rule); `attackingSoldierModel` may be null.
+    // Applies a hit; false when the combatant was already dead or the run has ended (game
+    // over or finish). `forward` is the direction of the blow (unused by the rule);
+    // `attackingSoldierModel` may be null.
     bool DoDamage(int damage, engine::Vector3 forward, BaseSoldierModel* attackingSoldierModel,
                   int dmgMultiplier);
     void Kill();

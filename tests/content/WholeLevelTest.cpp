@@ -1,12 +1,15 @@
 // Whole levels of the shipped content, from the boot scene, through the pointer alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ShippedGame.h"
 #include "level/WorldProgressBarManager.h"
+#include "combat/AmmunitionController.h"
 #include "core/MatchStats.h"
 #include "economy/MoneyBunchManager.h"
 #include "level/CameraController.h"
@@ -34,6 +37,7 @@
 #include "abilities/SuperPower.h"
 #include "abilities/SuperPowersUIManager.h"
 #include "ui/GameFinishedPanel.h"
+#include "ui/GameOverPanel.h"
 
 namespace {
 
@@ -324,6 +328,53 @@ TEST_F(WholeLevel, ASuperpowerCoolingDownAtAChestIsReadyOnTimeAfterIt) {
     const int before = energy->CurrentEnergyAmount();
     Tap(button->btn.Get());
     EXPECT_EQ(energy->CurrentEnergyAmount(), before - button->energyConsumeAmount) << "the tap did nothing";
+}
+
+// The tank's shots still flying when it is destroyed land on nothing: from the end of the run
+// no enemy is hit, killed or paid for, so the panel, the balance and Replay keep what the run
+// had earned when it ended.
+TEST_F(WholeLevel, ShotsInFlightWhenTheTankDiesHitAndPayNothing) {
+    prefs_.SetInt(PrefKeys::KEY_CURRENT_LEVEL, 7);
+    LaunchPastTutorial();
+    for (int place : {1, 0, 2}) DragPieceToCell(PieceAt(place), CellAt(place, 1));
+    Tap(Menu()->startGameBtn.Get());
+    const float played = PlayOut(600.f);
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::GameOver) << "after " << played << " s";
+
+    int flying = 0;
+    for (const AmmunitionContent& kind : GameContent::Get().ammunition) {
+        if (static_cast<int>(kind.kind) > static_cast<int>(SoldierType::Railgun)) continue;  // the enemies'
+        const auto* pool = AmmunitionManager::instance()->Pool(kind.kind);
+        if (!pool) continue;
+        for (const AmmunitionModel& projectile : *pool)
+            if (projectile.obj->activeSelf() && projectile.ammunitionController->IsFired()) ++flying;
+    }
+    ASSERT_GT(flying, 0) << "no shot of the tank in flight at its death";
+    const auto enemyHitPoints = [&] {
+        int64_t sum = 0;
+        std::vector<EnemySoldierController*> all;
+        host_->world().FindObjectsOfType(all);
+        for (EnemySoldierController* e : all) sum += std::max(e->CurrentHP(), 0);
+        return sum;
+    };
+    const int kills = MatchStats::instance()->GetEnemiesKilledAmount();
+    const int coins = MatchStats::instance()->CoinsEarnedAmount();
+    const float balance = Balance();
+    const int64_t hitPoints = enemyHitPoints();
+
+    StepSeconds(3.f);  // every flight lands, and the panel shows
+    EXPECT_EQ(MatchStats::instance()->GetEnemiesKilledAmount(), kills) << "killed after the end";
+    EXPECT_EQ(MatchStats::instance()->CoinsEarnedAmount(), coins) << "earned after the end";
+    EXPECT_FLOAT_EQ(Balance(), balance) << "paid after the end";
+    EXPECT_EQ(enemyHitPoints(), hitPoints) << "hit after the end";
+    ASSERT_TRUE(Menu()->gameOverPanel->activeSelf());
+    EXPECT_EQ(Menu()->gameOverPanel->GetComponent<GameOverPanel>()->killsText->text(), std::to_string(kills));
+
+    engine::Button* retry = Menu()->gameOverPanel->GetComponentInChildren<engine::Button>();
+    ASSERT_NE(retry, nullptr);
+    Tap(retry);
+    Step(60);
+    EXPECT_FLOAT_EQ(Balance(), balance) << "Replay keeps the balance of the end";
 }
 
 // A stored level and checkpoint count that the game could not have written (an edited or

@@ -122,7 +122,8 @@ TEST_F(MoveTest, EnemiesKeepWalkingOverADeadTankAndStopForGoodAtTheirOwnDeath) {
     tank->Kill();
     EXPECT_TRUE(moves()) << "the tank is dead: enemies walk on even though the game is over";
 
-    other->DoDamage(1000, Vec3::forward, nullptr, 1);
+    // No hit lands after the end, so its own death comes another way.
+    other->Kill();
     EXPECT_TRUE(mover->DontMove);
     EXPECT_FALSE(AnimatorMoving(other));
     EXPECT_FALSE(moves());
