@@ -12,6 +12,7 @@
 #include "core/MatchStats.h"
 #include "core/PrefKeys.h"
 #include "core/MoneyManager.h"
+#include "level/WorldProgressBarManager.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
@@ -69,7 +70,8 @@ const AbilityCard* OfferedCard(const engine::Button* button) {
     return nullptr;
 }
 
-int CurrentLevel() { return engine::Services::Prefs().GetInt(PrefKeys::KEY_CURRENT_LEVEL, 0) + 1; }
+// As the level text shows it: read clamped, so a stored INT_MAX cannot overflow here.
+int CurrentLevel() { return WorldProgressBarManager::CurrentLevel() + 1; }
 
 }  // namespace
 

@@ -17,10 +17,12 @@
 #include "core/DataManager.h"
 #include "core/GameData.h"
 #include "core/PrefKeys.h"
+#include "core/StoredInt.h"
 #include "core/TextResources.h"
 #include "units/SoldierType.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/Log.h"
+#include "platform/MemoryPrefs.h"
 #include "platform/NativeFileStore.h"
 
 namespace {
@@ -224,32 +226,49 @@ OrderedJson LayoutReport(const OrderedJson& prefs) {
     return layout;
 }
 
+// The integer preferences of the report, as a store the game's own reader can read.
+std::vector<engine::PrefEntry> IntPrefs(const OrderedJson& prefs) {
+    std::vector<engine::PrefEntry> ints;
+    for (const auto& [key, value] : prefs.items())
+        if (value.is_number_integer()) ints.push_back(engine::PrefEntry{key, value.get<int>()});
+    return ints;
+}
+
+// A stored counter as the game reads it (LookUpStoredInt, with the game's fallback and range)
+// under `name` in `into`; a stored value outside the range is also listed, as stored, in
+// `outOfRange` under the same name.
+void AddCounter(const engine::IPrefs& prefs, const std::string& key, int fallback, int min, int max,
+                const std::string& name, OrderedJson& into, OrderedJson& outOfRange) {
+    const StoredIntReading reading = LookUpStoredInt(prefs, key, fallback, min, max);
+    into[name] = reading.value;
+    if (!reading.InRange()) outOfRange[name] = reading.stored;
+}
+
 // The bought upgrades: tank level and sub-upgrades, and every weapon type's upgrade level as
 // the game reads it (1 when never bought, a stored value outside 1..3 taken to the nearest;
-// such stored values are listed under "weaponsStoredOutOfRange").
+// such stored values are listed under "weaponsStoredOutOfRange", the others' under
+// "storedOutOfRange").
 OrderedJson UpgradesReport(const OrderedJson& prefs) {
-    const auto intPref = [&prefs](const std::string& key, int fallback) {
-        const auto found = prefs.find(key);
-        return found != prefs.end() && found->is_number_integer() ? found->get<int>() : fallback;
-    };
+    const engine::MemoryPrefs stored(IntPrefs(prefs));
     OrderedJson upgrades = OrderedJson::object();
-    upgrades["tankLevel"] = intPref(PrefKeys::KEY_TANK_LEVEL, 0);
-    upgrades["currentSubUpgrade"] = intPref(PrefKeys::KEY_CURRENT_SUB_UPGRADE, 0);
-    OrderedJson weapons = OrderedJson::object();
     OrderedJson outOfRange = OrderedJson::object();
+    AddCounter(stored, PrefKeys::KEY_TANK_LEVEL, 0, 0, kMaxStoredTankLevel, "tankLevel", upgrades, outOfRange);
+    AddCounter(stored, PrefKeys::KEY_CURRENT_SUB_UPGRADE, 0, 0, kMaxStoredTankLevel, "currentSubUpgrade", upgrades,
+               outOfRange);
+    OrderedJson weapons = OrderedJson::object();
+    OrderedJson weaponsOutOfRange = OrderedJson::object();
     for (int k = 0; k <= 8; ++k) {
         const auto type = static_cast<SoldierType>(k);
-        const int stored = intPref(WeaponUpgradeManager::WeaponUpgradeLevelKey(type),
-                                   WeaponUpgradeManager::kFirstUpgradeLevel);
-        const int used =
-            std::clamp(stored, WeaponUpgradeManager::kFirstUpgradeLevel, WeaponUpgradeManager::kMaxUpgradeLevel);
-        weapons[SoldierTypeName(type)] = used;
-        if (stored != used) outOfRange[SoldierTypeName(type)] = stored;
+        AddCounter(stored, WeaponUpgradeManager::WeaponUpgradeLevelKey(type), WeaponUpgradeManager::kFirstUpgradeLevel,
+                   WeaponUpgradeManager::kFirstUpgradeLevel, WeaponUpgradeManager::kMaxUpgradeLevel,
+                   SoldierTypeName(type), weapons, weaponsOutOfRange);
     }
     upgrades["weapons"] = std::move(weapons);
-    if (!outOfRange.empty()) upgrades["weaponsStoredOutOfRange"] = std::move(outOfRange);
-    // Generator upgrades bought, 0 before the first; the game reads a negative count as 0.
-    upgrades["energyGeneratorLevel"] = std::max(0, intPref(EnergyGenerator::KEY_LAST_UPDATED_INDEX, 0));
+    if (!weaponsOutOfRange.empty()) upgrades["weaponsStoredOutOfRange"] = std::move(weaponsOutOfRange);
+    // Generator upgrades bought, 0 before the first.
+    AddCounter(stored, EnergyGenerator::KEY_LAST_UPDATED_INDEX, 0, 0, kMaxStoredTankLevel, "energyGeneratorLevel",
+               upgrades, outOfRange);
+    if (!outOfRange.empty()) upgrades["storedOutOfRange"] = std::move(outOfRange);
     return upgrades;
 }
 
@@ -280,19 +299,19 @@ OrderedJson SetAsideReport(const engine::IFileStore& files, bool folderUsable) {
     return aside;
 }
 
-// The level run: the stored level number (0-based, as the game stores it, and as the level
-// text shows it) and the two checkpoint counters of the level under way.
+// The level run: the level number (0-based, as the game stores it) and the level text, and
+// the two checkpoint counters of the level under way, each as the game reads it; a stored
+// value outside its range is also listed as stored, under "storedOutOfRange".
 OrderedJson LevelReport(const OrderedJson& prefs) {
-    const auto intPref = [&prefs](const std::string& key) {
-        const auto found = prefs.find(key);
-        return found != prefs.end() && found->is_number_integer() ? found->get<int>() : 0;
-    };
+    const engine::MemoryPrefs stored(IntPrefs(prefs));
     OrderedJson level = OrderedJson::object();
-    const int current = intPref(PrefKeys::KEY_CURRENT_LEVEL);
-    level["currentLevel"] = current;
-    level["levelText"] = "Level " + std::to_string(static_cast<long long>(current) + 1);
-    level["tryCount"] = intPref(TextResources::KEY_LEVEL_TRY_COUNT);
-    level["checkpointsFinished"] = intPref(TextResources::KEY_LEVEL_SECTION_FINISHED);
+    OrderedJson outOfRange = OrderedJson::object();
+    AddCounter(stored, PrefKeys::KEY_CURRENT_LEVEL, 0, 0, kMaxStoredLevel, "currentLevel", level, outOfRange);
+    level["levelText"] = "Level " + std::to_string(level["currentLevel"].get<int>() + 1);
+    AddCounter(stored, TextResources::KEY_LEVEL_TRY_COUNT, 0, 0, kMaxStoredCount, "tryCount", level, outOfRange);
+    AddCounter(stored, TextResources::KEY_LEVEL_SECTION_FINISHED, 0, 0, kMaxStoredCount, "checkpointsFinished", level,
+               outOfRange);
+    if (!outOfRange.empty()) level["storedOutOfRange"] = std::move(outOfRange);
     return level;
 }
 

@@ -4,12 +4,19 @@
 #include <map>
 #include <string>
 
+#include "platform/IPrefs.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 
+StoredIntReading LookUpStoredInt(const engine::IPrefs& prefs, std::string_view key, int fallback, int min, int max) {
+    StoredIntReading reading;
+    reading.stored = prefs.GetInt(key, fallback);
+    reading.value = std::clamp(reading.stored, min, max);
+    return reading;
+}
+
 int ReadStoredInt(std::string_view key, int fallback, int min, int max) {
-    const int stored = engine::Services::Prefs().GetInt(key, fallback);
-    const int value = std::clamp(stored, min, max);
+    const auto [stored, value] = LookUpStoredInt(engine::Services::Prefs(), key, fallback, min, max);
     if (value == stored) return value;
     // The last bad value warned about, per key.
     static std::map<std::string, int, std::less<>> warned;

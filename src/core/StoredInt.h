@@ -6,8 +6,21 @@
 // on every access, so a bad value would otherwise warn at every frame).
 #include <string_view>
 
+namespace engine {
+class IPrefs;
+}
+
 // The stored int under `key` (`fallback` when absent), clamped to [min, max].
 int ReadStoredInt(std::string_view key, int fallback, int min, int max);
+
+// The same reading of any store, without the warning: what the store holds and what the game
+// plays for it (the status command reports both for a data folder's own file).
+struct StoredIntReading {
+    int stored = 0;
+    int value = 0;
+    bool InRange() const { return stored == value; }
+};
+StoredIntReading LookUpStoredInt(const engine::IPrefs& prefs, std::string_view key, int fallback, int min, int max);
 
 // Bounds for counters that only ever grow by one in play: far beyond anything reachable,
 // and far enough below INT_MAX that adding to them or scaling by them cannot overflow.

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "app/StatusCommand.h"
+#include "core/StoredInt.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/NativeFileStore.h"
 #include "support/TempFolder.h"
@@ -71,6 +73,32 @@ TEST_F(StatusLayout, AWeaponLevelOutsideItsRangeShowsAsTheGameReadsItAndIsNamed)
     EXPECT_EQ(upgrades["weapons"]["Arrow"], 1);
     EXPECT_EQ(upgrades["weapons"]["Railgun"], 2);
     EXPECT_EQ(upgrades["weaponsStoredOutOfRange"], nlohmann::json::parse(R"({"Arrow":-4,"Cannon":99})"));
+}
+
+// The other stored counters the report shows are read the same way as the game reads them: a
+// level of INT_MAX is the game's last level, not "Level 2147483648".
+TEST_F(StatusLayout, StoredCountersOutsideTheirRangeShowAsTheGameReadsThemAndAreNamed) {
+    WritePrefs([](engine::IPrefs& prefs) {
+        prefs.SetInt("CurrentLevel", std::numeric_limits<int>::max());
+        prefs.SetInt("key_level_try_count", -1);
+        prefs.SetInt("key_level_section_finished", 2);
+        prefs.SetInt("TankLevel", std::numeric_limits<int>::min());
+        prefs.SetInt("CurrentSubUpgrade", 1);
+        prefs.SetInt("LastUpdatedIndex", 5000);
+    });
+    const nlohmann::json status = Status();
+    EXPECT_EQ(status["level"], nlohmann::json::parse(R"({"currentLevel":100000,"levelText":"Level 100001",)"
+                                                     R"("tryCount":0,"checkpointsFinished":2,)"
+                                                     R"("storedOutOfRange":{"currentLevel":2147483647,"tryCount":-1}})"));
+    const nlohmann::json upgrades = status["upgrades"];
+    EXPECT_EQ(upgrades["tankLevel"], 0);
+    EXPECT_EQ(upgrades["currentSubUpgrade"], 1);
+    EXPECT_EQ(upgrades["energyGeneratorLevel"], 1000);
+    EXPECT_EQ(upgrades["storedOutOfRange"],
+              nlohmann::json::parse(R"({"tankLevel":-2147483648,"energyGeneratorLevel":5000})"));
+    EXPECT_FALSE(upgrades.contains("weaponsStoredOutOfRange"));
+    // What the report shows is what the game plays.
+    EXPECT_EQ(status["level"]["currentLevel"], kMaxStoredLevel);
 }
 
 TEST_F(StatusLayout, EmptyAndUnreadableLayouts) {
