@@ -224,17 +224,12 @@ void Models::LevelMarks(GameObject& model, int level, float width, float front) 
 }
 
 void Models::Soldier(GameObject& model, const EnemyContent& enemy) {
+    // Five parts: a crowd of soldiers moves every frame, and each part is a transform to place.
     const Vector3 s = enemy.look.size;
     const Color uniform = enemy.look.colour;
-    const Color dark = Shade(uniform, 0.6f);
     const float legs = s.y * 0.38f;
-    for (float side : {-1.f, 1.f})
-        Part(model, "Leg", "capsule", dark, {s.x * 0.34f, legs, s.z * 0.38f}, {side * s.x * 0.2f, legs * 0.5f, 0.f});
-    // The body first among the torso's parts: the hit flash and the death swap look for it.
+    Part(model, "Legs", "cube", Shade(uniform, 0.6f), {s.x * 0.62f, legs, s.z * 0.4f}, {0.f, legs * 0.5f, 0.f});
     Part(model, "Body", "capsule", uniform, {s.x * 0.8f, s.y * 0.42f, s.z * 0.62f}, {0.f, legs + s.y * 0.18f, 0.f});
-    Part(model, "Belt", "cube", Shade(uniform, 0.35f), {s.x * 0.78f, s.y * 0.05f, s.z * 0.6f},
-         {0.f, legs + s.y * 0.02f, 0.f});
-    Part(model, "Pack", "cube", dark, {s.x * 0.55f, s.y * 0.22f, s.z * 0.3f}, {0.f, legs + s.y * 0.2f, -s.z * 0.35f});
     const float head = s.x * 0.5f;
     const float neck = legs + s.y * 0.42f;
     Part(model, "Head", "sphere", kSkin, {head, head, head}, {0.f, neck + head * 0.45f, 0.f});
@@ -244,9 +239,6 @@ void Models::Soldier(GameObject& model, const EnemyContent& enemy) {
     const float gun = std::max(0.5f, s.z * 0.9f);
     Part(model, "Rifle", "cube", Color{0.12f, 0.12f, 0.12f, 1.f}, {0.08f, 0.1f, gun},
          {s.x * 0.22f, s.y * 0.62f, s.z * 0.35f});
-    for (float side : {-1.f, 1.f})
-        Part(model, "Arm", "capsule", uniform, {s.x * 0.22f, s.y * 0.26f, s.x * 0.22f},
-             {side * s.x * 0.38f, s.y * 0.6f, s.z * 0.15f}, {60.f, 0.f, 0.f});
 }
 
 void Models::EnemyTank(GameObject& model, const EnemyContent& enemy, bool boss) {
@@ -256,11 +248,8 @@ void Models::EnemyTank(GameObject& model, const EnemyContent& enemy, bool boss) 
     const float trackWidth = s.x * 0.22f;
     for (float side : {-1.f, 1.f}) {
         const float x = side * (s.x * 0.5f - trackWidth * 0.5f);
+        // No wheels: enemy tanks come in crowds, and the tracks read without them.
         Part(model, "Tracks", "cube", kTread, {trackWidth, hullHeight * 0.9f, s.z}, {x, hullHeight * 0.45f, 0.f});
-        for (int w = 0; w < 4; ++w)
-            Part(model, "Wheel", "cylinder", kSteel, {hullHeight * 0.6f, 0.06f, hullHeight * 0.6f},
-                 {x + side * (trackWidth * 0.5f + 0.01f), hullHeight * 0.4f, (static_cast<float>(w) - 1.5f) * s.z * 0.24f},
-                 kAlongX);
     }
     Part(model, "Body", "cube", paint, {s.x - trackWidth * 1.6f, hullHeight, s.z * 0.92f},
          {0.f, hullHeight * 0.75f, 0.f});
