@@ -144,7 +144,7 @@ bool SimGame::OnScreen(Vector2 at) {
 }
 
 Vector2 SimGame::WidgetCentre(const engine::Component* widget) {
-    if (const auto* rect = dynamic_cast<const engine::RectTransform*>(widget->transform())) {
+    if (const auto* rect = engine::RectTransform::From(widget->transform())) {
         Vector3 corners[4];
         rect->GetWorldCorners(corners);
         return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};

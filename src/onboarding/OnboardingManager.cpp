@@ -243,7 +243,7 @@ void OnboardingManager::FocusTapMask(const OnboardingFocusPoint& onboardingFocus
 void OnboardingManager::FitTapMask(engine::RectTransform& mask, const OnboardingFocusPoint& focus) {
     constexpr float kMargin = 24.f;
     if (authoredMaskSize_.x < 0.f) authoredMaskSize_ = mask.sizeDelta();
-    auto* element = focus.isOnUIElement ? dynamic_cast<engine::RectTransform*>(focus.focusTr.Get()) : nullptr;
+    auto* element = focus.isOnUIElement ? engine::RectTransform::From(focus.focusTr.Get()) : nullptr;
     if (!element) {
         mask.SetSizeDelta(authoredMaskSize_);
         return;
@@ -265,7 +265,7 @@ void OnboardingManager::FitTapMask(engine::RectTransform& mask, const Onboarding
 
 void OnboardingManager::PlacePanel(const engine::RectTransform& mask) {
     engine::GameObject* panelObject = onboardingPanel.Get();
-    auto* panel = panelObject ? dynamic_cast<engine::RectTransform*>(panelObject->transform()) : nullptr;
+    auto* panel = panelObject ? engine::RectTransform::From(panelObject->transform()) : nullptr;
     if (!panel) return;
     // Two places: under the balance and the level's bar, and over the menu's tabs; the one
     // farther from the light, unless it would still overlap it.

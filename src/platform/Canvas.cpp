@@ -37,7 +37,7 @@ void Canvas::SetScaleFactor(float factor) {
 
 bool Canvas::drivesScreen() const {
     return renderMode_ == RenderMode::ScreenSpaceOverlay && gameObject() && !gameObject()->parentObject() &&
-           dynamic_cast<RectTransform*>(transform());
+           RectTransform::From(transform());
 }
 
 void Canvas::FitToScreen() {

@@ -59,6 +59,7 @@ private:
     GameObject* gameObject_ = nullptr;
     const HookTable* hooks_ = nullptr;
     SubscriptionBag subscriptions_;
+    bool isBehaviour_ = false;  // set by Behaviour: the world asks per component, without a cast
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
@@ -72,6 +73,10 @@ private:
 // A component that can be enabled and disabled, owns routines and delayed calls.
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
+    // The component as a Behaviour, or null: dynamic_cast's answer, without the search.
+    static Behaviour* From(Component* c) { return c && c->isBehaviour_ ? static_cast<Behaviour*>(c) : nullptr; }
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;

@@ -17,6 +17,6 @@ void Graphic::SetRaycastTarget(bool target) {
     MarkDrawnChanged();  // the flag is part of the drawn record
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::From(transform()); }
 
 }  // namespace engine

@@ -23,13 +23,13 @@ void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
 }
 
 bool LayoutGroup::Changed() {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = RectTransform::From(transform());
     if (!rt) return false;
     if (rt->size() != lastSize_ || rt->pivot() != lastPivot_) return true;
     const auto& children = rt->children();
     if (children.size() != seen_.size()) return true;
     for (size_t i = 0; i < children.size(); ++i) {
-        const auto* child = dynamic_cast<const RectTransform*>(children[i]);
+        const auto* child = RectTransform::From(children[i]);
         const ChildState now{child, children[i]->gameObject()->activeSelf(), child ? child->size() : Vector2(0.f)};
         if (!(now == seen_[i])) return true;
     }
@@ -42,7 +42,7 @@ void LayoutGroup::Remember() {
     lastPivot_ = rt->pivot();
     seen_.clear();
     for (Transform* t : rt->children()) {
-        const auto* child = dynamic_cast<const RectTransform*>(t);
+        const auto* child = RectTransform::From(t);
         seen_.push_back({child, t->gameObject()->activeSelf(), child ? child->size() : Vector2(0.f)});
     }
 }
@@ -53,11 +53,11 @@ void LayoutGroup::LateUpdate() {
 
 void LayoutGroup::LayoutNow() {
     dirty_ = false;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = RectTransform::From(transform());
     if (!rt) return;
     scratch_.clear();
     for (Transform* t : rt->children())
-        if (auto* child = dynamic_cast<RectTransform*>(t); child && t->gameObject()->activeSelf())
+        if (auto* child = RectTransform::From(t); child && t->gameObject()->activeSelf())
             scratch_.push_back(child);
     const Rect r = rt->rect();
     const Vector2 contentMin(r.xMin() + padding_.left, r.yMin() + padding_.bottom);

@@ -7,9 +7,9 @@
 
 namespace engine {
 
-RectTransform::RectTransform() = default;
+RectTransform::RectTransform() { isRect_ = true; }
 
-RectTransform* AsRect(Transform* transform) { return dynamic_cast<RectTransform*>(transform); }
+RectTransform* AsRect(Transform* transform) { return RectTransform::From(transform); }
 
 GameObject* CreateUIObject(std::string name, Transform* parent) {
     GameObject* go = GameObject::CreateWith(std::move(name), std::make_unique<RectTransform>(), parent);
@@ -19,7 +19,7 @@ GameObject* CreateUIObject(std::string name, Transform* parent) {
 
 void RectTransform::ParentFrame(Vector2& parentMin, Vector2& parentSize) const {
     // A parent without a rectangle counts as a point at its origin.
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (const auto* p = RectTransform::From(parent())) {
         const Rect r = p->rect();
         parentMin = r.min();
         parentSize = r.size();
@@ -50,7 +50,7 @@ void RectTransform::Apply(Vector2 anchored, bool frameMoved) {
     // or the pivot changed.
     if (sizeChanged || frameMoved)
         for (Transform* child : children())
-            if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Recalculate();
+            if (auto* rt = RectTransform::From(child)) rt->Recalculate();
 }
 
 void RectTransform::Recalculate() { Apply(anchoredPosition()); }

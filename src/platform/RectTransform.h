@@ -31,6 +31,11 @@ enum class RectAxis { Horizontal, Vertical };
 class RectTransform final : public Transform {
 public:
     RectTransform();
+    // The transform as a RectTransform, or null: dynamic_cast's answer, without the search.
+    static RectTransform* From(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
+    static const RectTransform* From(const Transform* t) {
+        return t && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
 
     // --- layout values ---------------------------------------------------------------
     Vector2 anchorMin() const { return anchorMin_; }

@@ -101,7 +101,7 @@ void Slider::UpdateVisuals() {
 
 void Slider::FollowPointer(Vector2 screen) {
     if (!IsInteractable()) return;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = RectTransform::From(transform());
     Vector2 local;
     if (!rt || !rt->ScreenPointToLocal(screen, local)) return;
     const Rect r = rt->rect();

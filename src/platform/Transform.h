@@ -68,8 +68,12 @@ public:
 
     // Bumped on every change of this local placement.
     uint32_t version() const { return version_; }
+    // Whether this is a RectTransform. A flag rather than a dynamic_cast: layouts ask it of
+    // every child every frame, and a cast that misses walks the class tree (slow in wasm).
+    bool isRect() const { return isRect_; }
 
 protected:
+    bool isRect_ = false;  // set by RectTransform alone, which is final
     void MarkDirty();
     virtual void OnParentChanged() {}
 

@@ -59,7 +59,7 @@ Graphic* UIEventSystem::HitIn(Transform* t, Vector2 point, bool blocks) {
     for (size_t i = children.size(); i-- > 0;)
         if (Graphic* hit = HitIn(children[i], point, blocks)) return hit;
     if (!blocks) return nullptr;
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = RectTransform::From(t);
     if (!rt) return nullptr;
     for (const auto& c : go->components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 World* g_currentWorld = nullptr;
 
-Behaviour* AsBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
+Behaviour* AsBehaviour(Component* c) { return Behaviour::From(c); }
 }  // namespace
 
 World::World() : previous_(g_currentWorld) {

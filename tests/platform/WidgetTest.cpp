@@ -67,6 +67,29 @@ void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
 
 }  // namespace
 
+// The engine asks these per child per frame through flags; they must answer as the cast does.
+TEST_F(WidgetTest, RectAndBehaviourQuestionsAnswerAsACast) {
+    HeadlessHost host;
+    GameObject* plain = GameObject::Create("Plain");
+    GameObject* widget = CreateUIObject("Widget", MakeCanvas()->transform());
+    widget->AddComponent<Image>();
+    widget->AddComponent<Button>();
+    struct Plain : Behaviour {};
+    plain->AddComponent<Plain>();
+    int behaviours = 0;
+    for (GameObject* go : {plain, widget}) {
+        EXPECT_EQ(RectTransform::From(go->transform()), dynamic_cast<RectTransform*>(go->transform()));
+        for (const auto& c : go->components()) {
+            EXPECT_EQ(Behaviour::From(c.get()), dynamic_cast<Behaviour*>(c.get()));
+            behaviours += Behaviour::From(c.get()) != nullptr;
+        }
+    }
+    EXPECT_NE(RectTransform::From(widget->transform()), nullptr);
+    EXPECT_EQ(RectTransform::From(plain->transform()), nullptr);
+    EXPECT_EQ(RectTransform::From(static_cast<Transform*>(nullptr)), nullptr);
+    EXPECT_EQ(behaviours, 3);
+}
+
 TEST_F(WidgetTest, WorldPositionIsScreenPixels) {
     struct Case {
         const char* name;
