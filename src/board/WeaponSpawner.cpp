@@ -19,7 +19,9 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/Sequence.h"
 #include "platform/Services.h"
+#include "util/Motion.h"
 #include "util/WorldToUiMoveAnimate.h"
 
 namespace {
@@ -215,7 +217,21 @@ void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transf
     t->SetParent(slot, true);
     t->SetRotation(slot->rotation());
 
-    if (glm::length(weaponSpawnPosition) > 0.001f) {
+    if (glm::length(weaponSpawnPosition) > 0.001f && Motion::Reduced()) {
+        // Less motion: hidden in the chest, then it grows where it lands without flying there,
+        // full size at the moment the flight below would land (lessons wait for that).
+        t->SetPosition(weaponSpawnPosition);
+        t->SetLocalScale({0.f, 0.f, 0.f});
+        const float delay = 1.f + 0.5f * static_cast<float>(i);
+        engine::Ref<engine::Transform> shown(t);
+        engine::Tweens::NewSequence()
+            .AppendInterval(delay)
+            .AppendCallback([shown] {
+                if (engine::Transform* landing = shown.Get()) landing->SetLocalPosition({0.f, 0.f, 0.f});
+            })
+            .Append(engine::Tweens::Scale(t, engine::Vector3(1.f, 1.f, 1.f), 0.75f).SetEase(engine::Ease::Linear))
+            .SetLink(piece);
+    } else if (glm::length(weaponSpawnPosition) > 0.001f) {
         // Out of the chest: grow while rising, slide over the position, then drop into it.
         t->SetPosition(weaponSpawnPosition);
         t->SetLocalScale({0.f, 0.f, 0.f});

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Tween.h"
+#include "util/Motion.h"
 
 namespace {
 
@@ -303,6 +304,32 @@ TEST_F(WeaponSpawnerTest, ACheckpointBatchFliesOutOfTheChestIntoThePositions) {
         EXPECT_NEAR(glm::length(local), 0.f, 1e-4f) << i;
         EXPECT_NEAR(StandPiece(i)->transform()->localScale().x, 1.f, 1e-4f) << i;
     }
+}
+
+TEST_F(WeaponSpawnerTest, WithLessMotionACheckpointBatchAppearsInPlaceAndLandsOnTime) {
+    Motion::SetPlayerReduced(true);
+    prefs.SetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 2);
+    setup.pool = {PoolEntry(SoldierType::Cannon), PoolEntry(SoldierType::Arrow)};
+    Launch();
+    host->Step();
+    const engine::Vector3 chest(3.f, 0.f, 12.f);
+    ReachCheckpoint(chest);
+    // Every frame a piece is hidden in the chest or on its own position: never between.
+    for (float t = 0.f; t < 2.7f; t += 0.05f) {
+        host->StepSeconds(0.05f);
+        for (int i = 0; i < 3; ++i) {
+            const engine::Transform* piece = StandPiece(i)->transform();
+            const bool hidden = piece->localScale().x == 0.f;
+            if (!hidden) EXPECT_NEAR(glm::length(piece->localPosition()), 0.f, 1e-4f) << i << " at " << t;
+            else EXPECT_TRUE(piece->position() == chest || glm::length(piece->localPosition()) < 1e-4f) << i;
+        }
+    }
+    host->StepSeconds(0.2f);  // the flight's own landing time, 2.75 s
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(glm::length(StandPiece(i)->transform()->localPosition()), 0.f, 1e-4f) << i;
+        EXPECT_NEAR(StandPiece(i)->transform()->localScale().x, 1.f, 1e-4f) << i;
+    }
+    Motion::ResetToDefaults();
 }
 
 // --- rerolls and the run start --------------------------------------------------------------
