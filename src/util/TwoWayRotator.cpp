@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "platform/Sequence.h"
 #include "platform/Tween.h"
+#include "util/Motion.h"
 
 void TwoWayRotator::PlayFirstAnimation(std::function<void()> onComplete) {
     Play(firstRotation, firstEase, std::move(onComplete));
@@ -21,6 +23,15 @@ void TwoWayRotator::Play(const engine::Vector3& pose, engine::Ease ease, std::fu
     if (!part) {
         // Nothing to turn: the caller's sequence still goes on.
         if (onComplete) onComplete();
+        return;
+    }
+    if (Motion::Reduced()) {
+        // Less motion: the part is at its pose at once (a lid opens without swinging), and the
+        // caller's action still runs when the turn would have ended.
+        engine::Tweens::Kill(part);
+        part->SetLocalEulerAngles(pose);
+        engine::Sequence wait = engine::Tweens::NewSequence().AppendInterval(animDuration).SetLink(this);
+        if (onComplete) wait.OnComplete(std::move(onComplete));
         return;
     }
     engine::Tween tween = engine::Tweens::LocalRotate(part, pose, animDuration).SetEase(ease);

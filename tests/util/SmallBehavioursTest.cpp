@@ -13,6 +13,7 @@
 #include "util/Billboard.h"
 #include "util/EnableGameobjectBasedOnSaveData.h"
 #include "util/MoveOverTime.h"
+#include "util/Motion.h"
 #include "util/MovingObjectController.h"
 #include "util/TriggerScaleChange.h"
 #include "util/TwoWayRotator.h"
@@ -34,22 +35,31 @@ protected:
 };
 
 TEST_F(SmallBehavioursTest, TheRotatorTurnsToItsFirstPoseAndThenRunsTheAction) {
-    GameObject* chest = GameObject::Create("Chest");
-    Transform* lid = GameObject::Create("Lid", chest->transform())->transform();
-    auto* rotator = chest->AddComponent<TwoWayRotator>();
-    rotator->rotator = lid;
-    rotator->firstRotation = {-100.f, 0.f, 0.f};
-    rotator->animDuration = 0.5f;
-    int done = 0;
-    rotator->PlayFirstAnimation([&done] { ++done; });
-    host.StepSeconds(0.4f);
-    EXPECT_EQ(done, 0);
-    host.StepSeconds(0.2f);
-    EXPECT_EQ(done, 1);
-    EXPECT_NEAR(Quat::Angle(lid->localRotation(), Quat::Euler(-100.f, 0.f, 0.f)), 0.f, 0.05f);
-    rotator->PlayFirstAnimation(nullptr);  // no action is fine
-    host.StepSeconds(0.6f);
-    EXPECT_EQ(done, 1);
+    // With less motion the part is at its pose at once; the action keeps its time.
+    for (const bool reduced : {false, true}) {
+        Motion::SetPlayerReduced(reduced);
+        GameObject* chest = GameObject::Create("Chest");
+        Transform* lid = GameObject::Create("Lid", chest->transform())->transform();
+        auto* rotator = chest->AddComponent<TwoWayRotator>();
+        rotator->rotator = lid;
+        rotator->firstRotation = {-100.f, 0.f, 0.f};
+        rotator->animDuration = 0.5f;
+        int done = 0;
+        rotator->PlayFirstAnimation([&done] { ++done; });
+        host.StepSeconds(0.05f);
+        const float early = Quat::Angle(lid->localRotation(), Quat::Euler(-100.f, 0.f, 0.f));
+        if (reduced) EXPECT_NEAR(early, 0.f, 0.05f) << "no swing";
+        else EXPECT_GT(early, 0.5f) << "still swinging";
+        host.StepSeconds(0.35f);
+        EXPECT_EQ(done, 0) << reduced;
+        host.StepSeconds(0.2f);
+        EXPECT_EQ(done, 1) << reduced;
+        EXPECT_NEAR(Quat::Angle(lid->localRotation(), Quat::Euler(-100.f, 0.f, 0.f)), 0.f, 0.05f);
+        rotator->PlayFirstAnimation(nullptr);  // no action is fine
+        host.StepSeconds(0.6f);
+        EXPECT_EQ(done, 1);
+    }
+    Motion::ResetToDefaults();
 }
 
 TEST_F(SmallBehavioursTest, TheFirstStoredValueThatMatchesRunsItsActionAndNoLaterOne) {
