@@ -74,7 +74,7 @@ CacheCollidingGameObjects* AddScanner(GameObject& root, float range, int opponen
 }
 
 // A bar above the combatant on a canvas of its own, drawn in the world.
-HealthBarController* AddHealthBar(GameObject& root, float height, const Color& fill) {
+HealthBarController* AddHealthBar(GameObject& root, float height, const Color& fill, bool showNumber) {
     GameObject* canvasObject = CreateUIObject("HealthBar", root.transform());
     canvasObject->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
     canvasObject->transform()->SetLocalPosition({0.f, height, 0.f});
@@ -94,9 +94,19 @@ HealthBarController* AddHealthBar(GameObject& root, float height, const Color& f
     slider->SetMaxValue(1.f);
     slider->SetValueWithoutNotify(1.f);
 
+    // The number beside the bar, not on it: at the bar's own height it read about 7 px on a
+    // phone. An enemy's bar shows no number, its length says enough and a crowd's numbers
+    // would cover the road.
     GameObject* label = content_ui::Panel("Health", canvasObject->transform());
+    auto* labelRect = label->GetComponent<RectTransform>();
+    labelRect->SetAnchors({1.f, 0.5f}, {1.f, 0.5f});
+    labelRect->SetPivot({0.f, 0.5f});
+    labelRect->SetAnchoredPosition({6.f, 0.f});
+    labelRect->SetSizeDelta({120.f, 36.f});
     auto* text = label->AddComponent<Text>();
-    text->SetFontSize(14.f);
+    text->SetFontSize(32.f);
+    text->SetAlignment(TextAnchor::MiddleLeft);
+    label->SetActive(showNumber);
 
     auto* bar = canvasObject->AddComponent<HealthBarController>();
     // Full health in the side's colour, fading to red as it runs out.
@@ -285,7 +295,7 @@ Template Templates::Enemy(const EnemyContent& enemy, bool boss) {
                         tier.obj = model;
                         soldier->soldierTierLevelModels = {tier};
                         soldier->healthBarController =
-                            AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f});
+                            AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f}, false);
                         // The dead are switched off after 2.5 s but would stay in the scene until
                         // the level ends: a long run piled up every enemy it ever killed.
                         root.AddComponent<DestroyOnHealthDeepleted>()->sm = soldier;
@@ -328,7 +338,7 @@ Template Templates::Tank(const GameContent& content) {
                         tier.obj = model;
                         soldier->soldierTierLevelModels = {tier};
                         soldier->healthBarController =
-                            AddHealthBar(root, tank.look.size.y + 1.2f, Color{0.3f, 0.85f, 0.3f, 1.f});
+                            AddHealthBar(root, tank.look.size.y + 1.2f, Color{0.3f, 0.85f, 0.3f, 1.f}, true);
                         // Each body, when it is the one shown, moves the bar to fit its deck.
                         for (std::size_t level = 0; level < bodies.size(); ++level) {
                             auto* place = bodies[level]->AddComponent<PlaceOnEnable>();
