@@ -167,13 +167,15 @@ test(`${profile}: the tutorial shows the first piece onto the tank, then PLAY; t
     })`);
   console.log(`text shadows in the world: ${JSON.stringify(shadows.slice(0, 6))}`);
   for (const { text, shadow } of shadows) assert.ok(shadow > 0.5 && shadow < 2.5, `"${text}" casts its shadow ${shadow.toFixed(1)} px below it`);
-  // The numbers on the world's bars read at 12 CSS px on a 360 px phone: the world is fitted to
-  // the width, so a number here is drawn 360 / width as large there.
-  const barNumbers = await page.evaluate(`${worldTexts}
-    .filter((t) => t.closest('[data-name="HealthBar"]'))
-    .map((t) => ({ text: t.textContent, px: parseFloat(getComputedStyle(t).fontSize) * (t.getBoundingClientRect().height / t.offsetHeight) * Math.min(1, 360 / innerWidth) }))`);
-  console.log(`bar numbers at 360 px: ${JSON.stringify(barNumbers.slice(0, 4))}`);
-  for (const { text, px } of barNumbers) assert.ok(px >= 12 - 0.05, `"${text}" on a bar is ${px.toFixed(1)} CSS px at 360 px wide`);
+  // The numbers on the world's bars read at 12 CSS px on a 360 px phone: a phone's world is
+  // fitted to its width, so a number here is drawn 360 / width as large there.
+  if (profile === 'phone') {
+    const barNumbers = await page.evaluate(`${worldTexts}
+      .filter((t) => t.closest('[data-name="HealthBar"]'))
+      .map((t) => ({ text: t.textContent, px: parseFloat(getComputedStyle(t).fontSize) * (t.getBoundingClientRect().height / t.offsetHeight) * Math.min(1, 360 / innerWidth) }))`);
+    console.log(`bar numbers at 360 px: ${JSON.stringify(barNumbers.slice(0, 4))}`);
+    for (const { text, px } of barNumbers) assert.ok(px >= 12 - 0.05, `"${text}" on a bar is ${px.toFixed(1)} CSS px at 360 px wide`);
+  }
   // A screen reader hears the new balance, once the kills pause.
   await page.waitForFunction(() => document.getElementById('live').textContent.startsWith('Coins '), null, { timeout: 30000, polling: 250 });
   await page.screenshot({ path: join(shots, `run-${profile}.png`) });
