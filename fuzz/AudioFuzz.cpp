@@ -1,23 +1,9 @@
-// Feeds arbitrary text to the audio.json loader as the game reads it at start: parsed, read by
-// its loader, then checked for fields the loader never asked for. A bad file may only ever
-// end in a ContentError naming assets/audio.json; a crash, a leak, a hang or another exception is
-// a fault. Seeded with the shipped file (fuzz/corpus/AudioFuzz/).
+// The audio.json loader under the fuzzer (fuzz/LoaderFuzz.h), seeded with the shipped file
+// (fuzz/corpus/AudioFuzz/).
 // sources: src/content/AssetReader.cpp src/content/AudioContent.cpp src/fx/HapticType.cpp src/platform/AudioClip.cpp src/platform/AtomicFile.cpp src/platform/FileSteps.cpp src/platform/JsonLimits.cpp src/platform/Log.cpp
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
-#include "content/AssetReader.h"
+#include "LoaderFuzz.h"
 #include "content/AudioContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    try {
-        const AssetNode root = ParseAsset("audio.json", text);
-        (void)AudioContent::Read(root);
-        root.RequireEveryFieldRead();
-    } catch (const ContentError& e) {
-        if (e.file() != "assets/audio.json" || e.problem().empty()) __builtin_trap();
-    }
-    return 0;
+    return FuzzLoader("audio.json", data, size, [](const AssetNode& root) { (void)AudioContent::Read(root); });
 }

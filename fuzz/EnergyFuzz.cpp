@@ -1,23 +1,9 @@
-// Feeds arbitrary text to the energy.json loader as the game reads it at start: parsed, read by
-// its loader, then checked for fields the loader never asked for. A bad file may only ever
-// end in a ContentError naming assets/energy.json; a crash, a leak, a hang or another exception is
-// a fault. Seeded with the shipped file (fuzz/corpus/EnergyFuzz/).
+// The energy.json loader under the fuzzer (fuzz/LoaderFuzz.h), seeded with the shipped file
+// (fuzz/corpus/EnergyFuzz/).
 // sources: src/content/AssetReader.cpp src/content/AbilityContent.cpp src/abilities/AbilityType.cpp src/platform/AtomicFile.cpp src/platform/FileSteps.cpp src/platform/JsonLimits.cpp src/platform/Log.cpp
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
-#include "content/AssetReader.h"
+#include "LoaderFuzz.h"
 #include "content/AbilityContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    try {
-        const AssetNode root = ParseAsset("energy.json", text);
-        (void)EnergyContent::Read(root);
-        root.RequireEveryFieldRead();
-    } catch (const ContentError& e) {
-        if (e.file() != "assets/energy.json" || e.problem().empty()) __builtin_trap();
-    }
-    return 0;
+    return FuzzLoader("energy.json", data, size, [](const AssetNode& root) { (void)EnergyContent::Read(root); });
 }
