@@ -456,8 +456,11 @@ TEST_F(WholeLevel, AnUpgradedTankDrivesOnTheBodyThatIsShown) {
         const float before = scrolled(shown);
         StepSeconds(1.f);
         EXPECT_GT(scrolled(shown), before + 0.1f) << when << ": the shown body slides";
-        for (int body = 0; body < bodies->childCount(); ++body)
-            if (body != shown) EXPECT_EQ(scrolled(body), 0.f) << when << ": hidden body " << body << " scrolls";
+        for (int body = 0; body < bodies->childCount(); ++body) {
+            if (body != shown) {
+                EXPECT_EQ(scrolled(body), 0.f) << when << ": hidden body " << body << " scrolls";
+            }
+        }
     };
 
     buyTankLevel(1);
