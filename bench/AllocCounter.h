@@ -8,4 +8,4 @@ namespace bench {
 uint64_t AllocationCount();
 // Prints the stack of each allocation while on, if TURRETDECK_TRACE_ALLOCATIONS is set.
 void TraceAllocations(bool on);
-}
+}  // namespace bench

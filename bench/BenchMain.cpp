@@ -110,10 +110,14 @@ std::string Format(double seconds) {
 
 double UnitSeconds(benchmark::TimeUnit unit) {
     switch (unit) {
-        case benchmark::kNanosecond: return 1e-9;
-        case benchmark::kMicrosecond: return 1e-6;
-        case benchmark::kMillisecond: return 1e-3;
-        case benchmark::kSecond: return 1.0;
+        case benchmark::kNanosecond:
+            return 1e-9;
+        case benchmark::kMicrosecond:
+            return 1e-6;
+        case benchmark::kMillisecond:
+            return 1e-3;
+        case benchmark::kSecond:
+            return 1.0;
     }
     return 1e-9;
 }
@@ -133,14 +137,17 @@ public:
             if (run.error_occurred) {
                 Miss(run, "failed: " + run.error_message);
             } else {
-                times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime() * UnitSeconds(run.time_unit));
+                times.emplace_back(run.benchmark_name(),
+                                   run.GetAdjustedRealTime() * UnitSeconds(run.time_unit));
                 Check(run);
             }
         }
     }
 
 private:
-    void Miss(const Run& run, const std::string& what) { misses.push_back(run.benchmark_name() + ": " + what); }
+    void Miss(const Run& run, const std::string& what) {
+        misses.push_back(run.benchmark_name() + ": " + what);
+    }
 
     const double* CounterValue(const Run& run, const std::string& name) {
         auto it = run.counters.find(name);
@@ -154,7 +161,8 @@ private:
     void Check(const Run& run) {
         const std::string full = run.benchmark_name();
         const std::string name = full.substr(0, full.find('/'));
-        static const std::regex plus(R"(budget([0-9.]+)(ns|us|ms)_plus([0-9.]+)(ns|us|ms)_per_([A-Za-z0-9]+))");
+        static const std::regex plus(
+            R"(budget([0-9.]+)(ns|us|ms)_plus([0-9.]+)(ns|us|ms)_per_([A-Za-z0-9]+))");
         static const std::regex perItem(R"(budget([0-9.]+)(ns|us|ms)_per_([A-Za-z0-9]+))");
         static const std::regex time(R"(budget([0-9.]+)(ns|us|ms))");
         static const std::regex counterBudget(R"(budget([0-9.]+)$)");
@@ -177,7 +185,8 @@ private:
         } else if (std::regex_search(name, m, time)) {
             ++checked;
             const double budget = Seconds(m[1], m[2]);
-            if (perIteration > budget) Miss(run, Format(perIteration) + " per iteration, budget " + Format(budget));
+            if (perIteration > budget)
+                Miss(run, Format(perIteration) + " per iteration, budget " + Format(budget));
         }
         for (const auto& [counter, value] : run.counters) {
             std::smatch c;
@@ -202,7 +211,8 @@ int main(int argc, char** argv) {
     // For ./turretdeck bench --compare: one "name<TAB>seconds per iteration" line per run.
     if (const char* path = std::getenv("TURRETDECK_BENCH_TIMES")) {
         if (FILE* out = std::fopen(path, "w")) {
-            for (const auto& [name, seconds] : reporter.times) std::fprintf(out, "%s\t%.9g\n", name.c_str(), seconds);
+            for (const auto& [name, seconds] : reporter.times)
+                std::fprintf(out, "%s\t%.9g\n", name.c_str(), seconds);
             std::fclose(out);
         }
     }

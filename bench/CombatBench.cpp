@@ -31,7 +31,8 @@ void CombatFrame(benchmark::State& state, int count) {
     const float width = columns == 10 ? 9.f : 12.f;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i % columns) / static_cast<float>(columns - 1) - 0.5f) * width;
-        const float z = 3.f + 8.f * static_cast<float>(i / columns) / static_cast<float>(std::max(rows - 1, 1));
+        const float z =
+            3.f + 8.f * static_cast<float>(i / columns) / static_cast<float>(std::max(rows - 1, 1));
         fight.AddEnemy(i, engine::Vector3{x, 0.f, z});
         if (i % 10 == 9) host.Step(10);
     }
@@ -57,15 +58,16 @@ void CombatFrame(benchmark::State& state, int count) {
     }
     state.counters["allocs_per_frame_budget0"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(count),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per_enemy"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     // The whole crowd is in the tank's range cache (the guns aim at all of it).
     PlayerWeapons* weapons = fight.weapons();
     const int inRange = weapons->enemyScanner ? weapons->enemyScanner->ObjectAmountWithinRange() : 0;
     state.counters["in_range"] = inRange;
     if (inRange != count)
-        state.SkipWithError(("only " + std::to_string(inRange) + " of the crowd in the tank's range").c_str());
+        state.SkipWithError(
+            ("only " + std::to_string(inRange) + " of the crowd in the tank's range").c_str());
 }
 
 void BM_CombatFrame_100Enemies_9Weapons_budget100us(benchmark::State& state) { CombatFrame(state, 100); }

@@ -1,14 +1,15 @@
 // A whole level of the shipped content, headless, from PLAY to the finish flag: the tank of a
 // new player who arranged the two tutorial batches (restored from the stored layout) on the
-// first level, taking the first card and going on at each checkpoint chest. Reported: the real time of the run (budget 50 ms) and its busiest frame (budget
-// 0.1 ms), with the heap allocations of that frame and of the frames that make no object.
+// first level, taking the first card and going on at each checkpoint chest. Reported: the real time of the
+// run (budget 50 ms) and its busiest frame (budget 0.1 ms), with the heap allocations of that frame and of
+// the frames that make no object.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "abilities/AbilitiesManager.h"
@@ -65,9 +66,9 @@ void ResetManagers() {
 }
 
 std::string Record(SoldierType type, int x, int y, int level) {
-    return "{\"weaponType\":" + std::to_string(static_cast<int>(type)) + ",\"cellCoordinates\":{\"Item1\":" +
-           std::to_string(x) + ",\"Item2\":" + std::to_string(y) + "},\"cellGroupSiblingIndex\":0,\"weaponLevel\":" +
-           std::to_string(level) + "}";
+    return "{\"weaponType\":" + std::to_string(static_cast<int>(type)) +
+           ",\"cellCoordinates\":{\"Item1\":" + std::to_string(x) + ",\"Item2\":" + std::to_string(y) +
+           "},\"cellGroupSiblingIndex\":0,\"weaponLevel\":" + std::to_string(level) + "}";
 }
 
 struct LevelRun {
@@ -85,7 +86,8 @@ void PassCheckpoint(engine::HeadlessHost& host) {
     AbilitiesManager* abilities = AbilitiesManager::instance();
     engine::GameObject* panel = abilities ? abilities->selectingAbilityPanel.Get() : nullptr;
     if (panel && panel->activeInHierarchy())
-        for (const AbilityCardModel& model : panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
+        for (const AbilityCardModel& model :
+             panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
             if (model.obj && model.obj->activeInHierarchy()) {
                 model.abilityCard->button->onClick.Invoke();
                 break;
@@ -105,9 +107,9 @@ LevelRun PlayFirstLevel() {
     // cannon and the small rockets.
     prefs.SetInt(DataManager::KEY_FIRST_LAUNCH, 1);
     prefs.SetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 2);
-    prefs.SetString(PrefKeys::KEY_ATTACHED_WEAPONS,
-                    "[" + Record(SoldierType::Arrow, 0, 1, 1) + "," + Record(SoldierType::Cannon, 2, 1, 0) + "," +
-                        Record(SoldierType::Rockets_1_small, 1, 1, 0) + "]");
+    prefs.SetString(PrefKeys::KEY_ATTACHED_WEAPONS, "[" + Record(SoldierType::Arrow, 0, 1, 1) + "," +
+                                                        Record(SoldierType::Cannon, 2, 1, 0) + "," +
+                                                        Record(SoldierType::Rockets_1_small, 1, 1, 0) + "]");
     ResetManagers();
     engine::Random::InitState(1);  // every run plays the same frames
     LevelRun run;

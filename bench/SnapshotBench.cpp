@@ -146,7 +146,8 @@ void BM_SnapshotBuild(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         SnapshotBuilder::Build(host.world(), buffer);
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::max(0.0, std::chrono::duration<double>(end - start).count() - ClockPairSeconds()));
+        state.SetIterationTime(
+            std::max(0.0, std::chrono::duration<double>(end - start).count() - ClockPairSeconds()));
         bytes += buffer.size();
         uint32_t count;
         std::memcpy(&count, buffer.data() + 16, 4);  // the header's record count

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> written = read->Serialize();
     std::string again;
     const std::optional<GameData> reread = GameData::Deserialize(written, &again);
-    if (!reread || !again.empty() || !SameBits(*read, *reread) || reread->Serialize() != written) __builtin_trap();
+    if (!reread || !again.empty() || !SameBits(*read, *reread) || reread->Serialize() != written)
+        __builtin_trap();
     return 0;
 }

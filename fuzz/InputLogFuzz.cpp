@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the input log's reader. Beyond not crashing (nor allocating
 // without bound), a log it accepts writes back to a text that reads the same log again.
-// sources: src/app/InputLog.cpp src/platform/JsonLimits.cpp src/platform/AtomicFile.cpp src/platform/FileSteps.cpp src/platform/IFileStore.cpp src/platform/Log.cpp
+// sources: src/app/InputLog.cpp src/platform/JsonLimits.cpp src/platform/AtomicFile.cpp
+// src/platform/FileSteps.cpp src/platform/IFileStore.cpp src/platform/Log.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,16 +13,17 @@
 namespace {
 
 bool Same(const InputLog& a, const InputLog& b) {
-    if (a.recordedBy != b.recordedBy || a.seed != b.seed || a.tuning != b.tuning || a.screenWidth != b.screenWidth ||
-        a.screenHeight != b.screenHeight || a.dpi != b.dpi || a.profile != b.profile || a.bot != b.bot ||
-        a.levels != b.levels || a.decimalSeparator != b.decimalSeparator || a.groupSeparator != b.groupSeparator ||
+    if (a.recordedBy != b.recordedBy || a.seed != b.seed || a.tuning != b.tuning ||
+        a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight || a.dpi != b.dpi ||
+        a.profile != b.profile || a.bot != b.bot || a.levels != b.levels ||
+        a.decimalSeparator != b.decimalSeparator || a.groupSeparator != b.groupSeparator ||
         a.frameTimes != b.frameTimes || a.events.size() != b.events.size())
         return false;
     for (std::size_t i = 0; i < a.events.size(); ++i) {
         const InputLogEvent &x = a.events[i], &y = b.events[i];
-        if (x.frame != y.frame || x.kind != y.kind || x.pointerId != y.pointerId || x.position.x != y.position.x ||
-            x.position.y != y.position.y || x.value != y.value || x.width != y.width || x.height != y.height ||
-            x.what != y.what)
+        if (x.frame != y.frame || x.kind != y.kind || x.pointerId != y.pointerId ||
+            x.position.x != y.position.x || x.position.y != y.position.y || x.value != y.value ||
+            x.width != y.width || x.height != y.height || x.what != y.what)
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the reader of the saved tank layout. Beyond not crashing or
 // throwing, it checks that the records read write back to a text that reads back the same.
-// sources: src/board/AttachedWeaponData.cpp src/units/SoldierType.cpp src/platform/JsonLimits.cpp src/platform/Log.cpp
+// sources: src/board/AttachedWeaponData.cpp src/units/SoldierType.cpp src/platform/JsonLimits.cpp
+// src/platform/Log.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string>

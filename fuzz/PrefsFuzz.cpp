@@ -2,7 +2,9 @@
 // that a file the store accepts writes back to a file that reads back the same values, and
 // that a file it refuses, or whose unusable entries it drops, is moved aside whole, never
 // deleted.
-// sources: src/platform/JsonFilePrefs.cpp src/platform/IPrefs.cpp src/platform/Utf8.cpp src/platform/JsonLimits.cpp src/platform/MemoryFileStore.cpp src/platform/IFileStore.cpp src/platform/Log.cpp
+// sources: src/platform/JsonFilePrefs.cpp src/platform/IPrefs.cpp src/platform/Utf8.cpp
+// src/platform/JsonLimits.cpp src/platform/MemoryFileStore.cpp src/platform/IFileStore.cpp
+// src/platform/Log.cpp
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

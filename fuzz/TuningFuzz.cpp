@@ -2,7 +2,8 @@
 // way the game's loaders do. A bad file may only ever end in a ContentError that names the
 // file; anything else (a crash, another exception) is a fault. Tuning files are never
 // written, so there is no round trip to check.
-// sources: src/content/AssetReader.cpp src/platform/AtomicFile.cpp src/platform/FileSteps.cpp src/platform/JsonLimits.cpp src/platform/Log.cpp
+// sources: src/content/AssetReader.cpp src/platform/AtomicFile.cpp src/platform/FileSteps.cpp
+// src/platform/JsonLimits.cpp src/platform/Log.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string>

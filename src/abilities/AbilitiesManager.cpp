@@ -48,17 +48,23 @@ std::vector<const AbilitySettings*> AbilitiesManager::GetRandomAbilities(int amo
     return AbilitiesForSlots(slots);
 }
 
-std::vector<const AbilitySettings*> AbilitiesManager::AbilitiesForSlots(const std::vector<RarityType>& slots) const {
+std::vector<const AbilitySettings*> AbilitiesManager::AbilitiesForSlots(
+    const std::vector<RarityType>& slots) const {
     std::vector<const AbilitySettings*> commons, rares, epics;
     if (abilitiesSettings) {
         for (const AbilitySettings& entry : abilitiesSettings->abilities) {
             switch (entry.rarity) {
                 case RarityType::Common:
-                    if (std::find(chosenAbilities.begin(), chosenAbilities.end(), &entry) == chosenAbilities.end())
+                    if (std::find(chosenAbilities.begin(), chosenAbilities.end(), &entry) ==
+                        chosenAbilities.end())
                         commons.push_back(&entry);
                     break;
-                case RarityType::Rare: rares.push_back(&entry); break;
-                case RarityType::Epic: epics.push_back(&entry); break;
+                case RarityType::Rare:
+                    rares.push_back(&entry);
+                    break;
+                case RarityType::Epic:
+                    epics.push_back(&entry);
+                    break;
             }
         }
     }
@@ -134,7 +140,8 @@ int AbilitiesManager::GetNextUpdateIndexOfAbility(AbilityType type) const {
     return found == abilityUpdateIndexes.end() ? 0 : found->second;
 }
 
-void AbilitiesManager::AbilityDataModified(AbilityType type, float value, GameSettingsModifierType modifierType) {
+void AbilitiesManager::AbilityDataModified(AbilityType type, float value,
+                                           GameSettingsModifierType modifierType) {
     if (shouldPauseGameOnSelection) engine::Time::SetTimeScale(1.f);
     ToggleSelectAbilitiesUI(false);
     if (onAbilityDataModified.SubscriberCount() > 0)
@@ -165,7 +172,8 @@ void AbilitiesManager::UpdateAbilityProgression(float value) {
 
 void AbilitiesManager::UpdateAbilityLevel(int level, bool didLevelUp, bool isInit) {
     currentAbilityLevel = level;
-    if (engine::Text* label = abilityLevelTMP.Get()) label->SetText(Formatted(BASE_ABILITY_TXT_FORMATTED, level));
+    if (engine::Text* label = abilityLevelTMP.Get())
+        label->SetText(Formatted(BASE_ABILITY_TXT_FORMATTED, level));
     if (!didLevelUp && !isInit) return;
     if (didLevelUp) ShowSelectAbility();
     currentAbilityProgress = 0;

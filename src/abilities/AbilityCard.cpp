@@ -26,9 +26,15 @@ void AbilityCard::Setup(const AbilitySettings& ability) {
     const engine::Color* colour = nullptr;
     const engine::Color* glow = nullptr;
     switch (ability.rarity) {
-        case RarityType::Common: sprite = &commonSprite, colour = &commonColor, glow = &commonGlowColor; break;
-        case RarityType::Rare: sprite = &rareSprite, colour = &rareColor, glow = &rareGlowColor; break;
-        case RarityType::Epic: sprite = &epicSprite, colour = &epicColor, glow = &epicGlowColor; break;
+        case RarityType::Common:
+            sprite = &commonSprite, colour = &commonColor, glow = &commonGlowColor;
+            break;
+        case RarityType::Rare:
+            sprite = &rareSprite, colour = &rareColor, glow = &rareGlowColor;
+            break;
+        case RarityType::Epic:
+            sprite = &epicSprite, colour = &epicColor, glow = &epicGlowColor;
+            break;
     }
     if (!sprite) return;
     engine::Image* background = backgroundImage.Get();

@@ -4,12 +4,18 @@
 
 const char* AbilityTypeName(AbilityType type) {
     switch (type) {
-        case AbilityType::BulletRain: return "BulletRain";
-        case AbilityType::FirerateBooster: return "FirerateBooster";
-        case AbilityType::AirplaneBomber: return "AirplaneBomber";
-        case AbilityType::Nuke: return "Nuke";
-        case AbilityType::Fireball: return "Fireball";
-        case AbilityType::BackupSquad: return "BackupSquad";
+        case AbilityType::BulletRain:
+            return "BulletRain";
+        case AbilityType::FirerateBooster:
+            return "FirerateBooster";
+        case AbilityType::AirplaneBomber:
+            return "AirplaneBomber";
+        case AbilityType::Nuke:
+            return "Nuke";
+        case AbilityType::Fireball:
+            return "Fireball";
+        case AbilityType::BackupSquad:
+            return "BackupSquad";
     }
     // Kept per value, so the pointer stays valid for the caller's message.
     thread_local std::string number;
@@ -25,9 +31,12 @@ std::optional<AbilityType> AbilityTypeFromName(std::string_view name) {
 
 const char* RarityTypeName(RarityType rarity) {
     switch (rarity) {
-        case RarityType::Common: return "Common";
-        case RarityType::Rare: return "Rare";
-        case RarityType::Epic: return "Epic";
+        case RarityType::Common:
+            return "Common";
+        case RarityType::Rare:
+            return "Rare";
+        case RarityType::Epic:
+            return "Epic";
     }
     return "?";
 }

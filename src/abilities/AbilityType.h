@@ -28,9 +28,9 @@ enum class GameSettingsModifierType : int32_t {
     AddPercentage = 3,
 };
 
-inline constexpr AbilityType kAllAbilityTypes[] = {AbilityType::BulletRain, AbilityType::FirerateBooster,
+inline constexpr AbilityType kAllAbilityTypes[] = {AbilityType::BulletRain,     AbilityType::FirerateBooster,
                                                    AbilityType::AirplaneBomber, AbilityType::Nuke,
-                                                   AbilityType::Fireball, AbilityType::BackupSquad};
+                                                   AbilityType::Fireball,       AbilityType::BackupSquad};
 
 // The value's name as messages spell it ("Nuke"); a value outside the enumeration gives its
 // number.

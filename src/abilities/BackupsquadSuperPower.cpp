@@ -13,8 +13,10 @@ engine::Routine BackupsquadSuperPower::Land() {
         const float rz = engine::Random::Range(-0.3f, 0.3f);
         engine::Vector3 tank;
         if (TankPosition(tank)) {
-            const engine::Vector3 at{tank.x + 0.25f * static_cast<float>(i) - 0.375f + rx, tank.y, tank.z + 3.f + rz};
-            if (engine::GameObject* soldier = Spawn(friendlySoldierPrefab, at, friendlySoldierPrefab.rotation)) {
+            const engine::Vector3 at{tank.x + 0.25f * static_cast<float>(i) - 0.375f + rx, tank.y,
+                                     tank.z + 3.f + rz};
+            if (engine::GameObject* soldier =
+                    Spawn(friendlySoldierPrefab, at, friendlySoldierPrefab.rotation)) {
                 soldier->transform()->SetLocalScale(engine::Vector3(0.5f));
                 engine::Tweens::Scale(soldier->transform(), 1.f, 0.25f).SetEase(engine::Ease::OutBack);
             }

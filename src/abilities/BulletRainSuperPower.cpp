@@ -28,7 +28,8 @@ engine::Routine BulletRainSuperPower::Bullets() {
         const float r = engine::Random::Range(-0.2f, 0.2f);
         if (engine::Transform* trail = (left ? leftBulletTrail : rightBulletTrail).Get()) {
             const engine::Vector3 at = trail->position();
-            Spawn(airplaneBulletPrefab, {at.x + r, at.y + 10.f, at.z + 2.f}, engine::Quat::Euler(90.f, 0.f, 0.f));
+            Spawn(airplaneBulletPrefab, {at.x + r, at.y + 10.f, at.z + 2.f},
+                  engine::Quat::Euler(90.f, 0.f, 0.f));
         }
         co_await engine::WaitForSeconds{kBulletInterval};
         left = !left;

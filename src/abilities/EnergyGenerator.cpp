@@ -26,11 +26,12 @@ void EnergyGenerator::SetLastUpdatedIndex(int index) {
 void EnergyGenerator::Start() {
     OnEnergyProduced.Raise(currentEnergyAmount_);
     const int bought = std::min(LastUpdatedIndex(), static_cast<int>(energyUpgradeData.size()));
-    for (int i = 0; i < bought; ++i) timeToProduce -= energyUpgradeData[static_cast<std::size_t>(i)].energyTimeToProduceSubstract;
+    for (int i = 0; i < bought; ++i)
+        timeToProduce -= energyUpgradeData[static_cast<std::size_t>(i)].energyTimeToProduceSubstract;
     UpdateCostOfNextUpgradeText();
     EnableEnergyUpgradeButton();
-    stateChanged_ =
-        GameManager::OnGameStateChanged.Subscribe([this](GameState state) { OnGameStateChangedHandler(state); });
+    stateChanged_ = GameManager::OnGameStateChanged.Subscribe(
+        [this](GameState state) { OnGameStateChangedHandler(state); });
     moneyChanged_ = MoneyManager::OnMoneyChanged.Subscribe(
         [this](float newBalance) { MoneyManager_OnMoneyChangedHandler(newBalance); });
 }
@@ -47,7 +48,9 @@ void EnergyGenerator::OnGameStateChangedHandler(GameState state) {
     StartRoutine(Generate());
 }
 
-void EnergyGenerator::MoneyManager_OnMoneyChangedHandler(float /*newBalance*/) { EnableEnergyUpgradeButton(); }
+void EnergyGenerator::MoneyManager_OnMoneyChangedHandler(float /*newBalance*/) {
+    EnableEnergyUpgradeButton();
+}
 
 engine::Routine EnergyGenerator::Generate() {
     timer = timeToProduce;
@@ -92,7 +95,8 @@ void EnergyGenerator::UpdateCostOfNextUpgradeText() {
     const int i = LastUpdatedIndex();
     if (engine::Text* cost = energyCostText.Get())
         cost->SetText(i < static_cast<int>(energyUpgradeData.size())
-                          ? MoneyManager::FormatMoney(static_cast<float>(energyUpgradeData[static_cast<std::size_t>(i)].cost))
+                          ? MoneyManager::FormatMoney(
+                                static_cast<float>(energyUpgradeData[static_cast<std::size_t>(i)].cost))
                           : "MAX");
     if (engine::Text* rate = energyProductionPerSecond.Get())
         rate->SetText(NumberFormat::Current().Format(1.f / timeToProduce, "F2") + "/s");
@@ -104,8 +108,9 @@ void EnergyGenerator::EnableEnergyUpgradeButton() {
     bool usable = false;
     if (HasRungsLeft()) {
         MoneyManager* money = MoneyManager::instance();
-        usable = money && money->CurrentMoney() >=
-                              static_cast<float>(energyUpgradeData[static_cast<std::size_t>(LastUpdatedIndex())].cost);
+        usable = money &&
+                 money->CurrentMoney() >=
+                     static_cast<float>(energyUpgradeData[static_cast<std::size_t>(LastUpdatedIndex())].cost);
     }
     if (auto* group = button->gameObject()->GetComponent<engine::CanvasGroup>()) {
         group->SetInteractable(usable);

@@ -18,8 +18,6 @@
 #include "platform/Routine.h"
 #include "platform/Text.h"
 
-
-
 class EnergyGenerator : public MonoSingleton<EnergyGenerator> {
 public:
     static constexpr const char* kTypeName = "EnergyGenerator";

@@ -12,7 +12,8 @@ void FireRateBoostSuperPower::Activate() {
     const GameManager* game = GameManager::instance();
     engine::GameObject* tank = game ? game->player.Get() : nullptr;
     if (settings && tank)
-        if (auto* weapons = tank->GetComponent<PlayerWeapons>()) weapons->DoubleWeaponsFireRate(settings->delayBetweenActivation);
+        if (auto* weapons = tank->GetComponent<PlayerWeapons>())
+            weapons->DoubleWeaponsFireRate(settings->delayBetweenActivation);
     Destroy();
 }
 

@@ -4,7 +4,8 @@
 
 void FireballSuperPower::Activate() {
     engine::Vector3 tank;
-    engine::GameObject* fireball = TankPosition(tank) ? Spawn(fireballPrefab, tank, fireballPrefab.rotation) : nullptr;
+    engine::GameObject* fireball =
+        TankPosition(tank) ? Spawn(fireballPrefab, tank, fireballPrefab.rotation) : nullptr;
     if (!fireball) {
         Destroy();
         return;

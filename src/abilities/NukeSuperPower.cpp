@@ -12,7 +12,8 @@ engine::Routine NukeSuperPower::Blast() {
     co_await engine::WaitForSeconds{1.f};
     engine::Vector3 tank;
     engine::GameObject* nuke =
-        TankPosition(tank) ? Spawn(nukePrefab, tank + engine::Vector3(0.f, 0.f, 5.f), nukePrefab.rotation) : nullptr;
+        TankPosition(tank) ? Spawn(nukePrefab, tank + engine::Vector3(0.f, 0.f, 5.f), nukePrefab.rotation)
+                           : nullptr;
     if (nuke) {
         const engine::Ref<engine::GameObject> blast(nuke);
         const auto* particles = nuke->GetComponentInChildren<engine::ParticleSystem>(true);

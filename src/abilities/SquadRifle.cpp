@@ -21,7 +21,8 @@ void SquadRifle::Update() {
     cooldown_ -= engine::Time::deltaTime();
     if (cooldown_ > 0.f) return;
     const engine::Vector3 own = transform()->position();
-    const int count = engine::Physics::OverlapSphere(own, range, std::span<engine::Collider*>(hits_), enemyLayer);
+    const int count =
+        engine::Physics::OverlapSphere(own, range, std::span<engine::Collider*>(hits_), enemyLayer);
     EnemySoldierController* nearest = nullptr;
     float best = 0.f;
     for (int i = 0; i < count; ++i) {
@@ -38,5 +39,6 @@ void SquadRifle::Update() {
     const engine::Vector3 target = nearest->transform()->position();
     nearest->DoDamage(damage, engine::Vector3(0.f, 0.f, 1.f), nullptr, 1);
     if (EffectsManager* effects = EffectsManager::instance())
-        effects->RequestEffect(EffectType::Hit, target + engine::Vector3(0.f, 1.f, 0.f), engine::Color(1.f, 0.9f, 0.5f, 1.f));
+        effects->RequestEffect(EffectType::Hit, target + engine::Vector3(0.f, 1.f, 0.f),
+                               engine::Color(1.f, 0.9f, 0.5f, 1.f));
 }

@@ -25,10 +25,11 @@ void SuperPowerButton::Start() {
     }
     if (!initOnStart) return;
     AbilitiesManager* abilities = AbilitiesManager::instance();
-    const AbilitySettings* settings = abilities ? abilities->GetAbilitySettingsForAbilityType(autoInitAbilityType) : nullptr;
+    const AbilitySettings* settings =
+        abilities ? abilities->GetAbilitySettingsForAbilityType(autoInitAbilityType) : nullptr;
     if (!settings) {
-        engine::Log::Error(std::string("You did not add super power ") + AbilityTypeName(autoInitAbilityType) +
-                           " to Abilities Scriptable Object");
+        engine::Log::Error(std::string("You did not add super power ") +
+                           AbilityTypeName(autoInitAbilityType) + " to Abilities Scriptable Object");
         return;
     }
     SetupSuperPower(autoInitAbilityType, *settings);
@@ -79,7 +80,8 @@ void SuperPowerButton::Use() {
 void SuperPowerButton::SetupSuperPower(AbilityType type, const AbilitySettings& spData) {
     abilityType = type;
     energyConsumeAmount = spData.energyConsumption;
-    if (engine::Text* price = energyConsumeAmountTxt.Get()) price->SetText(std::to_string(energyConsumeAmount));
+    if (engine::Text* price = energyConsumeAmountTxt.Get())
+        price->SetText(std::to_string(energyConsumeAmount));
     if (engine::Image* picture = icon.Get()) picture->SetSprite(spData.icon);
     RefreshUsable();
     if (spData.delayBetweenActivation <= 0.f) return;

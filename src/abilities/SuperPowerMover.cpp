@@ -8,4 +8,6 @@ void SuperPowerMover::Start() {
     if (lifetime > 0.f) engine::Destroy(gameObject(), lifetime);
 }
 
-void SuperPowerMover::Update() { transform()->SetPosition(transform()->position() + velocity * engine::Time::deltaTime()); }
+void SuperPowerMover::Update() {
+    transform()->SetPosition(transform()->position() + velocity * engine::Time::deltaTime());
+}

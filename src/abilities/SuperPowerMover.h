@@ -7,7 +7,7 @@
 class SuperPowerMover : public engine::Behaviour {
 public:
     engine::Vector3 velocity{0.f, 0.f, 0.f};  // units per second, world axes
-    float lifetime = 0.f;                      // seconds until the object goes; 0: kept
+    float lifetime = 0.f;                     // seconds until the object goes; 0: kept
 
     void Start();
     void Update();

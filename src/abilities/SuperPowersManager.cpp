@@ -45,6 +45,7 @@ SuperPower* SuperPowersManager::UseSuperPower(AbilityType type) {
         if (const auto cue = SuperPowerCue(static_cast<int>(type))) HapticsManager::Cue(*cue);
         return power;
     }
-    engine::Log::Warning(std::string("No super power template for ") + AbilityTypeName(type) + "; nothing was used");
+    engine::Log::Warning(std::string("No super power template for ") + AbilityTypeName(type) +
+                         "; nothing was used");
     return nullptr;
 }

@@ -5,20 +5,19 @@
 #include <vector>
 
 #include "abilities/AbilityType.h"
+#include "abilities/EnergyGenerator.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
-
-#include "abilities/EnergyGenerator.h"
 class SuperPowerButton;
 
 class SuperPowersUIManager : public engine::Behaviour {
 public:
     // --- fields, in declared order ----------------------------------------------------------
     engine::Ref<engine::Text> energyAmount;
-    engine::Ref<engine::Image> energyImageTimer;  // filled: 1 - time left / period
+    engine::Ref<engine::Image> energyImageTimer;         // filled: 1 - time left / period
     std::vector<engine::Ref<SuperPowerButton>> buttons;  // an inactive button is free
     engine::Ref<EnergyGenerator> energyGenerator;
 

@@ -1,6 +1,4 @@
 #include "app/BalanceCommand.h"
-#include "app/CommandOptions.h"
-#include "app/ParseNumber.h"
 
 #include <poll.h>
 #include <sched.h>
@@ -19,6 +17,8 @@
 #include <thread>
 
 #include "app/BalanceReport.h"
+#include "app/CommandOptions.h"
+#include "app/ParseNumber.h"
 #include "app/SimRun.h"
 #include "content/AssetReader.h"
 #include "content/GameContent.h"
@@ -42,7 +42,8 @@ constexpr uint32_t kMostJobs = 256;
 uint32_t CoresAvailable() {
 #if defined(__linux__)
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<uint32_t>(std::max(CPU_COUNT(&set), 1));
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<uint32_t>(std::max(CPU_COUNT(&set), 1));
 #endif
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
@@ -56,7 +57,8 @@ std::optional<BalanceShard> ParseShard(const std::string& text) {
     return BalanceShard{*index, *count};
 }
 
-bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceCommandOptions& options, std::ostream& err) {
+bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceCommandOptions& options,
+                         std::ostream& err) {
     // --merge takes every argument after it that is not an option.
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -93,8 +95,8 @@ bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceCommandOpt
             if (name == "--shard") {
                 options.shard = ParseShard(value);
                 if (!options.shard) {
-                    err << "turretdeck balance: --shard takes I/M, part I of M parts (1 <= I <= M), not '" << value
-                        << "'\n";
+                    err << "turretdeck balance: --shard takes I/M, part I of M parts (1 <= I <= M), not '"
+                        << value << "'\n";
                     return false;
                 }
                 return true;
@@ -107,8 +109,8 @@ bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceCommandOpt
                 return false;
             }
             if (!number || (!seed && *number < 1) || (name == "--levels" && *number > 1000000)) {
-                err << "turretdeck balance: " << name << " takes a whole number" << (seed ? "" : ", 1 or more")
-                    << ", not '" << value << "'\n";
+                err << "turretdeck balance: " << name << " takes a whole number"
+                    << (seed ? "" : ", 1 or more") << ", not '" << value << "'\n";
                 return false;
             }
             if (seed) options.balance.seed = *number;
@@ -120,9 +122,10 @@ bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceCommandOpt
     if (!read) return false;
     if (options.merging) {
         for (const std::string& name : rest)
-            if (name.rfind("--seed", 0) == 0 || name.rfind("--levels", 0) == 0 || name.rfind("--jobs", 0) == 0 ||
-                name.rfind("--shard", 0) == 0) {
-                err << "turretdeck balance: --merge takes the sweep from its files; leave out " << name << "\n";
+            if (name.rfind("--seed", 0) == 0 || name.rfind("--levels", 0) == 0 ||
+                name.rfind("--jobs", 0) == 0 || name.rfind("--shard", 0) == 0) {
+                err << "turretdeck balance: --merge takes the sweep from its files; leave out " << name
+                    << "\n";
                 return false;
             }
         return true;
@@ -163,7 +166,9 @@ uint64_t RunsInPart(const BalanceOptions& balance, const BalanceShard& shard) {
 class Progress {
 public:
     Progress(std::ostream& err, uint64_t total, uint32_t processes)
-        : err_(err), total_(total), processes_(processes),
+        : err_(err),
+          total_(total),
+          processes_(processes),
           shown_(&err == &std::cerr && isatty(STDERR_FILENO)) {}
     void Done(uint64_t done) {
         if (!shown_) return;
@@ -207,8 +212,8 @@ std::optional<BalanceSweep> PlayInProcesses(const BalanceOptions& balance, uint3
     for (uint32_t k = 0; k < jobs; ++k) {
         int ends[2];
         if (pipe(ends) != 0) {
-            err << "turretdeck balance: cannot make a pipe for process " << (k + 1) << ": " << std::strerror(errno)
-                << "\n";
+            err << "turretdeck balance: cannot make a pipe for process " << (k + 1) << ": "
+                << std::strerror(errno) << "\n";
             return std::nullopt;
         }
         const pid_t pid = fork();
@@ -227,7 +232,9 @@ std::optional<BalanceSweep> PlayInProcesses(const BalanceOptions& balance, uint3
             const BalanceShard shard{k + 1, jobs};
             bool written = WriteAll(ends[1], BalanceHeaderJson(balance, shard) + "\n");
             PlayPart(balance, shard, [&](int bot, const RunResult& run) {
-                written = written && WriteAll(ends[1], BalanceRunJson(kBalanceBots[static_cast<std::size_t>(bot)], run) + "\n");
+                written = written &&
+                          WriteAll(ends[1],
+                                   BalanceRunJson(kBalanceBots[static_cast<std::size_t>(bot)], run) + "\n");
             });
             close(ends[1]);
             _exit(written ? 0 : 1);

@@ -62,12 +62,12 @@ std::vector<GoalRow> MeasureGoals(const BalanceRuns& runs, const SweepStats& sta
         if (!s) return GoalRow{goal, "-", "not measured: no run reached level " + goalLevel};
         return GoalRow{goal, Percent(s->wins, s->attempts), holds(s->wins, s->attempts) ? "yes" : "no"};
     };
-    rows.push_back(rateGoal(0, "`plain` wins less than " + Share(g.plainBelow) + " of its attempts at level " + goalLevel,
-                            [&](int wins, int attempts) { return wins < g.plainBelow * attempts; }));
-    rows.push_back(rateGoal(1,
-                            "`upgrader` wins at least " + Share(g.upgraderAtLeast) + " of its attempts at level " +
-                                goalLevel,
-                            [&](int wins, int attempts) { return wins >= g.upgraderAtLeast * attempts; }));
+    rows.push_back(rateGoal(
+        0, "`plain` wins less than " + Share(g.plainBelow) + " of its attempts at level " + goalLevel,
+        [&](int wins, int attempts) { return wins < g.plainBelow * attempts; }));
+    rows.push_back(rateGoal(
+        1, "`upgrader` wins at least " + Share(g.upgraderAtLeast) + " of its attempts at level " + goalLevel,
+        [&](int wins, int attempts) { return wins >= g.upgraderAtLeast * attempts; }));
 
     // Judged on the levels played: a sweep too short to reach the goal level says so.
     double shortest = 0, longest = 0;
@@ -112,7 +112,8 @@ int PrintBalanceReport(std::ostream& out, const BalanceOptions& balance, const B
         << balance.seed << " to " << (balance.seed + balance.seeds - 1) << ") of " << balance.levels
         << (balance.levels == 1 ? " level" : " levels")
         << " played from a fresh profile; a lost level is replayed and counts as a level played, so a run "
-           "reaches fewer level numbers than it plays. Win rates are per attempt (attempts in brackets); seconds "
+           "reaches fewer level numbers than it plays. Win rates are per attempt (attempts in brackets); "
+           "seconds "
            "are game time from PLAY to the end of the run, median of the attempts.\n\n";
     out << "| Level | plain: wins | plain: median s | upgrader: wins | upgrader: median s |\n";
     out << "|---:|---:|---:|---:|---:|\n";
@@ -146,7 +147,9 @@ int PrintBalanceReport(std::ostream& out, const BalanceOptions& balance, const B
             }
     }
     if (stopped)
-        out << "\n" << stopped << " of " << 2 * balance.seeds << " runs stopped early; the first: " << firstStop << "\n";
+        out << "\n"
+            << stopped << " of " << 2 * balance.seeds << " runs stopped early; the first: " << firstStop
+            << "\n";
     return stopped;
 }
 
@@ -157,7 +160,7 @@ namespace {
 // Drawn at the width of a phone's screen, so one unit is one CSS pixel there: the labels stay
 // at least 12 px wide text when the picture fills the column.
 constexpr double kWidth = 360, kLeft = 46, kRight = 16, kPlotWidth = kWidth - kLeft - kRight;
-constexpr double kWinTop = 58, kWinHeight = 150;       // the win-rate chart
+constexpr double kWinTop = 58, kWinHeight = 150;         // the win-rate chart
 constexpr double kLengthTop = 270, kLengthHeight = 150;  // the level-length chart
 constexpr double kHeight = kLengthTop + kLengthHeight + 36;
 // Dark enough on white for 4.5:1; told apart by their marks too, not by colour alone.
@@ -168,10 +171,14 @@ std::string Num(double value) { return Fixed(value, 1); }
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -187,8 +194,8 @@ public:
     double Y(double value) const { return top_ + height_ * (1.0 - std::clamp(value / topValue_, 0.0, 1.0)); }
 
     void Axes(const std::string& title, const std::vector<double>& ticks, const std::string& unit) const {
-        out_ << "<text class=\"title\" x=\"" << Num(kLeft) << "\" y=\"" << Num(top_ - 12) << "\">" << Escaped(title)
-             << "</text>\n";
+        out_ << "<text class=\"title\" x=\"" << Num(kLeft) << "\" y=\"" << Num(top_ - 12) << "\">"
+             << Escaped(title) << "</text>\n";
         for (double tick : ticks) {
             out_ << "<line class=\"grid\" x1=\"" << Num(kLeft) << "\" y1=\"" << Num(Y(tick)) << "\" x2=\""
                  << Num(kLeft + kPlotWidth) << "\" y2=\"" << Num(Y(tick)) << "\"/>\n";
@@ -203,8 +210,8 @@ public:
             if ((level - 1) % step == 0)
                 out_ << "<text class=\"tick\" x=\"" << Num(X(level)) << "\" y=\"" << Num(top_ + height_ + 15)
                      << "\" text-anchor=\"middle\">" << level << "</text>\n";
-        out_ << "<text class=\"tick\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\"" << Num(top_ + height_ + 29)
-             << "\" text-anchor=\"end\">level</text>\n";
+        out_ << "<text class=\"tick\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\""
+             << Num(top_ + height_ + 29) << "\" text-anchor=\"end\">level</text>\n";
     }
 
     // A bot's line with one mark per level it played: circles for the first bot, squares for
@@ -219,11 +226,11 @@ public:
             out_ << "\"/>\n";
         }
         for (const auto& [level, value] : points) {
-            out_ << "<g class=\"point " << name << "\" data-level=\"" << level << "\" data-value=\"" << Fixed(value, 1)
-                 << "\">";
+            out_ << "<g class=\"point " << name << "\" data-level=\"" << level << "\" data-value=\""
+                 << Fixed(value, 1) << "\">";
             if (bot == 0)
-                out_ << "<circle cx=\"" << Num(X(level)) << "\" cy=\"" << Num(Y(value)) << "\" r=\"3.5\" fill=\""
-                     << kBotColours[bot] << "\"/>";
+                out_ << "<circle cx=\"" << Num(X(level)) << "\" cy=\"" << Num(Y(value))
+                     << "\" r=\"3.5\" fill=\"" << kBotColours[bot] << "\"/>";
             else
                 out_ << "<rect x=\"" << Num(X(level) - 3.5) << "\" y=\"" << Num(Y(value) - 3.5)
                      << "\" width=\"7\" height=\"7\" fill=\"" << kBotColours[bot] << "\"/>";
@@ -232,12 +239,12 @@ public:
     }
 
     void GoalLine(const std::string& kind, double value, const std::string& label) const {
-        out_ << "<line class=\"goal " << kind << "\" x1=\"" << Num(kLeft) << "\" y1=\"" << Num(Y(value)) << "\" x2=\""
-             << Num(kLeft + kPlotWidth) << "\" y2=\"" << Num(Y(value))
+        out_ << "<line class=\"goal " << kind << "\" x1=\"" << Num(kLeft) << "\" y1=\"" << Num(Y(value))
+             << "\" x2=\"" << Num(kLeft + kPlotWidth) << "\" y2=\"" << Num(Y(value))
              << "\" stroke=\"#333\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n";
         // Under the line at its right end: the lines above the goals run along the top there.
-        out_ << "<text class=\"goal-label\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\"" << Num(Y(value) + 14)
-             << "\" text-anchor=\"end\">" << Escaped(label) << "</text>\n";
+        out_ << "<text class=\"goal-label\" x=\"" << Num(kLeft + kPlotWidth) << "\" y=\""
+             << Num(Y(value) + 14) << "\" text-anchor=\"end\">" << Escaped(label) << "</text>\n";
     }
 
     void Band(double low, double high, const std::string& label) const {
@@ -299,10 +306,11 @@ void WriteBalanceSvg(std::ostream& out, const BalanceOptions& balance, const Bal
         const char* name = kBalanceBots[static_cast<std::size_t>(bot)];
         out << "<g class=\"legend " << name << "\">";
         if (bot == 0)
-            out << "<circle cx=\"" << Num(x + 5) << "\" cy=\"14\" r=\"4\" fill=\"" << kBotColours[bot] << "\"/>";
-        else
-            out << "<rect x=\"" << Num(x + 1) << "\" y=\"10\" width=\"8\" height=\"8\" fill=\"" << kBotColours[bot]
+            out << "<circle cx=\"" << Num(x + 5) << "\" cy=\"14\" r=\"4\" fill=\"" << kBotColours[bot]
                 << "\"/>";
+        else
+            out << "<rect x=\"" << Num(x + 1) << "\" y=\"10\" width=\"8\" height=\"8\" fill=\""
+                << kBotColours[bot] << "\"/>";
         out << "<text class=\"legend\" x=\"" << Num(x + 14) << "\" y=\"18\">" << name << " bot</text></g>\n";
     }
 
@@ -311,15 +319,15 @@ void WriteBalanceSvg(std::ostream& out, const BalanceOptions& balance, const Bal
     wins.GoalLevel(g.goalLevel);
     wins.GoalLine("plain", 100.0 * g.plainBelow,
                   "plain under " + Share(g.plainBelow) + " by level " + std::to_string(g.goalLevel));
-    wins.GoalLine("upgrader", 100.0 * g.upgraderAtLeast,
-                  "upgrader at least " + Share(g.upgraderAtLeast));
+    wins.GoalLine("upgrader", 100.0 * g.upgraderAtLeast, "upgrader at least " + Share(g.upgraderAtLeast));
     for (int bot = 0; bot < 2; ++bot) wins.Series(bot, winRates[static_cast<std::size_t>(bot)]);
 
     const Chart length(out, kLengthTop, kLengthHeight, levels, lengthTop);
     std::vector<double> ticks;
     for (double t = 0; t <= lengthTop + 0.5; t += 30) ticks.push_back(t);
-    length.Band(g.shortestSeconds, g.longestSeconds,
-                "shaded: the goal, " + Fixed(g.shortestSeconds, 0) + " to " + Fixed(g.longestSeconds, 0) + " s");
+    length.Band(
+        g.shortestSeconds, g.longestSeconds,
+        "shaded: the goal, " + Fixed(g.shortestSeconds, 0) + " to " + Fixed(g.longestSeconds, 0) + " s");
     length.Axes("Median level length", ticks, " s");
     length.GoalLevel(g.goalLevel);
     for (int bot = 0; bot < 2; ++bot) length.Series(bot, lengths[static_cast<std::size_t>(bot)]);
@@ -329,12 +337,9 @@ void WriteBalanceSvg(std::ostream& out, const BalanceOptions& balance, const Bal
 // --- the parts of a sweep -------------------------------------------------------------------
 
 std::string BalanceHeaderJson(const BalanceOptions& balance, const BalanceShard& shard) {
-    return nlohmann::ordered_json{{"type", "balance"},
-                                  {"seed", balance.seed},
-                                  {"seeds", balance.seeds},
-                                  {"levels", balance.levels},
-                                  {"part", shard.index},
-                                  {"parts", shard.count}}
+    return nlohmann::ordered_json{{"type", "balance"},      {"seed", balance.seed},
+                                  {"seeds", balance.seeds}, {"levels", balance.levels},
+                                  {"part", shard.index},    {"parts", shard.count}}
         .dump();
 }
 
@@ -377,7 +382,8 @@ std::optional<ParsedPart> ParsePart(const BalancePart& part, std::string& error)
         try {
             const std::string type = json.at("type").get<std::string>();
             if (!header) {
-                if (type != "balance") return fail("not a part of a balance sweep (made with balance --json)");
+                if (type != "balance")
+                    return fail("not a part of a balance sweep (made with balance --json)");
                 parsed.options.seed = json.at("seed").get<uint32_t>();
                 parsed.options.seeds = json.at("seeds").get<uint32_t>();
                 parsed.options.levels = json.at("levels").get<int>();
@@ -398,7 +404,8 @@ std::optional<ParsedPart> ParsePart(const BalancePart& part, std::string& error)
             RunResult run;
             run.seed = json.at("seed").get<uint32_t>();
             for (const auto& level : json.at("levels")) {
-                if (!level.is_array() || level.size() != 4) return fail("a level that is not [level, won, seconds, coins]");
+                if (!level.is_array() || level.size() != 4)
+                    return fail("a level that is not [level, won, seconds, coins]");
                 LevelRecord r;
                 r.level = level[0].get<int>();
                 r.won = level[1].get<int>() != 0;
@@ -446,8 +453,8 @@ std::optional<BalanceSweep> MergeBalanceParts(const std::vector<BalancePart>& pa
             return std::nullopt;
         }
         if (const BalancePart* other = seen[p.shard.index - 1]) {
-            error = parts[i].name + ": part " + std::to_string(p.shard.index) + " of " + std::to_string(count) +
-                    " again (also in " + other->name + ")";
+            error = parts[i].name + ": part " + std::to_string(p.shard.index) + " of " +
+                    std::to_string(count) + " again (also in " + other->name + ")";
             return std::nullopt;
         }
         seen[p.shard.index - 1] = &parts[i];
@@ -470,13 +477,13 @@ std::optional<BalanceSweep> MergeBalanceParts(const std::vector<BalancePart>& pa
             const uint64_t number = static_cast<uint64_t>(bot) * sweep.options.seeds + seedIndex;
             if (run.seed < sweep.options.seed || seedIndex >= sweep.options.seeds ||
                 number % count != parsed[i].shard.index - 1) {
-                error = parts[i].name + ": a run (" + kBalanceBots[static_cast<std::size_t>(bot)] + ", seed " +
-                        std::to_string(run.seed) + ") that is not in this part";
+                error = parts[i].name + ": a run (" + kBalanceBots[static_cast<std::size_t>(bot)] +
+                        ", seed " + std::to_string(run.seed) + ") that is not in this part";
                 return std::nullopt;
             }
             if (byRun[number]) {
-                error = parts[i].name + ": the run " + kBalanceBots[static_cast<std::size_t>(bot)] + ", seed " +
-                        std::to_string(run.seed) + " twice";
+                error = parts[i].name + ": the run " + kBalanceBots[static_cast<std::size_t>(bot)] +
+                        ", seed " + std::to_string(run.seed) + " twice";
                 return std::nullopt;
             }
             byRun[number] = std::move(run);
@@ -487,12 +494,14 @@ std::optional<BalanceSweep> MergeBalanceParts(const std::vector<BalancePart>& pa
             error.clear();
             for (std::size_t i = 0; i < parsed.size(); ++i)
                 if (parsed[i].shard.index == index) error = parts[i].name;
-            error += ": the run " + std::string(kBalanceBots[static_cast<std::size_t>(BotOfRun(sweep.options, number))]) +
+            error += ": the run " +
+                     std::string(kBalanceBots[static_cast<std::size_t>(BotOfRun(sweep.options, number))]) +
                      ", seed " + std::to_string(SeedOfRun(sweep.options, number)) +
                      " is missing (the part did not finish)";
             return std::nullopt;
         }
-        sweep.runs[static_cast<std::size_t>(BotOfRun(sweep.options, number))].push_back(std::move(*byRun[number]));
+        sweep.runs[static_cast<std::size_t>(BotOfRun(sweep.options, number))].push_back(
+            std::move(*byRun[number]));
     }
     return sweep;
 }

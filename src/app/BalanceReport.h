@@ -52,7 +52,9 @@ struct BalanceShard {
     uint32_t count = 1;
 };
 
-inline int BotOfRun(const BalanceOptions& balance, uint64_t run) { return static_cast<int>(run / balance.seeds); }
+inline int BotOfRun(const BalanceOptions& balance, uint64_t run) {
+    return static_cast<int>(run / balance.seeds);
+}
 inline uint32_t SeedOfRun(const BalanceOptions& balance, uint64_t run) {
     return balance.seed + static_cast<uint32_t>(run % balance.seeds);
 }

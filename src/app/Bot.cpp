@@ -138,7 +138,8 @@ bool Bot::NextMove(Move& move) const {
     // Merges first, the higher level first: a stand piece onto its equal on the tank (it grows
     // in place), then two stand pieces, then two tank pieces (which frees cells).
     for (int level = 1; level >= 0; --level) {
-        for (const auto& [from, onto] : {std::pair{&stand, &tank}, std::pair{&stand, &stand}, std::pair{&tank, &tank}})
+        for (const auto& [from, onto] :
+             {std::pair{&stand, &tank}, std::pair{&stand, &stand}, std::pair{&tank, &tank}})
             for (Weapon* a : *from)
                 for (Weapon* b : *onto)
                     if (a != b && PieceLevel(a) == level && a->CanMergeWith(b) && !tried(a, b)) {
@@ -162,8 +163,9 @@ bool Bot::NextMove(Move& move) const {
                 WeaponCell* anchor = cellRef.Get();
                 if (!anchor || tried(piece, anchor) || !grid->CanAttachWeaponToCell(anchor, piece)) continue;
                 const auto covered = grid->AllCellsCoveredByWeapon(anchor, piece);
-                const bool empty = std::all_of(covered.begin(), covered.end(),
-                                               [](const WeaponCell* c) { return c && !c->WeaponInThisCell(); });
+                const bool empty = std::all_of(covered.begin(), covered.end(), [](const WeaponCell* c) {
+                    return c && !c->WeaponInThisCell();
+                });
                 Vector2 at;
                 if (!empty || !SimGame::ScreenOf(anchor->transform()->position(), at)) continue;
                 move = Move{piece, nullptr, anchor};
@@ -226,7 +228,8 @@ void Bot::DragPiece(Weapon* piece, bool slotProbe, Vector2 target) {
 bool Bot::Perform(const Move& move) {
     const engine::Ref<Weapon> piece(move.piece);
     Vector2 from;
-    if (!SimGame::ScreenOf(GripOf(move.piece), from) || !SimGame::PressReaches(from, move.piece->gameObject()))
+    if (!SimGame::ScreenOf(GripOf(move.piece), from) ||
+        !SimGame::PressReaches(from, move.piece->gameObject()))
         return false;
     if (move.mergeTarget) {
         const engine::Ref<Weapon> target(move.mergeTarget);
@@ -258,7 +261,7 @@ int Bot::Arrange() {
             failedMoves_.clear();  // a lock may have opened
         } else {
             failedMoves_.insert({move.piece, move.mergeTarget ? static_cast<const void*>(move.mergeTarget)
-                                                               : static_cast<const void*>(move.cell)});
+                                                              : static_cast<const void*>(move.cell)});
         }
     }
     return done;
@@ -278,7 +281,8 @@ namespace {
 
 BottomMenuController* Tabs() {
     const MenuManager* menu = Find<MenuManager>();
-    return menu && menu->menuPanel ? menu->menuPanel->GetComponentInChildren<BottomMenuController>() : nullptr;
+    return menu && menu->menuPanel ? menu->menuPanel->GetComponentInChildren<BottomMenuController>()
+                                   : nullptr;
 }
 
 }  // namespace
@@ -360,10 +364,12 @@ std::vector<AbilityCard*> Bot::OfferedCards() {
     std::vector<AbilityCard*> cards;
     const AbilitiesManager* abilities = Find<AbilitiesManager>();
     const engine::GameObject* panel = abilities ? abilities->selectingAbilityPanel.Get() : nullptr;
-    const auto* controller = panel && panel->activeInHierarchy() ? panel->GetComponent<AbilitiesPanelController>() : nullptr;
+    const auto* controller =
+        panel && panel->activeInHierarchy() ? panel->GetComponent<AbilitiesPanelController>() : nullptr;
     if (!controller) return cards;
     for (const AbilityCardModel& model : controller->abilityCardModels)
-        if (AbilityCard* card = model.abilityCard.Get(); card && card->ability() && SimGame::CanTap(card->button.Get()))
+        if (AbilityCard* card = model.abilityCard.Get();
+            card && card->ability() && SimGame::CanTap(card->button.Get()))
             cards.push_back(card);
     return cards;
 }
@@ -477,8 +483,10 @@ void Bot::FinishLevel() {
         return SimGame::CanTap(button) ? button : nullptr;
     };
     WaitFor([&] { return panelButton() != nullptr; }, 30.0,
-            won ? "the win panel's button never became tappable" : "the loss panel's button never became tappable");
+            won ? "the win panel's button never became tappable"
+                : "the loss panel's button never became tappable");
     const int loads = game_.MainSceneLoads();
     game_.TapButton(panelButton());
-    WaitFor([&] { return game_.MainSceneLoads() > loads; }, 30.0, "the main scene never loaded again after the end panel");
+    WaitFor([&] { return game_.MainSceneLoads() > loads; }, 30.0,
+            "the main scene never loaded again after the end panel");
 }

@@ -35,9 +35,10 @@ CrowdFight::CrowdFight(engine::World& world) : world_(&world) {
     weapons_ = tank->GetComponent<PlayerWeapons>();
     soldier_ = tank->GetComponent<SoldierController>();
     for (int k = 0; k <= 8; ++k) {
-        GameObject* weapon = world.Instantiate(Templates::Weapon(*content.Weapon(static_cast<SoldierType>(k))),
-                                               tank->transform()->Find("Deck"));
-        weapon->transform()->SetLocalPosition({static_cast<float>(k % 3) - 1.f, 0.f, static_cast<float>(k / 3) - 1.f});
+        GameObject* weapon = world.Instantiate(
+            Templates::Weapon(*content.Weapon(static_cast<SoldierType>(k))), tank->transform()->Find("Deck"));
+        weapon->transform()->SetLocalPosition(
+            {static_cast<float>(k % 3) - 1.f, 0.f, static_cast<float>(k / 3) - 1.f});
         weapons_->AddWeapon(weapon->GetComponent<BaseWeaponModel>());
     }
 }

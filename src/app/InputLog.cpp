@@ -1,9 +1,9 @@
 #include "app/InputLog.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -24,11 +24,10 @@ struct KindName {
     Kind kind;
     const char* name;
 };
-constexpr KindName kKindNames[] = {{Kind::PointerDown, "down"}, {Kind::PointerMove, "move"},
-                                   {Kind::PointerUp, "up"},     {Kind::Pause, "pause"},
-                                   {Kind::Focus, "focus"},      {Kind::Quit, "quit"},
-                                   {Kind::Resize, "resize"},    {Kind::Buy, "buy"},
-                                   {Kind::Play, "play"}};
+constexpr KindName kKindNames[] = {
+    {Kind::PointerDown, "down"}, {Kind::PointerMove, "move"}, {Kind::PointerUp, "up"},
+    {Kind::Pause, "pause"},      {Kind::Focus, "focus"},      {Kind::Quit, "quit"},
+    {Kind::Resize, "resize"},    {Kind::Buy, "buy"},          {Kind::Play, "play"}};
 
 const char* NameOf(Kind kind) {
     for (const KindName& k : kKindNames)
@@ -52,7 +51,9 @@ float FloatOfBits(uint32_t bits) {
 // Equal steps in a row worth a [step, count] entry.
 constexpr std::size_t kShortestRun = 4;
 
-bool IsPointer(Kind kind) { return kind == Kind::PointerDown || kind == Kind::PointerMove || kind == Kind::PointerUp; }
+bool IsPointer(Kind kind) {
+    return kind == Kind::PointerDown || kind == Kind::PointerMove || kind == Kind::PointerUp;
+}
 
 // --- base64, for the profile's bytes ----------------------------------------------------------
 
@@ -62,7 +63,8 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const uint32_t n = (uint32_t{bytes[i]} << 16) | (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0u) |
+        const uint32_t n = (uint32_t{bytes[i]} << 16) |
+                           (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0u) |
                            (i + 2 < bytes.size() ? uint32_t{bytes[i + 2]} : 0u);
         text += kBase64[(n >> 18) & 63];
         text += kBase64[(n >> 12) & 63];
@@ -119,16 +121,17 @@ std::string Fnv1a64(const std::vector<uint8_t>& bytes) {
 }
 
 bool IsHash(const std::string& text) {
-    return text.size() == 16 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 bool IsTuningFileName(const std::string& name) {
     if (name.empty() || name.size() > 64 || name.front() == '.') return false;
     if (name.size() < 6 || name.compare(name.size() - 5, 5, ".json") != 0) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
     });
 }
 
@@ -143,7 +146,6 @@ const Json& Member(const Json& object, const char* name, const std::string& wher
     if (it == object.end()) Bad(where, std::string("\"") + name + "\" is missing");
     return *it;
 }
-
 
 int64_t Integer(const Json& value, const std::string& where, int64_t min, int64_t max) {
     if (!value.is_number_integer()) Bad(where, "is not a whole number");
@@ -182,7 +184,8 @@ const std::string& String(const Json& value, const std::string& where, std::size
     return text;
 }
 
-void ReadEvent(const Json& item, const std::string& where, int64_t frames, int64_t lastFrame, InputLogEvent& e) {
+void ReadEvent(const Json& item, const std::string& where, int64_t frames, int64_t lastFrame,
+               InputLogEvent& e) {
     if (!item.is_array() || item.size() < 2) Bad(where, "is not [frame, kind, ...]");
     e.frame = Integer(item[0], where + "[0]", lastFrame, frames);
     const std::string& name = String(item[1], where + "[1]", 16);
@@ -203,7 +206,8 @@ void ReadEvent(const Json& item, const std::string& where, int64_t frames, int64
         expect(5);
         e.pointerId = static_cast<int>(Integer(item[2], where + "[2]", std::numeric_limits<int32_t>::min(),
                                                std::numeric_limits<int32_t>::max()));
-        e.position = {ExactFloat(item[3], where + "[3]", -kFar, kFar), ExactFloat(item[4], where + "[4]", -kFar, kFar)};
+        e.position = {ExactFloat(item[3], where + "[3]", -kFar, kFar),
+                      ExactFloat(item[4], where + "[4]", -kFar, kFar)};
     } else if (e.kind == Kind::Pause || e.kind == Kind::Focus) {
         expect(3);
         e.value = static_cast<int>(Integer(item[2], where + "[2]", 0, 1));
@@ -224,7 +228,8 @@ void ReadEvent(const Json& item, const std::string& where, int64_t frames, int64
 // --- the profile and the tuning files -----------------------------------------------------------
 
 const std::vector<std::string>& ProfileFileNames() {
-    static const std::vector<std::string> names = {"loc_gd_v2.dat", std::string(engine::JsonFilePrefs::kFileName)};
+    static const std::vector<std::string> names = {"loc_gd_v2.dat",
+                                                   std::string(engine::JsonFilePrefs::kFileName)};
     return names;
 }
 
@@ -262,7 +267,8 @@ std::string TuningDifference(const std::vector<std::pair<std::string, std::strin
                              const std::vector<std::pair<std::string, std::string>>& current) {
     std::string text;
     const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
-    const auto find = [](const std::vector<std::pair<std::string, std::string>>& files, const std::string& name) {
+    const auto find = [](const std::vector<std::pair<std::string, std::string>>& files,
+                         const std::string& name) {
         return std::find_if(files.begin(), files.end(), [&](const auto& file) { return file.first == name; });
     };
     for (const auto& file : recorded) {
@@ -273,14 +279,17 @@ std::string TuningDifference(const std::vector<std::pair<std::string, std::strin
             add(file.first + " differs (" + file.second + " in the log, " + it->second + " here)");
     }
     for (const auto& file : current)
-        if (find(recorded, file.first) == recorded.end()) add(file.first + " was not among the log's tuning files");
+        if (find(recorded, file.first) == recorded.end())
+            add(file.first + " was not among the log's tuning files");
     return text;
 }
 
 // --- writing ------------------------------------------------------------------------------------
 
 std::string WriteInputLog(const InputLog& log) {
-    Json json = {{"format", InputLog::kFormat}, {"version", InputLog::kVersion}, {"recordedBy", log.recordedBy},
+    Json json = {{"format", InputLog::kFormat},
+                 {"version", InputLog::kVersion},
+                 {"recordedBy", log.recordedBy},
                  {"seed", log.seed}};
     Json tuning = Json::object();
     for (const auto& [name, hash] : log.tuning) tuning[name] = hash;
@@ -290,7 +299,8 @@ std::string WriteInputLog(const InputLog& log) {
     for (const auto& [name, bytes] : log.profile) profile[name] = Base64(bytes);
     json["profile"] = std::move(profile);
     if (!log.bot.empty()) json["sim"] = {{"bot", log.bot}, {"levels", log.levels}};
-    json["numberFormat"] = {{"decimalSeparator", log.decimalSeparator}, {"groupSeparator", log.groupSeparator}};
+    json["numberFormat"] = {{"decimalSeparator", log.decimalSeparator},
+                            {"groupSeparator", log.groupSeparator}};
 
     // Runs of equal steps (a headless host's) as [step, count]; the rest (a browser's, each
     // frame its own) as blocks of 32-bit floats, little-endian, in base64: five or six
@@ -343,7 +353,8 @@ std::string WriteInputLog(const InputLog& log) {
 InputLog ReadInputLog(std::string_view text) {
     // Deep enough for the writer's form: the document, its members, their entries.
     constexpr engine::JsonLimits kLimits{InputLog::kMaxBytes, 3};
-    if (std::string limit = engine::CheckJsonLimits(text, kLimits, "the input log"); !limit.empty()) Bad("", limit);
+    if (std::string limit = engine::CheckJsonLimits(text, kLimits, "the input log"); !limit.empty())
+        Bad("", limit);
     Json json;
     try {
         json = Json::parse(text);
@@ -352,9 +363,11 @@ InputLog ReadInputLog(std::string_view text) {
     }
     if (!json.is_object()) Bad("", "is not an input log (not a JSON object)");
     const auto format = json.find("format");
-    if (format == json.end() || !format->is_string() || format->get_ref<const std::string&>() != InputLog::kFormat)
+    if (format == json.end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != InputLog::kFormat)
         Bad("", "is not an input log (its \"format\" is not \"" + std::string(InputLog::kFormat) + "\")");
-    const int64_t version = Integer(Member(json, "version", ""), "version", 0, std::numeric_limits<int32_t>::max());
+    const int64_t version =
+        Integer(Member(json, "version", ""), "version", 0, std::numeric_limits<int32_t>::max());
     if (version != InputLog::kVersion)
         Bad("version", "the log is version " + std::to_string(version) + "; this game reads version " +
                            std::to_string(InputLog::kVersion));
@@ -377,8 +390,10 @@ InputLog ReadInputLog(std::string_view text) {
 
     const Json& screen = Member(json, "screen", "");
     if (!screen.is_object()) Bad("screen", "is not an object");
-    log.screenWidth = static_cast<int>(Integer(Member(screen, "width", "screen"), "screen.width", 1, InputLog::kMaxScreenSide));
-    log.screenHeight = static_cast<int>(Integer(Member(screen, "height", "screen"), "screen.height", 1, InputLog::kMaxScreenSide));
+    log.screenWidth = static_cast<int>(
+        Integer(Member(screen, "width", "screen"), "screen.width", 1, InputLog::kMaxScreenSide));
+    log.screenHeight = static_cast<int>(
+        Integer(Member(screen, "height", "screen"), "screen.height", 1, InputLog::kMaxScreenSide));
     log.dpi = ExactFloat(Member(screen, "dpi", "screen"), "screen.dpi", 0.0, 10000.0);
 
     const Json& profile = Member(json, "profile", "");
@@ -401,8 +416,10 @@ InputLog ReadInputLog(std::string_view text) {
     }
     if (const auto format = json.find("numberFormat"); format != json.end()) {
         if (!format->is_object()) Bad("numberFormat", "is not an object");
-        log.decimalSeparator = String(Member(*format, "decimalSeparator", "numberFormat"), "numberFormat.decimalSeparator", 16);
-        log.groupSeparator = String(Member(*format, "groupSeparator", "numberFormat"), "numberFormat.groupSeparator", 16);
+        log.decimalSeparator =
+            String(Member(*format, "decimalSeparator", "numberFormat"), "numberFormat.decimalSeparator", 16);
+        log.groupSeparator =
+            String(Member(*format, "groupSeparator", "numberFormat"), "numberFormat.groupSeparator", 16);
     }
 
     const Json& frames = Member(json, "frames", "");
@@ -413,25 +430,28 @@ InputLog ReadInputLog(std::string_view text) {
         const int64_t left = InputLog::kMaxFrames - static_cast<int64_t>(log.frameTimes.size());
         if (run.is_string()) {
             std::vector<uint8_t> bytes;
-            if (run.get_ref<const std::string&>().size() > InputLog::kMaxBytes || !FromBase64(run.get<std::string>(), bytes) ||
-                bytes.empty() || bytes.size() % 4 != 0)
+            if (run.get_ref<const std::string&>().size() > InputLog::kMaxBytes ||
+                !FromBase64(run.get<std::string>(), bytes) || bytes.empty() || bytes.size() % 4 != 0)
                 Bad(where, "is not a block of time steps (32-bit floats in base64)");
             if (static_cast<int64_t>(bytes.size() / 4) > left)
                 Bad(where, "the log holds more than " + std::to_string(InputLog::kMaxFrames) + " frames");
             for (std::size_t k = 0; k < bytes.size(); k += 4) {
-                const uint32_t bits = uint32_t{bytes[k]} | uint32_t{bytes[k + 1]} << 8 | uint32_t{bytes[k + 2]} << 16 |
-                                      uint32_t{bytes[k + 3]} << 24;
+                const uint32_t bits = uint32_t{bytes[k]} | uint32_t{bytes[k + 1]} << 8 |
+                                      uint32_t{bytes[k + 2]} << 16 | uint32_t{bytes[k + 3]} << 24;
                 const float step = FloatOfBits(bits);
                 if (!(step >= 0.f && step <= InputLog::kMaxFrameTime))
-                    Bad(where, "frame " + std::to_string(k / 4) + " of the block has a time step outside 0 to 0.1 s");
+                    Bad(where, "frame " + std::to_string(k / 4) +
+                                   " of the block has a time step outside 0 to 0.1 s");
                 log.frameTimes.push_back(step);
             }
             continue;
         }
-        if (!run.is_array() || run.size() != 2) Bad(where, "is not [time step, count] nor a block of time steps");
+        if (!run.is_array() || run.size() != 2)
+            Bad(where, "is not [time step, count] nor a block of time steps");
         const float step = ExactFloat(run[0], where + "[0]", 0.0, InputLog::kMaxFrameTime);
         const int64_t count = Integer(run[1], where + "[1]", 1, std::max<int64_t>(1, left));
-        if (count > left) Bad(where, "the log holds more than " + std::to_string(InputLog::kMaxFrames) + " frames");
+        if (count > left)
+            Bad(where, "the log holds more than " + std::to_string(InputLog::kMaxFrames) + " frames");
         log.frameTimes.insert(log.frameTimes.end(), static_cast<std::size_t>(count), step);
     }
 
@@ -454,7 +474,8 @@ InputLog ReadInputLog(std::string_view text) {
 // --- the recorder -------------------------------------------------------------------------------
 
 bool InputLogRecorder::Room() {
-    if (!full_ && (frames() >= InputLog::kMaxFrames || log_.events.size() >= InputLog::kMaxEvents)) full_ = true;
+    if (!full_ && (frames() >= InputLog::kMaxFrames || log_.events.size() >= InputLog::kMaxEvents))
+        full_ = true;
     return !full_;
 }
 

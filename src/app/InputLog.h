@@ -35,11 +35,11 @@ struct InputLogEvent {
     // stepped. A log's last events may come after its last frame (frame == frame count).
     int64_t frame = 0;
     Kind kind = Kind::PointerMove;
-    int pointerId = 0;                 // pointer events
+    int pointerId = 0;                   // pointer events
     engine::Vector2 position{0.f, 0.f};  // pointer events, screen pixels from the bottom-left
-    int value = 0;                     // pause: 1 paused, 0 resumed; focus: 1 focused, 0 lost
-    int width = 0, height = 0;         // resize
-    std::string what;                  // buy: "tank" or a weapon type's name
+    int value = 0;                       // pause: 1 paused, 0 resumed; focus: 1 focused, 0 lost
+    int width = 0, height = 0;           // resize
+    std::string what;                    // buy: "tank" or a weapon type's name
 };
 
 struct InputLog {

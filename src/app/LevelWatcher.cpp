@@ -10,8 +10,8 @@
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "core/MatchStats.h"
-#include "core/PrefKeys.h"
 #include "core/MoneyManager.h"
+#include "core/PrefKeys.h"
 #include "level/WorldProgressBarManager.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
@@ -36,7 +36,8 @@ T* Watched() {
 }
 
 bool Ended(int state) {
-    return state == static_cast<int>(GameState::GameOver) || state == static_cast<int>(GameState::GameFinished);
+    return state == static_cast<int>(GameState::GameOver) ||
+           state == static_cast<int>(GameState::GameFinished);
 }
 
 // The button a press at the point reaches: the topmost widget there is it or inside it, and it
@@ -53,7 +54,8 @@ bool IsSuperpowerButton(const engine::Button* button) {
     const SuperPowersUIManager* row = Watched<SuperPowersUIManager>();
     if (!row) return false;
     for (const auto& ref : row->buttons)
-        if (const SuperPowerButton* b = ref.Get(); b && b->gameObject()->activeInHierarchy() && b->btn.Get() == button)
+        if (const SuperPowerButton* b = ref.Get();
+            b && b->gameObject()->activeInHierarchy() && b->btn.Get() == button)
             return true;
     return false;
 }
@@ -65,7 +67,8 @@ const AbilityCard* OfferedCard(const engine::Button* button) {
         panel && panel->activeInHierarchy() ? panel->GetComponent<AbilitiesPanelController>() : nullptr;
     if (!controller) return nullptr;
     for (const AbilityCardModel& model : controller->abilityCardModels)
-        if (const AbilityCard* card = model.abilityCard.Get(); card && card->ability() && card->button.Get() == button)
+        if (const AbilityCard* card = model.abilityCard.Get();
+            card && card->ability() && card->button.Get() == button)
             return card;
     return nullptr;
 }
@@ -89,7 +92,8 @@ void LevelWatcher::Press(engine::Vector2 at) {
     if (state_ == static_cast<int>(GameState::Started) && IsSuperpowerButton(button)) {
         ++record_.superpowers;
     } else if (state_ == static_cast<int>(GameState::Paused)) {
-        if (const AbilityCard* card = OfferedCard(button)) record_.abilities.push_back(AbilityTypeName(card->ability()->abilityType));
+        if (const AbilityCard* card = OfferedCard(button))
+            record_.abilities.push_back(AbilityTypeName(card->ability()->abilityType));
     }
 }
 
@@ -109,7 +113,8 @@ void LevelWatcher::ReadEnd() {
     }
     if (const GameManager* game = Watched<GameManager>())
         if (engine::GameObject* tank = game->player.Get())
-            if (const auto* model = tank->GetComponent<BaseSoldierModel>()) record_.health = model->CurrentHP();
+            if (const auto* model = tank->GetComponent<BaseSoldierModel>())
+                record_.health = model->CurrentHP();
 }
 
 void LevelWatcher::AfterFrame(float seconds) {
@@ -173,7 +178,8 @@ std::optional<LevelWatcher::InPlay> LevelWatcher::Current() const {
         }
         if (const GameManager* game = Watched<GameManager>())
             if (engine::GameObject* tank = game->player.Get())
-                if (const auto* model = tank->GetComponent<BaseSoldierModel>()) now.record.health = model->CurrentHP();
+                if (const auto* model = tank->GetComponent<BaseSoldierModel>())
+                    now.record.health = model->CurrentHP();
     }
     if (!pressedAtEnd_)
         if (MoneyManager* money = money_.Get()) now.record.balance = money->CurrentMoney();

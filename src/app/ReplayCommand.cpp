@@ -44,7 +44,8 @@ class ReplayFolder {
 public:
     ReplayFolder() {
         std::string pattern = (fs::temp_directory_path() / "turretdeck-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the profile: " + pattern);
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder for the profile: " + pattern);
         path_ = pattern;
     }
     ~ReplayFolder() {
@@ -85,8 +86,12 @@ void Apply(const InputLogEvent& e, engine::World& world, LevelWatcher& watcher) 
             watcher.Press(e.position);
             engine::Input::PushPointerDown(e.pointerId, e.position);
             break;
-        case Kind::PointerMove: engine::Input::PushPointerMove(e.pointerId, e.position); break;
-        case Kind::PointerUp: engine::Input::PushPointerUp(e.pointerId, e.position); break;
+        case Kind::PointerMove:
+            engine::Input::PushPointerMove(e.pointerId, e.position);
+            break;
+        case Kind::PointerUp:
+            engine::Input::PushPointerUp(e.pointerId, e.position);
+            break;
         case Kind::Pause:
             engine::Application::SetPaused(e.value != 0);
             world.SendApplicationPause(e.value != 0);
@@ -95,10 +100,18 @@ void Apply(const InputLogEvent& e, engine::World& world, LevelWatcher& watcher) 
             engine::Application::SetFocused(e.value != 0);
             world.SendApplicationFocus(e.value != 0);
             break;
-        case Kind::Quit: world.SendApplicationQuit(); break;
-        case Kind::Resize: engine::Screen::SetSize(e.width, e.height); break;
-        case Kind::Buy: BuyInRun(e.what); break;
-        case Kind::Play: PlayInRun(); break;
+        case Kind::Quit:
+            world.SendApplicationQuit();
+            break;
+        case Kind::Resize:
+            engine::Screen::SetSize(e.width, e.height);
+            break;
+        case Kind::Buy:
+            BuyInRun(e.what);
+            break;
+        case Kind::Play:
+            PlayInRun();
+            break;
     }
 }
 
@@ -171,7 +184,8 @@ struct ReplayCommandOptions {
     bool json = false;
 };
 
-bool ParseReplayOptions(const std::vector<std::string>& args, ReplayCommandOptions& options, std::ostream& err) {
+bool ParseReplayOptions(const std::vector<std::string>& args, ReplayCommandOptions& options,
+                        std::ostream& err) {
     for (const std::string& arg : args) {
         if (arg == "--json") {
             options.json = true;
@@ -179,7 +193,8 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayCommandOptio
             err << "turretdeck replay: unknown option '" << arg << "'\n";
             return false;
         } else if (!options.file.empty()) {
-            err << "turretdeck replay: one input log at a time, not '" << options.file << "' and '" << arg << "'\n";
+            err << "turretdeck replay: one input log at a time, not '" << options.file << "' and '" << arg
+                << "'\n";
             return false;
         } else {
             options.file = arg;
@@ -203,7 +218,8 @@ std::string PlayingLine(const SimOptions& options, uint32_t seed, const LevelRec
     PrintLevelLine(line, r);
     std::string text = line.str();
     const std::string lost = "  lost  ";
-    if (const auto at = text.find(lost); at != std::string::npos) text.replace(at, lost.size(), "  playing  ");
+    if (const auto at = text.find(lost); at != std::string::npos)
+        text.replace(at, lost.size(), "  playing  ");
     return text;
 }
 
@@ -244,14 +260,17 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "turretdeck replay: " << options.file << " is refused: " << e.what() << "\n";
         return 1;
     } catch (const std::exception& e) {
-        err << "turretdeck replay: the game failed while replaying " << options.file << ": " << e.what() << "\n";
+        err << "turretdeck replay: the game failed while replaying " << options.file << ": " << e.what()
+            << "\n";
         return 1;
     }
 
     if (!options.json) {
         out << "turretdeck replay: " << fs::path(options.file).filename().string() << ", recorded by "
             << log.recordedBy;
-        if (!log.bot.empty()) out << " (bot " << log.bot << ", " << log.levels << (log.levels == 1 ? " level" : " levels") << ")";
+        if (!log.bot.empty())
+            out << " (bot " << log.bot << ", " << log.levels << (log.levels == 1 ? " level" : " levels")
+                << ")";
         out << ", seed " << log.seed << ", " << result.frames << " frames, from "
             << (log.profile.empty() ? "a fresh profile" : "its recorded profile") << "\n";
     }
@@ -271,6 +290,7 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     PrintSummary(out, shown, {run}, gameLog.counts);
     if (result.inPlay && !options.json)
-        out << "the log ends in level " << result.levels.back().level << ", still in play (not counted above)\n";
+        out << "the log ends in level " << result.levels.back().level
+            << ", still in play (not counted above)\n";
     return 0;
 }

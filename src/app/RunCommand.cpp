@@ -1,6 +1,3 @@
-#include "app/CommandOptions.h"
-#include "app/InputLog.h"
-#include "app/ParseNumber.h"
 #include "app/RunCommand.h"
 
 #include <charconv>
@@ -10,6 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/CommandOptions.h"
+#include "app/InputLog.h"
+#include "app/ParseNumber.h"
 #include "board/WeaponUpgradeManager.h"
 #include "content/AssetReader.h"
 #include "content/GameContent.h"
@@ -19,6 +19,7 @@
 #include "core/MoneyManager.h"
 #include "core/NumberFormat.h"
 #include "economy/TankUpgrade.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/DataFolderLock.h"
 #include "platform/HeadlessHost.h"
@@ -28,9 +29,8 @@
 #include "platform/NullHaptics.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/AtomicFile.h"
 #include "platform/ScopedServices.h"
+#include "platform/Screen.h"
 
 void PlayInRun() {
     if (GameManager* game = GameManager::instance()) game->StartGame();
@@ -90,8 +90,8 @@ namespace {
 bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err) {
     const bool read = ReadCommandOptions(
         "run", args, {"--play"},
-        {"--frames", "--seed", "--data", "--decimal-separator", "--group-separator", "--buy", "--record"}, {"--buy"}, err,
-        [&](const std::string& name, const std::string& value) {
+        {"--frames", "--seed", "--data", "--decimal-separator", "--group-separator", "--buy", "--record"},
+        {"--buy"}, err, [&](const std::string& name, const std::string& value) {
             if (name == "--play") {
                 options.play = true;
             } else if (name == "--frames") {
@@ -112,7 +112,8 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
                 options.seed = *seed;
             } else if (name == "--buy") {
                 if (value != "tank" && !WeaponTypeNamed(value)) {
-                    err << "turretdeck run: --buy takes \"tank\" or a weapon type (Catapult, Arrow, Rockets_4, "
+                    err << "turretdeck run: --buy takes \"tank\" or a weapon type (Catapult, Arrow, "
+                           "Rockets_4, "
                            "Rockets_3, Rockets_1, Rockets_1_small, Cannon, FlameThrower, Railgun), not '"
                         << value << "'\n";
                     return false;
@@ -181,7 +182,8 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         engine::DataFolderLock::Acquire(folder.path, lockError, &heldElsewhere);
     if (!lock) {
         if (heldElsewhere)
-            err << "turretdeck run: " << lockError << "; stopped, so that the two do not overwrite each other's "
+            err << "turretdeck run: " << lockError
+                << "; stopped, so that the two do not overwrite each other's "
                 << "progress\n";
         else
             err << "turretdeck run: " << lockError << "; give a folder this user may write with --data DIR "
@@ -272,17 +274,18 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (recorder) {
         std::string error;
         const std::string text = WriteInputLog(recorder->log());
-        if (!engine::AtomicFile::Write(options.record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                                       &error)) {
-            err << "turretdeck run: the input log could not be written to " << options.record << ": " << error << "\n";
+        if (!engine::AtomicFile::Write(
+                options.record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error)) {
+            err << "turretdeck run: the input log could not be written to " << options.record << ": " << error
+                << "\n";
             return 1;
         }
     }
     if (!dataSaved || !prefsSaved) {
         err << "turretdeck run: the progress of this run was not saved: "
             << (!dataSaved && !prefsSaved ? "neither the game data nor the preferences"
-                : !dataSaved             ? "the game data (the preferences were)"
-                                         : "the preferences (the game data was)")
+                : !dataSaved              ? "the game data (the preferences were)"
+                                          : "the preferences (the game data was)")
             << " could be written; the warnings above say why\n";
         return 1;
     }

@@ -1,6 +1,4 @@
 #include "app/SimCommand.h"
-#include "app/CommandOptions.h"
-#include "app/ParseNumber.h"
 
 #include <unistd.h>
 
@@ -10,7 +8,9 @@
 #include <optional>
 
 #include "app/Bot.h"
+#include "app/CommandOptions.h"
 #include "app/InputLog.h"
+#include "app/ParseNumber.h"
 #include "app/SimReport.h"
 #include "app/SimRun.h"
 #include "content/AssetReader.h"
@@ -30,8 +30,8 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
             } else if (name == "--levels") {
                 const auto levels = ParseNumber<int>(value);
                 if (!levels || *levels < 1) {
-                    err << "turretdeck sim: --levels takes a whole number of levels, 1 or more, not '" << value
-                        << "'\n";
+                    err << "turretdeck sim: --levels takes a whole number of levels, 1 or more, not '"
+                        << value << "'\n";
                     return false;
                 }
                 options.levels = *levels;
@@ -113,7 +113,8 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
             out << "seeds " << options.seed << ".." << (options.seed + options.seeds - 1);
         out << ", " << options.levels << (options.levels == 1 ? " level" : " levels")
             << (options.seeds > 1 ? " each" : "") << ", "
-            << (options.data ? "progress in " + options.data->string() : std::string("from a fresh profile")) << "\n";
+            << (options.data ? "progress in " + options.data->string() : std::string("from a fresh profile"))
+            << "\n";
     }
 
     std::optional<InputLogRecorder> recorder;
@@ -128,24 +129,29 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     std::vector<RunResult> runs;
     for (uint32_t k = 0; k < options.seeds; ++k) {
         const uint32_t seed = options.seed + k;
-        if (progress) err << "\rturretdeck sim: seed " << seed << " (" << (k + 1) << "/" << options.seeds << ")" << std::flush;
-        runs.push_back(PlayRun(options, seed, [&](const LevelRecord& r) {
-            if (options.seeds > 1) return;
-            if (options.json)
-                out << LevelJsonLine(options, seed, r) << "\n";
-            else
-                PrintLevelLine(out, r);
-            out.flush();
-        }, recorder ? &*recorder : nullptr));
+        if (progress)
+            err << "\rturretdeck sim: seed " << seed << " (" << (k + 1) << "/" << options.seeds << ")"
+                << std::flush;
+        runs.push_back(PlayRun(
+            options, seed,
+            [&](const LevelRecord& r) {
+                if (options.seeds > 1) return;
+                if (options.json)
+                    out << LevelJsonLine(options, seed, r) << "\n";
+                else
+                    PrintLevelLine(out, r);
+                out.flush();
+            },
+            recorder ? &*recorder : nullptr));
     }
     // Written also for a run that stopped early: that is the run worth replaying.
     if (recorder) {
         std::string error;
         const std::string text = WriteInputLog(recorder->log());
-        if (!engine::AtomicFile::Write(*options.record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                                       &error)) {
-            err << "turretdeck sim: the input log could not be written to " << options.record->string() << ": "
-                << error << "\n";
+        if (!engine::AtomicFile::Write(
+                *options.record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error)) {
+            err << "turretdeck sim: the input log could not be written to " << options.record->string()
+                << ": " << error << "\n";
             return 1;
         }
     }

@@ -20,4 +20,3 @@
 
 // `args` are the arguments after "sim".
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-

@@ -177,7 +177,8 @@ bool SimGame::PressReaches(Vector2 at, const engine::GameObject* object) {
     if (!camera) return false;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(camera->ScreenPointToRay(at), hit, camera->farClipPlane(),
-                                  engine::Input::pointerLayerMask(), engine::QueryTriggerInteraction::Collide))
+                                  engine::Input::pointerLayerMask(),
+                                  engine::QueryTriggerInteraction::Collide))
         return false;
     for (const engine::Transform* t = hit.collider ? hit.collider->transform() : nullptr; t; t = t->parent())
         if (t == object->transform()) return true;

@@ -60,7 +60,9 @@ void PrintLevelLine(std::ostream& out, const LevelRecord& r) {
             return;
         } else {
             const std::string_view field_name(name);
-            const int width = field_name == "coins" || field_name == "health" ? 5 : field_name == "kills" ? 3 : 2;
+            const int width = field_name == "coins" || field_name == "health" ? 5
+                              : field_name == "kills"                         ? 3
+                                                                              : 2;
             std::snprintf(field, sizeof field, "  %s %*d", name, width, value);
         }
         out << field;
@@ -155,8 +157,9 @@ void PrintSummary(std::ostream& out, const SimOptions& options, const std::vecto
         out << summary.dump() << "\n";
         return;
     }
-    out << "summary: " << t.levels << (t.levels == 1 ? " level" : " levels") << " played, " << t.won << " won, " << (t.levels - t.won) << " lost; "
-        << Fixed(t.seconds, 1) << " s of game time; coins " << t.coins;
+    out << "summary: " << t.levels << (t.levels == 1 ? " level" : " levels") << " played, " << t.won
+        << " won, " << (t.levels - t.won) << " lost; " << Fixed(t.seconds, 1) << " s of game time; coins "
+        << t.coins;
     if (runs.size() == 1 && !runs.front().levels.empty())
         out << "; balance " << Fixed(runs.front().levels.back().balance, 1);
     out << "; game warnings " << warnings << "; ";
@@ -204,8 +207,8 @@ void PrintLevelTable(std::ostream& out, const SimOptions& options, const std::ve
             continue;
         }
         char line[160];
-        std::snprintf(line, sizeof line, "%5d  %4d  %8d  %4d  %7.1f%%  %8.1f  %12.1f\n", level, s.runs, s.attempts,
-                      s.wins, rate * 100.0, Median(s.seconds), Median(s.coins));
+        std::snprintf(line, sizeof line, "%5d  %4d  %8d  %4d  %7.1f%%  %8.1f  %12.1f\n", level, s.runs,
+                      s.attempts, s.wins, rate * 100.0, Median(s.seconds), Median(s.coins));
         out << line;
     }
 }

@@ -51,14 +51,15 @@ extern "C" void OnFatalSignal(int signal) {
 
 void SetWhereNow(const SimOptions& options, uint32_t seed, int level, int levelsPlayed) {
     std::snprintf(g_whereNow, sizeof g_whereNow,
-                  "turretdeck sim: crashed at seed %u, level %d; replay with: turretdeck sim %s\n", seed, level,
-                  ReplayOptions(options, seed, levelsPlayed).c_str());
+                  "turretdeck sim: crashed at seed %u, level %d; replay with: turretdeck sim %s\n", seed,
+                  level, ReplayOptions(options, seed, levelsPlayed).c_str());
 }
 
 }  // namespace
 
 std::string ReplayOptions(const SimOptions& options, uint32_t seed, int levelsPlayed) {
-    return "--bot " + options.bot + " --seed " + std::to_string(seed) + " --levels " + std::to_string(levelsPlayed);
+    return "--bot " + options.bot + " --seed " + std::to_string(seed) + " --levels " +
+           std::to_string(levelsPlayed);
 }
 
 void InstallCrashReport() {
@@ -87,8 +88,8 @@ void SimLogSink(engine::LogLevel level, std::string_view message) {
         return;
     }
     if (g_logCounts) {
-        const std::string key = std::string(level == engine::LogLevel::Error ? "error: " : "warning: ") +
-                                std::string(message);
+        const std::string key =
+            std::string(level == engine::LogLevel::Error ? "error: " : "warning: ") + std::string(message);
         if (++(*g_logCounts)[key] > 5) return;  // the first few of each kind say enough
     }
     engine::Log::StderrSink()(level, message);
@@ -99,7 +100,8 @@ class TemporaryProfile {
 public:
     TemporaryProfile() {
         std::string pattern = (fs::temp_directory_path() / "turretdeck-sim-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw SimError("cannot make a temporary folder for the profile: " + pattern);
+        if (!mkdtemp(pattern.data()))
+            throw SimError("cannot make a temporary folder for the profile: " + pattern);
         path_ = pattern;
     }
     ~TemporaryProfile() {
@@ -126,8 +128,8 @@ ScopedSimLog::~ScopedSimLog() {
     g_logCounts = nullptr;
 }
 
-RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<void(const LevelRecord&)>& onLevel,
-                  InputLogRecorder* recorder) {
+RunResult PlayRun(const SimOptions& options, uint32_t seed,
+                  const std::function<void(const LevelRecord&)>& onLevel, InputLogRecorder* recorder) {
     RunResult result;
     result.seed = seed;
     int level = 0;
@@ -141,8 +143,8 @@ RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<
         {
             SetWhereNow(options, seed, Bot::CurrentLevel(), 1);
             // The fresh profile is removed at the end: its saves need not wait for the disk.
-            SimGame game(folder, seed, options.data ? engine::Durability::Synced : engine::Durability::Unsynced,
-                         recorder);
+            SimGame game(folder, seed,
+                         options.data ? engine::Durability::Synced : engine::Durability::Unsynced, recorder);
             std::unique_ptr<Bot> bot = Bot::Make(options.bot, game);
             while (static_cast<int>(result.levels.size()) < options.levels) {
                 level = Bot::CurrentLevel();

@@ -60,5 +60,6 @@ public:
 // an error stops the run and is kept in its `failure`.
 // With a recorder, everything the bot hands the game goes into its log, up to the end of the
 // run (also a run that stopped early).
-RunResult PlayRun(const SimOptions& options, uint32_t seed, const std::function<void(const LevelRecord&)>& onLevel,
+RunResult PlayRun(const SimOptions& options, uint32_t seed,
+                  const std::function<void(const LevelRecord&)>& onLevel,
                   InputLogRecorder* recorder = nullptr);

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -47,8 +47,8 @@ struct Child {
 
 // Runs `self run ARGS` with the data folder `data`; kills it at file step `killAt` (0: never)
 // or after `killAfter` (when set).
-Child RunChild(const std::string& self, const fs::path& data, const std::vector<std::string>& runArgs, long killAt,
-               std::optional<std::chrono::microseconds> killAfter, const fs::path& logs) {
+Child RunChild(const std::string& self, const fs::path& data, const std::vector<std::string>& runArgs,
+               long killAt, std::optional<std::chrono::microseconds> killAfter, const fs::path& logs) {
     std::vector<std::string> args{self, "run", "--data", data.string()};
     args.insert(args.end(), runArgs.begin(), runArgs.end());
     std::vector<char*> argv;
@@ -57,10 +57,12 @@ Child RunChild(const std::string& self, const fs::path& data, const std::vector<
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with(std::string(engine::kKillAtFileStepVariable) + "=")) env.push_back(*e);
+        if (!std::string_view(*e).starts_with(std::string(engine::kKillAtFileStepVariable) + "="))
+            env.push_back(*e);
     // A sanitizer build must not report the leaks of a process that was killed.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    if (killAt > 0) env.push_back(std::string(engine::kKillAtFileStepVariable) + "=" + std::to_string(killAt));
+    if (killAt > 0)
+        env.push_back(std::string(engine::kKillAtFileStepVariable) + "=" + std::to_string(killAt));
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -107,8 +109,8 @@ struct Progress {
 
 std::string Describe(const Progress& p) {
     std::ostringstream text;
-    text << "balance " << p.money << ", tank level " << p.tankLevel << "." << p.subUpgrade << ", Cannon level "
-         << p.cannon;
+    text << "balance " << p.money << ", tank level " << p.tankLevel << "." << p.subUpgrade
+         << ", Cannon level " << p.cannon;
     return text.str();
 }
 
@@ -126,8 +128,9 @@ private:
     // The next clean start on `data`: nullopt with the reason in `problem` unless it is clean.
     std::optional<Progress> NextStart(const fs::path& data, std::string& problem);
     // Kills the scenario at every file step until it runs through; checks each.
-    std::string SweepSteps(const std::string& name, const fs::path& base, const std::vector<std::string>& args,
-                           const std::vector<Progress>& allowed, int& runs);
+    std::string SweepSteps(const std::string& name, const fs::path& base,
+                           const std::vector<std::string>& args, const std::vector<Progress>& allowed,
+                           int& runs);
 
     std::string self_;
     fs::path root_;
@@ -140,7 +143,8 @@ fs::path KillSweep::Fresh(const fs::path& from) {
     const fs::path folder = root_ / ("data-" + std::to_string(++folders_));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    if (!from.empty()) fs::copy(from, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (!from.empty())
+        fs::copy(from, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     return folder;
 }
 
@@ -162,7 +166,8 @@ std::optional<Progress> KillSweep::NextStart(const fs::path& data, std::string& 
         return std::nullopt;
     }
     const Json report = Json::parse(status.str());
-    if (report["dataFile"]["state"] != "ok" || report["prefsFile"]["state"] != "ok" || !report["setAside"].empty()) {
+    if (report["dataFile"]["state"] != "ok" || report["prefsFile"]["state"] != "ok" ||
+        !report["setAside"].empty()) {
         problem = "after the next start the files are not both in use: " + report.dump();
         return std::nullopt;
     }
@@ -174,24 +179,27 @@ std::optional<Progress> KillSweep::NextStart(const fs::path& data, std::string& 
     return progress;
 }
 
-std::string KillSweep::SweepSteps(const std::string& name, const fs::path& base, const std::vector<std::string>& args,
-                                  const std::vector<Progress>& allowed, int& runs) {
+std::string KillSweep::SweepSteps(const std::string& name, const fs::path& base,
+                                  const std::vector<std::string>& args, const std::vector<Progress>& allowed,
+                                  int& runs) {
     for (long step = 1;; ++step) {
         const fs::path data = Fresh(base);
         const Child child = RunChild(self_, data, args, step, std::nullopt, root_);
         ++runs;
         if (!child.killed && child.exitCode != 0)
-            return name + ", file step " + std::to_string(step) + ": exited " + std::to_string(child.exitCode) +
-                   ": " + child.stderrText;
+            return name + ", file step " + std::to_string(step) + ": exited " +
+                   std::to_string(child.exitCode) + ": " + child.stderrText;
         std::string problem;
         const std::optional<Progress> progress = NextStart(data, problem);
         if (!progress) return name + ", killed at file step " + std::to_string(step) + ": " + problem;
         bool ok = false;
         for (const Progress& expected : allowed) ok |= *progress == expected;
-        if (!ok) return name + ", killed at file step " + std::to_string(step) + ": " + Describe(*progress) +
-                        " is neither the progress before nor after any purchase";
+        if (!ok)
+            return name + ", killed at file step " + std::to_string(step) + ": " + Describe(*progress) +
+                   " is neither the progress before nor after any purchase";
         if (!child.killed) {
-            out_ << "soak kills: " << name << ": killed at each of its " << step - 1 << " file steps; all whole\n";
+            out_ << "soak kills: " << name << ": killed at each of its " << step - 1
+                 << " file steps; all whole\n";
             return {};
         }
     }
@@ -221,11 +229,12 @@ std::string KillSweep::Run(bool quick, uint32_t seed) {
     const std::vector<std::string> session{"--frames", "8", "--buy", "tank", "--buy", "Cannon", "--play"};
     std::vector<Progress> allowed;
     for (const std::vector<std::string>& reference :
-         {std::vector<std::string>{"--frames", "8"}, std::vector<std::string>{"--frames", "8", "--buy", "tank"},
-          session}) {
+         {std::vector<std::string>{"--frames", "8"},
+          std::vector<std::string>{"--frames", "8", "--buy", "tank"}, session}) {
         const fs::path data = Fresh(played);
         const Child child = RunChild(self_, data, reference, 0, std::nullopt, root_);
-        if (child.exitCode != 0) return "a reference run exited " + std::to_string(child.exitCode) + ": " + child.stderrText;
+        if (child.exitCode != 0)
+            return "a reference run exited " + std::to_string(child.exitCode) + ": " + child.stderrText;
         const std::optional<Progress> progress = NextStart(data, problem);
         if (!progress) return "a reference run: " + problem;
         allowed.push_back(*progress);
@@ -239,7 +248,8 @@ std::string KillSweep::Run(bool quick, uint32_t seed) {
     const fs::path timing = Fresh(played);
     const auto start = std::chrono::steady_clock::now();
     RunChild(self_, timing, session, 0, std::nullopt, root_);
-    const auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto length =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> moment(0, std::max<long>(1, length.count()));
     const int randomKills = quick ? 8 : 300;
@@ -249,14 +259,15 @@ std::string KillSweep::Run(bool quick, uint32_t seed) {
         const Child child = RunChild(self_, data, session, 0, after, root_);
         ++runs;
         if (!child.killed && child.exitCode != 0)
-            return "killed after " + std::to_string(after.count()) + " us: exited " + std::to_string(child.exitCode) +
-                   ": " + child.stderrText;
+            return "killed after " + std::to_string(after.count()) + " us: exited " +
+                   std::to_string(child.exitCode) + ": " + child.stderrText;
         const std::optional<Progress> progress = NextStart(data, problem);
         if (!progress) return "killed after " + std::to_string(after.count()) + " us: " + problem;
         bool ok = false;
         for (const Progress& expected : allowed) ok |= *progress == expected;
-        if (!ok) return "killed after " + std::to_string(after.count()) + " us: " + Describe(*progress) +
-                        " is neither the progress before nor after any purchase";
+        if (!ok)
+            return "killed after " + std::to_string(after.count()) + " us: " + Describe(*progress) +
+                   " is neither the progress before nor after any purchase";
     }
     out_ << "soak kills: " << randomKills << " kills at random moments (seed " << seed << "); all whole\n";
     out_ << "soak kills: " << runs << " killed runs, each followed by a clean start\n";
@@ -298,7 +309,8 @@ int RunSoakCommand(const std::vector<std::string>& args, const std::string& self
             const std::string& value = args[++i];
             const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), mutations);
             if (ec != std::errc() || ptr != value.data() + value.size() || mutations < 1) {
-                err << "turretdeck soak: --mutations takes a whole number, 1 or more, not '" << value << "'\n";
+                err << "turretdeck soak: --mutations takes a whole number, 1 or more, not '" << value
+                    << "'\n";
                 return 2;
             }
         } else if (arg == "kills" || arg == "tuning") {
@@ -337,7 +349,9 @@ int RunSoakCommand(const std::vector<std::string>& args, const std::string& self
         }
     }
     std::error_code ec;
-    if (code == 0) fs::remove_all(root, ec);
-    else err << "turretdeck soak: the folders are kept in " << root.string() << "\n";
+    if (code == 0)
+        fs::remove_all(root, ec);
+    else
+        err << "turretdeck soak: the folders are kept in " << root.string() << "\n";
     return code;
 }

@@ -19,11 +19,11 @@
 #include "core/PrefKeys.h"
 #include "core/StoredInt.h"
 #include "core/TextResources.h"
-#include "units/SoldierType.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/NativeFileStore.h"
+#include "units/SoldierType.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ OrderedJson FloatJson(float value) {
 }
 
 OrderedJson DataFileReport(const engine::IFileStore& files, const char* folderState,
-                    const std::string& folderProblem) {
+                           const std::string& folderProblem) {
     const std::string name = DataManager::DataFileName();
     OrderedJson report = OrderedJson::object();
     report["state"] = "missing";
@@ -96,8 +96,9 @@ OrderedJson DataFileReport(const engine::IFileStore& files, const char* folderSt
         std::error_code ec;
         const fs::file_status status = fs::status(fs::path(files.Folder()) / name, ec);
         if (fs::exists(status) && !fs::is_regular_file(status))
-            return fail("not a file", "something other than a file (a folder?) is in the data file's place; "
-                                      "the game cannot save until it is removed");
+            return fail("not a file",
+                        "something other than a file (a folder?) is in the data file's place; "
+                        "the game cannot save until it is removed");
         if (!files.Exists(name))
             return fail("missing", "there is no data file; the game starts as on a first launch");
         if (files.Length(name) <= 0)
@@ -110,8 +111,9 @@ OrderedJson DataFileReport(const engine::IFileStore& files, const char* folderSt
         std::string error;
         const auto bytes = files.ReadAll(name, &error, DataManager::kMaxDataFileBytes);
         if (!bytes)
-            return fail("inaccessible", error + "; the game leaves it where it is and saves nothing until it can "
-                                                "be read");
+            return fail("inaccessible", error +
+                                            "; the game leaves it where it is and saves nothing until it can "
+                                            "be read");
         const auto data = GameData::Deserialize(*bytes, &error);
         if (!data) return fail("unreadable", error + "; the game will move it aside");
         report["state"] = "ok";
@@ -151,10 +153,12 @@ void AddPrefs(engine::IFileStore& files, OrderedJson& prefs, OrderedJson& prefsF
             for (const engine::LogEntry& entry : capture.Entries()) {
                 static const std::string kDropped = "': dropped the entry ";
                 const auto at = entry.message.find(kDropped);
-                if (at != std::string::npos) reason += (reason.empty() ? "" : "; ") + entry.message.substr(at + kDropped.size());
+                if (at != std::string::npos)
+                    reason += (reason.empty() ? "" : "; ") + entry.message.substr(at + kDropped.size());
             }
             prefsFile["state"] = "partly unreadable";
-            prefsFile["reason"] = reason + "; the game drops these entries, keeps the others and moves the file aside";
+            prefsFile["reason"] =
+                reason + "; the game drops these entries, keeps the others and moves the file aside";
         }
         for (const engine::LogEntry& entry : capture.Entries()) {
             if (entry.level < engine::LogLevel::Warning || !store.DroppedKeys().empty()) continue;
@@ -194,7 +198,8 @@ OrderedJson LayoutReport(const OrderedJson& prefs) {
         layout["weapons"] = OrderedJson::array();
         return layout;
     }
-    const OrderedJson parsed = OrderedJson::parse(stored->get<std::string>(), nullptr, /*allow_exceptions=*/false);
+    const OrderedJson parsed =
+        OrderedJson::parse(stored->get<std::string>(), nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_array()) {
         layout["state"] = "unreadable";
         layout["reason"] = "the stored layout is not a JSON array";
@@ -203,7 +208,8 @@ OrderedJson LayoutReport(const OrderedJson& prefs) {
     OrderedJson weapons = OrderedJson::array();
     int bad = 0;
     for (const OrderedJson& record : parsed) {
-        const bool shaped = record.is_object() && record.value("weaponType", OrderedJson()).is_number_integer() &&
+        const bool shaped = record.is_object() &&
+                            record.value("weaponType", OrderedJson()).is_number_integer() &&
                             record.value("cellCoordinates", OrderedJson()).is_object() &&
                             record["cellCoordinates"].value("Item1", OrderedJson()).is_number_integer() &&
                             record["cellCoordinates"].value("Item2", OrderedJson()).is_number_integer() &&
@@ -215,7 +221,8 @@ OrderedJson LayoutReport(const OrderedJson& prefs) {
         }
         OrderedJson entry = OrderedJson::object();
         entry["weaponType"] = SoldierTypeName(static_cast<SoldierType>(record["weaponType"].get<int>()));
-        entry["cell"] = OrderedJson::array({record["cellCoordinates"]["Item1"], record["cellCoordinates"]["Item2"]});
+        entry["cell"] =
+            OrderedJson::array({record["cellCoordinates"]["Item1"], record["cellCoordinates"]["Item2"]});
         entry["cellGroup"] = record["cellGroupSiblingIndex"];
         entry["weaponLevel"] = record["weaponLevel"];
         weapons.push_back(std::move(entry));
@@ -252,22 +259,23 @@ OrderedJson UpgradesReport(const OrderedJson& prefs) {
     const engine::MemoryPrefs stored(IntPrefs(prefs));
     OrderedJson upgrades = OrderedJson::object();
     OrderedJson outOfRange = OrderedJson::object();
-    AddCounter(stored, PrefKeys::KEY_TANK_LEVEL, 0, 0, kMaxStoredTankLevel, "tankLevel", upgrades, outOfRange);
-    AddCounter(stored, PrefKeys::KEY_CURRENT_SUB_UPGRADE, 0, 0, kMaxStoredTankLevel, "currentSubUpgrade", upgrades,
+    AddCounter(stored, PrefKeys::KEY_TANK_LEVEL, 0, 0, kMaxStoredTankLevel, "tankLevel", upgrades,
                outOfRange);
+    AddCounter(stored, PrefKeys::KEY_CURRENT_SUB_UPGRADE, 0, 0, kMaxStoredTankLevel, "currentSubUpgrade",
+               upgrades, outOfRange);
     OrderedJson weapons = OrderedJson::object();
     OrderedJson weaponsOutOfRange = OrderedJson::object();
     for (int k = 0; k <= 8; ++k) {
         const auto type = static_cast<SoldierType>(k);
-        AddCounter(stored, WeaponUpgradeManager::WeaponUpgradeLevelKey(type), WeaponUpgradeManager::kFirstUpgradeLevel,
-                   WeaponUpgradeManager::kFirstUpgradeLevel, WeaponUpgradeManager::kMaxUpgradeLevel,
-                   SoldierTypeName(type), weapons, weaponsOutOfRange);
+        AddCounter(stored, WeaponUpgradeManager::WeaponUpgradeLevelKey(type),
+                   WeaponUpgradeManager::kFirstUpgradeLevel, WeaponUpgradeManager::kFirstUpgradeLevel,
+                   WeaponUpgradeManager::kMaxUpgradeLevel, SoldierTypeName(type), weapons, weaponsOutOfRange);
     }
     upgrades["weapons"] = std::move(weapons);
     if (!weaponsOutOfRange.empty()) upgrades["weaponsStoredOutOfRange"] = std::move(weaponsOutOfRange);
     // Generator upgrades bought, 0 before the first.
-    AddCounter(stored, EnergyGenerator::KEY_LAST_UPDATED_INDEX, 0, 0, kMaxStoredTankLevel, "energyGeneratorLevel",
-               upgrades, outOfRange);
+    AddCounter(stored, EnergyGenerator::KEY_LAST_UPDATED_INDEX, 0, 0, kMaxStoredTankLevel,
+               "energyGeneratorLevel", upgrades, outOfRange);
     if (!outOfRange.empty()) upgrades["storedOutOfRange"] = std::move(outOfRange);
     return upgrades;
 }
@@ -308,9 +316,10 @@ OrderedJson LevelReport(const OrderedJson& prefs) {
     OrderedJson outOfRange = OrderedJson::object();
     AddCounter(stored, PrefKeys::KEY_CURRENT_LEVEL, 0, 0, kMaxStoredLevel, "currentLevel", level, outOfRange);
     level["levelText"] = "Level " + std::to_string(level["currentLevel"].get<int>() + 1);
-    AddCounter(stored, TextResources::KEY_LEVEL_TRY_COUNT, 0, 0, kMaxStoredCount, "tryCount", level, outOfRange);
-    AddCounter(stored, TextResources::KEY_LEVEL_SECTION_FINISHED, 0, 0, kMaxStoredCount, "checkpointsFinished", level,
+    AddCounter(stored, TextResources::KEY_LEVEL_TRY_COUNT, 0, 0, kMaxStoredCount, "tryCount", level,
                outOfRange);
+    AddCounter(stored, TextResources::KEY_LEVEL_SECTION_FINISHED, 0, 0, kMaxStoredCount,
+               "checkpointsFinished", level, outOfRange);
     if (!outOfRange.empty()) level["storedOutOfRange"] = std::move(outOfRange);
     return level;
 }
@@ -368,7 +377,8 @@ int RunStatusCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         if (dataOptions > 1 || prettyOptions > 1) {
             err << "turretdeck status: " << (dataOptions > 1 ? engine::kDataFolderOption : "--pretty")
-                << " given twice\n" << kStatusUsage;
+                << " given twice\n"
+                << kStatusUsage;
             return 2;
         }
     }

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -49,7 +49,8 @@ struct Outcome {
 };
 
 // Runs `args` (args[0] the program) with `extraEnv` added, its output kept in `logs`.
-Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& logs) {
+Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const fs::path& logs) {
     std::vector<std::string> argsCopy = args;
     std::vector<char*> argv;
     for (std::string& arg : argsCopy) argv.push_back(arg.data());
@@ -161,14 +162,17 @@ struct Mutation {
 };
 
 Mutation Mutate(const TuningFile& file, std::mt19937& random) {
-    const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
     TuningJson json = file.json;
     const std::size_t kind = pick(20);
     if (kind < 17 || file.members.empty()) {
         const std::string& pointer = file.numbers[pick(file.numbers.size())];
         TuningJson& target = json[TuningJson::json_pointer(pointer)];
         const double v = target.get<double>();
-        const double choices[] = {0.0, -1.0, 1e30, 2147483648.0, 0.4, v * 0.1, v * 10.0, v * 1000.0, -v, v + 1.0};
+        const double choices[] = {0.0,     -1.0,     1e30,       2147483648.0, 0.4,
+                                  v * 0.1, v * 10.0, v * 1000.0, -v,           v + 1.0};
         const double to = choices[pick(std::size(choices))];
         const bool whole = target.is_number_integer() && std::nearbyint(to) == to && std::fabs(to) < 9e18;
         if (whole)
@@ -187,13 +191,14 @@ Mutation Mutate(const TuningFile& file, std::mt19937& random) {
         const std::size_t at = pick(misspelt.size());
         if (std::isalpha(static_cast<unsigned char>(misspelt[at])))
             misspelt[at] = static_cast<char>(std::islower(static_cast<unsigned char>(misspelt[at]))
-                                                  ? std::toupper(static_cast<unsigned char>(misspelt[at]))
-                                                  : std::tolower(static_cast<unsigned char>(misspelt[at])));
+                                                 ? std::toupper(static_cast<unsigned char>(misspelt[at]))
+                                                 : std::tolower(static_cast<unsigned char>(misspelt[at])));
         else
             misspelt.insert(at, "x");
         if (misspelt == key || object.contains(misspelt)) misspelt += "x";
         TuningJson renamed = TuningJson::object();
-        for (auto it = object.begin(); it != object.end(); ++it) renamed[it.key() == key ? misspelt : it.key()] = it.value();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            renamed[it.key() == key ? misspelt : it.key()] = it.value();
         object = std::move(renamed);
         std::string text;
         Emit(json, nullptr, "", "", text);
@@ -215,8 +220,10 @@ std::string Tail(const std::string& text, std::size_t lines) {
     for (std::size_t n = 0; n <= lines && start > 0; ++n) {
         const std::size_t newline = text.rfind('\n', start - 1);
         if (newline == std::string::npos) return text;
-        if (n < lines) start = newline;
-        else return text.substr(newline + 1);
+        if (n < lines)
+            start = newline;
+        else
+            return text.substr(newline + 1);
     }
     return text.substr(start);
 }
@@ -236,7 +243,8 @@ TuningSweepResult RunTuningSweep(const std::string& self, const fs::path& scratc
         Collect(file.json, "", file.numbers, file.members);
         if (!file.numbers.empty()) files.push_back(std::move(file));
     }
-    std::sort(files.begin(), files.end(), [](const TuningFile& a, const TuningFile& b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(),
+              [](const TuningFile& a, const TuningFile& b) { return a.name < b.name; });
     if (files.empty()) {
         result.failure = "no tuning files in " + AssetsFolder();
         return result;
@@ -245,19 +253,21 @@ TuningSweepResult RunTuningSweep(const std::string& self, const fs::path& scratc
     const fs::path folder = scratch / "assets";
     std::vector<std::string> failures;
     for (int i = 0; i < count; ++i) {
-        const TuningFile& file = files[std::uniform_int_distribution<std::size_t>(0, files.size() - 1)(random)];
+        const TuningFile& file =
+            files[std::uniform_int_distribution<std::size_t>(0, files.size() - 1)(random)];
         const Mutation mutation = Mutate(file, random);
         fs::remove_all(folder);
         fs::create_directories(folder);
         for (const TuningFile& other : files)
-            std::ofstream(folder / other.name, std::ios::binary) << (&other == &file ? mutation.text : other.text);
+            std::ofstream(folder / other.name, std::ios::binary)
+                << (&other == &file ? mutation.text : other.text);
         const uint32_t runSeed = seed + static_cast<uint32_t>(i);
-        const Outcome run = Run({self, "sim", "--levels", "1", "--bot", "upgrader", "--seed", std::to_string(runSeed)},
-                                {"TURRETDECK_ASSETS=" + folder.string()}, scratch);
+        const Outcome run =
+            Run({self, "sim", "--levels", "1", "--bot", "upgrader", "--seed", std::to_string(runSeed)},
+                {"TURRETDECK_ASSETS=" + folder.string()}, scratch);
         ++result.mutations;
         std::string fault;
-        if (run.exitCode == 0)
-            ++result.finished;
+        if (run.exitCode == 0) ++result.finished;
         // A check across files (a weapon pool sized from the weapons) may name the other file.
         else if (run.exitCode == 1 && run.err.starts_with("turretdeck sim: assets/") && run.out.empty())
             ++result.refused;
@@ -268,15 +278,16 @@ TuningSweepResult RunTuningSweep(const std::string& self, const fs::path& scratc
         else
             fault = "exited " + std::to_string(run.exitCode) + ": " + Tail(run.out, 3) + Tail(run.err, 8);
         if (!fault.empty()) {
-            const std::string line = "assets/" + file.name + " " + mutation.what + " (seed " + std::to_string(runSeed) +
-                                     "): " + fault;
+            const std::string line = "assets/" + file.name + " " + mutation.what + " (seed " +
+                                     std::to_string(runSeed) + "): " + fault;
             out << "soak tuning: " << line << "\n" << std::flush;
             failures.push_back(line);
         }
     }
-    out << "soak tuning: " << result.mutations << " mutated tuning files (seed " << seed << "): " << result.refused
-        << " refused at start naming the file, " << result.finished << " accepted and played to the level's end, "
-        << failures.size() << " failed\n";
-    if (!failures.empty()) result.failure = std::to_string(failures.size()) + " mutated files failed; the first: " + failures[0];
+    out << "soak tuning: " << result.mutations << " mutated tuning files (seed " << seed
+        << "): " << result.refused << " refused at start naming the file, " << result.finished
+        << " accepted and played to the level's end, " << failures.size() << " failed\n";
+    if (!failures.empty())
+        result.failure = std::to_string(failures.size()) + " mutated files failed; the first: " + failures[0];
     return result;
 }

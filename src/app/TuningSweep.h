@@ -11,8 +11,8 @@
 
 struct TuningSweepResult {
     int mutations = 0;
-    int refused = 0;   // refused at start, naming the file
-    int finished = 0;  // accepted, and the bot's level ended
+    int refused = 0;      // refused at start, naming the file
+    int finished = 0;     // accepted, and the bot's level ended
     std::string failure;  // empty when every mutation held
 };
 

@@ -60,10 +60,13 @@ void UpgraderBot::Shop() {
                     card && card->weaponLevel < WeaponUpgradeCard::kMaxLevel && card->Price() >= 0)
                     offers.push_back({kWeaponsTab, card->Price(), static_cast<int>(i)});
         }
-        if (const auto* generator = engine::FindObjectOfType<EnergyGenerator>(); generator && generator->HasRungsLeft())
-            offers.push_back({kBattleTab,
-                              generator->energyUpgradeData[static_cast<std::size_t>(EnergyGenerator::LastUpdatedIndex())].cost,
-                              0});
+        if (const auto* generator = engine::FindObjectOfType<EnergyGenerator>();
+            generator && generator->HasRungsLeft())
+            offers.push_back(
+                {kBattleTab,
+                 generator->energyUpgradeData[static_cast<std::size_t>(EnergyGenerator::LastUpdatedIndex())]
+                     .cost,
+                 0});
         const Offer* best = nullptr;
         for (const Offer& offer : offers)
             if (static_cast<float>(offer.price) <= balance && !refused.count({offer.tab, offer.index}) &&

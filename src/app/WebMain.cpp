@@ -33,8 +33,8 @@
 #include "platform/Screen.h"
 #include "platform/Snapshot.h"
 #include "platform/Transform.h"
-#include "util/Motion.h"
 #include "platform/World.h"
+#include "util/Motion.h"
 
 namespace {
 
@@ -265,7 +265,9 @@ EMSCRIPTEN_KEEPALIVE const char* td_run_log() {
 }
 
 // 1 once after the player asked for the run to be saved (the settings' "Save this run").
-EMSCRIPTEN_KEEPALIVE int td_take_run_save_request() { return engine::Application::TakeRunSaveRequest() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int td_take_run_save_request() {
+    return engine::Application::TakeRunSaveRequest() ? 1 : 0;
+}
 
 // What the run has played so far, as the replay reports it (JSON): the level in play, or
 // else the last one finished, with its result ("playing", "won", "lost"; "none" before the

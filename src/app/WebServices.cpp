@@ -5,10 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace web {
 namespace {
@@ -20,6 +19,8 @@ using Json = nlohmann::ordered_json;
 // with the browser's message.
 
 // Length in bytes of the item, or -1 when there is none.
+// The bodies below are the browser's JavaScript, not C++: clang-format would split === into == =.
+// clang-format off
 EM_JS(int, js_storage_length, (const char* key), {
     try {
         const value = localStorage.getItem(UTF8ToString(key));
@@ -143,16 +144,20 @@ EM_JS(void, js_console, (int level, const char* message), {
     else
         console.debug(text);
 });
+// clang-format on
 
 // UTC to the millisecond, as the native reports have it: "2025-05-01T10:00:00.250Z".
 std::string IsoNow() {
-    const auto ms = static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    const auto ms = static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count());
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[80];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(ms % 1000));
     return text;
 }
 
@@ -162,11 +167,16 @@ std::string Key(const std::string& name) { return std::string(LocalStorageFileSt
 
 // --- files ---------------------------------------------------------------------------------
 
-bool LocalStorageFileStore::DoExists(const std::string& name) const { return js_storage_length(Key(name).c_str()) >= 0; }
+bool LocalStorageFileStore::DoExists(const std::string& name) const {
+    return js_storage_length(Key(name).c_str()) >= 0;
+}
 
-int64_t LocalStorageFileStore::DoLength(const std::string& name) const { return js_storage_length(Key(name).c_str()); }
+int64_t LocalStorageFileStore::DoLength(const std::string& name) const {
+    return js_storage_length(Key(name).c_str());
+}
 
-std::optional<std::vector<uint8_t>> LocalStorageFileStore::DoReadAll(const std::string& name, std::size_t maxBytes,
+std::optional<std::vector<uint8_t>> LocalStorageFileStore::DoReadAll(const std::string& name,
+                                                                     std::size_t maxBytes,
                                                                      std::string& error) const {
     const std::string key = Key(name);
     const int length = js_storage_length(key.c_str());
@@ -175,7 +185,8 @@ std::optional<std::vector<uint8_t>> LocalStorageFileStore::DoReadAll(const std::
         return std::nullopt;
     }
     if (static_cast<std::size_t>(length) > maxBytes) {
-        error = "'" + name + "' in the browser's storage is larger than " + std::to_string(maxBytes) + " bytes";
+        error =
+            "'" + name + "' in the browser's storage is larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -192,10 +203,12 @@ bool LocalStorageFileStore::Refuse(const std::string& name, std::string& error) 
     return true;
 }
 
-bool LocalStorageFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {
+bool LocalStorageFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes,
+                                       std::string& error) {
     if (Refuse(name, error)) return false;
     char reason[256] = {};
-    if (js_storage_write(Key(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), reason) == 0) return true;
+    if (js_storage_write(Key(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), reason) == 0)
+        return true;
     error = "the browser refused to store '" + name + "': " + reason;
     return false;
 }
@@ -280,7 +293,8 @@ void BrowserAnalytics::Report(std::string_view event, engine::AnalyticsLevelType
     for (const auto& [key, value] : data) extra[key] = value;
     line["data"] = std::move(extra);
     line["text"] = text;
-    js_analytics_line(kStorageKey, line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str(), kKeptLines);
+    js_analytics_line(kStorageKey, line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str(),
+                      kKeptLines);
 }
 
 // --- haptics -------------------------------------------------------------------------------
@@ -301,7 +315,10 @@ void ConsoleLogSink(engine::LogLevel level, std::string_view message) {
     const std::string text(message);
     // Info and debug lines go to the console's verbose level, shown only when asked for: they
     // are the game talking to itself, not news for whoever opened the console.
-    js_console(level == engine::LogLevel::Error ? 2 : level == engine::LogLevel::Warning ? 1 : 0, text.c_str());
+    js_console(level == engine::LogLevel::Error     ? 2
+               : level == engine::LogLevel::Warning ? 1
+                                                    : 0,
+               text.c_str());
 }
 
 }  // namespace web

@@ -57,8 +57,8 @@ public:
 
     void LevelStarted(engine::AnalyticsLevelType type, int64_t level, const engine::AnalyticsCustomData& data,
                       std::string_view text) override;
-    void LevelCompleted(engine::AnalyticsLevelType type, int64_t level, const engine::AnalyticsCustomData& data,
-                        std::string_view text) override;
+    void LevelCompleted(engine::AnalyticsLevelType type, int64_t level,
+                        const engine::AnalyticsCustomData& data, std::string_view text) override;
     void LevelFailed(engine::AnalyticsLevelType type, int64_t level, const engine::AnalyticsCustomData& data,
                      std::string_view text) override;
 

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/BalanceCommand.h"
 #include "app/ReplayCommand.h"
 #include "app/RunCommand.h"
-#include "app/BalanceCommand.h"
 #include "app/SimCommand.h"
 #include "app/SoakCommand.h"
 #include "app/StatusCommand.h"
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     if (const char* wanted = std::getenv("TURRETDECK_LOG"); wanted && *wanted) {
         if (!engine::Log::LevelNamed(wanted, logLevel)) {
-            std::cerr << "turretdeck: TURRETDECK_LOG takes debug, info, warning or error, not '" << wanted << "'\n";
+            std::cerr << "turretdeck: TURRETDECK_LOG takes debug, info, warning or error, not '" << wanted
+                      << "'\n";
             return 2;
         }
     }

@@ -202,7 +202,8 @@ bool SaveAndLoadTankAttachedWeapons::LoadAttachedWeapons() {
                 // A piece dropped onto an earlier one would push it off the deck, or be left
                 // beside the tank when the stand has no room for either.
                 if (why.empty()) {
-                    const std::vector<WeaponCell*> covered = cell->CellGroup()->AllCellsCoveredByWeapon(cell, piece);
+                    const std::vector<WeaponCell*> covered =
+                        cell->CellGroup()->AllCellsCoveredByWeapon(cell, piece);
                     for (const auto& [used, index] : taken)
                         if (std::find(covered.begin(), covered.end(), used) != covered.end()) {
                             why = "it overlaps AttachedWeapons[" + std::to_string(index) + "]";

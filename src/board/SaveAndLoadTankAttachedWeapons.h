@@ -25,7 +25,8 @@ class WeaponCell;
 class WeaponCellGroup;
 enum class GameState : int32_t;
 
-class SaveAndLoadTankAttachedWeapons : public MonoSingleton<SaveAndLoadTankAttachedWeapons>, public ITankLayout {
+class SaveAndLoadTankAttachedWeapons : public MonoSingleton<SaveAndLoadTankAttachedWeapons>,
+                                       public ITankLayout {
 public:
     static constexpr const char* kTypeName = "SaveAndLoadTankAttachedWeapons";
     // Preference string: the layout as compact JSON. GameManager deletes it when a level is won.

@@ -7,10 +7,10 @@
 #include "combat/PlayerWeapons.h"
 #include "core/GameManager.h"
 #include "fx/EffectsManager.h"
+#include "fx/HapticsManager.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
-#include "fx/HapticsManager.h"
 
 // --- queries ---------------------------------------------------------------------------------
 
@@ -44,7 +44,8 @@ WeaponCell* Weapon::HitCell(const CastResult& result) {
 MergeRefusal Weapon::WhyNoMerge(const Weapon* other) const {
     const BaseWeaponModel* own = Model();
     const BaseWeaponModel* theirs = other ? other->Model() : nullptr;
-    if (!own || !theirs || !own->weaponData || own->weaponData != theirs->weaponData) return MergeRefusal::OtherWeapon;
+    if (!own || !theirs || !own->weaponData || own->weaponData != theirs->weaponData)
+        return MergeRefusal::OtherWeapon;
     if (own->CurrentLevel() != theirs->CurrentLevel()) return MergeRefusal::OtherLevel;
     return MergeRefusal::TopLevel;
 }

@@ -229,7 +229,8 @@ void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transf
             .AppendCallback([shown] {
                 if (engine::Transform* landing = shown.Get()) landing->SetLocalPosition({0.f, 0.f, 0.f});
             })
-            .Append(engine::Tweens::Scale(t, engine::Vector3(1.f, 1.f, 1.f), 0.75f).SetEase(engine::Ease::Linear))
+            .Append(
+                engine::Tweens::Scale(t, engine::Vector3(1.f, 1.f, 1.f), 0.75f).SetEase(engine::Ease::Linear))
             .SetLink(piece);
     } else if (glm::length(weaponSpawnPosition) > 0.001f) {
         // Out of the chest: grow while rising, slide over the position, then drop into it.

@@ -43,7 +43,8 @@ public:
 
     // --- fields, in declared order ----------------------------------------------------------
     // The two tutorial batches (the first launch's and the second's), one template per position.
-    std::array<std::vector<std::shared_ptr<const engine::Template>>, kTutorialBatchCount> tutorialWeaponSpawnPrefabs;
+    std::array<std::vector<std::shared_ptr<const engine::Template>>, kTutorialBatchCount>
+        tutorialWeaponSpawnPrefabs;
     // The two stand positions locked in the second tutorial batch; the first is filled first.
     std::array<engine::Ref<engine::GameObject>, 2> lockedTutorialPlaces;
     engine::Ref<engine::GameObject> attachGrid;  // grid overlay, hidden until the tutorial merge

@@ -24,7 +24,8 @@ std::shared_ptr<const WeaponData> WeaponUpgradeManager::GetWeaponSettings(Soldie
 int WeaponUpgradeManager::GetLatestUpgradeOfWeapon(SoldierType type) const {
     // A damaged store reads as the nearest level, as the tank counters do: past the top, new
     // pieces would spawn above the highest piece level and be refused by the saved layout.
-    return ReadStoredInt(WeaponUpgradeLevelKey(type), kFirstUpgradeLevel, kFirstUpgradeLevel, kMaxUpgradeLevel);
+    return ReadStoredInt(WeaponUpgradeLevelKey(type), kFirstUpgradeLevel, kFirstUpgradeLevel,
+                         kMaxUpgradeLevel);
 }
 
 std::string WeaponUpgradeManager::GetWeaponSpriteForLevel(SoldierType type, int weaponLevel) const {

@@ -38,7 +38,8 @@ namespace {
 // Makes a soldier's weapons ready for it (units/ISoldierWeapons.h).
 class SoldierWeapons final : public ISoldierWeapons {
 public:
-    void InitWeapons(const BaseWeaponModelList& weapons, const WeaponModel& model, BaseSoldierModel* owner) override {
+    void InitWeapons(const BaseWeaponModelList& weapons, const WeaponModel& model,
+                     BaseSoldierModel* owner) override {
         for (size_t i = 0; i < weapons.size(); ++i) {
             BaseWeaponModel* weapon = weapons[i].Get();
             if (!weapon) continue;
@@ -171,7 +172,8 @@ void BaseWeaponModel::LookAtTarget(BaseSoldierModel* target) {
 int BaseWeaponModel::ChooseLevelSet(const PerLevel<engine::Ref<engine::Transform>>& spawnPoints) {
     for (int level = 0; level < kWeaponLevelCount; ++level) {
         const std::vector<engine::Ref<engine::Transform>>& points = spawnPoints[static_cast<size_t>(level)];
-        if (!points.empty() && points.front() && points.front()->gameObject()->activeInHierarchy()) return level;
+        if (!points.empty() && points.front() && points.front()->gameObject()->activeInHierarchy())
+            return level;
     }
     return 0;
 }

@@ -47,7 +47,7 @@ public:
     bool soldierIsDead = false;
 
 private:
-    std::vector<BaseSoldierModel*> targets_;          // reused every frame
+    std::vector<BaseSoldierModel*> targets_;           // reused every frame
     std::vector<engine::Ref<BaseWeaponModel>> ready_;  // the weapons that may still fire this frame
 
     void RefreshPlayButtons() const;

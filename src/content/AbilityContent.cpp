@@ -17,7 +17,8 @@ EnergyContent EnergyContent::Read(const AssetNode& root) {
         period -= data.energyTimeToProduceSubstract;
         // A period of 0 or less would produce a unit every running frame.
         if (period < 0.05f)
-            rung["energyTimeToProduceSubstract"].Fail("leaves a production period of " + std::to_string(period) +
+            rung["energyTimeToProduceSubstract"].Fail("leaves a production period of " +
+                                                      std::to_string(period) +
                                                       " s after this rung; it must stay at least 0.05 s");
         energy.energyUpgradeData.push_back(data);
     }
@@ -29,8 +30,9 @@ AbilitiesFileContent AbilitiesFileContent::Read(const AssetNode& root) {
     file.epicProbability = root["epicProbability"].Float(0.f, 1.f);
     file.rareProbability = root["rareProbability"].Float(0.f, 1.f);
     if (file.epicProbability + file.rareProbability >= 1.f)
-        root["rareProbability"].Fail("sum of [epicProbability + rareProbability] should be less then 1, got " +
-                                     std::to_string(file.epicProbability + file.rareProbability));
+        root["rareProbability"].Fail(
+            "sum of [epicProbability + rareProbability] should be less then 1, got " +
+            std::to_string(file.epicProbability + file.rareProbability));
     file.superPowerButtons = root["superPowerButtons"].Int(1, 6);
 
     std::vector<std::string_view> typeNames;

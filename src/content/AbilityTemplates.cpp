@@ -92,20 +92,22 @@ SuperPowerPrefab JetShadow() {
 
 SuperPowerPrefab Bomb(const SuperPowerContent& tuning) {
     SuperPowerPrefab prefab;
-    prefab.tmpl = Shared(Template{"Bomb", [tuning](GameObject& root) {
-        root.AddComponent<Rigidbody>();
-        root.AddComponent<SphereCollider>()->SetRadius(0.3f);
-        auto* explosive = root.AddComponent<ExplosiveAmmunition>();
-        explosive->explodeOnCollision = false;  // the bomb explodes once, through SuperPowerBomb
-        explosive->aoDRadius = tuning.bombRadius;
-        explosive->damage = tuning.bombDamage;
-        explosive->detectTargetsAmount = 24;
-        explosive->enemyLayerMask = LayerMask::FromLayers({Layers::kEnemy});
-        auto* bomb = root.AddComponent<SuperPowerBomb>();
-        bomb->body =
-            Templates::AddBody(root, "Body", "capsule", Color{0.2f, 0.22f, 0.2f, 1.f}, {0.3f, 0.5f, 0.3f});
-        bomb->blast = Particles(root, "Blast", Color{1.f, 0.55f, 0.15f, 1.f}, 0.9f, 24, false)->gameObject();
-    }});
+    prefab.tmpl = Shared(Template{
+        "Bomb", [tuning](GameObject& root) {
+            root.AddComponent<Rigidbody>();
+            root.AddComponent<SphereCollider>()->SetRadius(0.3f);
+            auto* explosive = root.AddComponent<ExplosiveAmmunition>();
+            explosive->explodeOnCollision = false;  // the bomb explodes once, through SuperPowerBomb
+            explosive->aoDRadius = tuning.bombRadius;
+            explosive->damage = tuning.bombDamage;
+            explosive->detectTargetsAmount = 24;
+            explosive->enemyLayerMask = LayerMask::FromLayers({Layers::kEnemy});
+            auto* bomb = root.AddComponent<SuperPowerBomb>();
+            bomb->body = Templates::AddBody(root, "Body", "capsule", Color{0.2f, 0.22f, 0.2f, 1.f},
+                                            {0.3f, 0.5f, 0.3f});
+            bomb->blast =
+                Particles(root, "Blast", Color{1.f, 0.55f, 0.15f, 1.f}, 0.9f, 24, false)->gameObject();
+        }});
     return prefab;
 }
 
@@ -151,22 +153,23 @@ Template BulletRain(const SuperPowerContent& tuning) {
 
 Template Fireball(const SuperPowerContent& tuning) {
     SuperPowerPrefab ball;
-    ball.tmpl = Shared(Template{"Fireball", [tuning](GameObject& root) {
-        auto* volume = root.AddComponent<SphereCollider>();
-        volume->SetIsTrigger(true);
-        volume->SetRadius(tuning.fireballRadius);
-        volume->SetCenter({0.f, tuning.fireballRadius * 0.5f, 0.f});
-        auto* damage = root.AddComponent<DamageEnemeisOnTrigger>();
-        damage->damageAmount = tuning.fireballDamage;
-        damage->increaseDamageForTankMultiplier = tuning.fireballTankMultiplier;
-        damage->enemiesLayer = LayerMask::FromLayers({Layers::kEnemy});
-        root.AddComponent<SuperPowerMover>()->velocity = {0.f, 0.f, tuning.fireballSpeed};
-        const float d = tuning.fireballRadius * 0.8f;
-        Templates::AddBody(root, "Core", "sphere", Color{1.f, 0.45f, 0.1f, 1.f}, {d, d, d},
-                           {0.f, d * 0.5f, 0.f});
-        Templates::AddBody(root, "Glow", "sphere", Color{1.f, 0.85f, 0.3f, 0.45f},
-                           {d * 1.3f, d * 1.3f, d * 1.3f}, {0.f, d * 0.5f, 0.f});
-    }});
+    ball.tmpl =
+        Shared(Template{"Fireball", [tuning](GameObject& root) {
+                            auto* volume = root.AddComponent<SphereCollider>();
+                            volume->SetIsTrigger(true);
+                            volume->SetRadius(tuning.fireballRadius);
+                            volume->SetCenter({0.f, tuning.fireballRadius * 0.5f, 0.f});
+                            auto* damage = root.AddComponent<DamageEnemeisOnTrigger>();
+                            damage->damageAmount = tuning.fireballDamage;
+                            damage->increaseDamageForTankMultiplier = tuning.fireballTankMultiplier;
+                            damage->enemiesLayer = LayerMask::FromLayers({Layers::kEnemy});
+                            root.AddComponent<SuperPowerMover>()->velocity = {0.f, 0.f, tuning.fireballSpeed};
+                            const float d = tuning.fireballRadius * 0.8f;
+                            Templates::AddBody(root, "Core", "sphere", Color{1.f, 0.45f, 0.1f, 1.f},
+                                               {d, d, d}, {0.f, d * 0.5f, 0.f});
+                            Templates::AddBody(root, "Glow", "sphere", Color{1.f, 0.85f, 0.3f, 0.45f},
+                                               {d * 1.3f, d * 1.3f, d * 1.3f}, {0.f, d * 0.5f, 0.f});
+                        }});
     return Template{"FireballSuperPower", [tuning, ball](GameObject& root) {
                         auto* power = root.AddComponent<FireballSuperPower>();
                         power->fireballPrefab = ball;
@@ -176,33 +179,34 @@ Template Fireball(const SuperPowerContent& tuning) {
 
 Template Nuke(const SuperPowerContent& tuning) {
     SuperPowerPrefab blast;
-    blast.tmpl = Shared(Template{"NukeBlast", [tuning](GameObject& root) {
-        auto* particles = root.AddComponent<ParticleSystem>();
-        particles->SetPlayOnAwake(true);
-        particles->SetLoop(false);
-        particles->SetDuration(tuning.nukeDuration);
-        particles->SetStartLifetime(tuning.nukeDuration);
-        particles->SetStartColor(Color{1.f, 0.7f, 0.3f, 1.f});
-        particles->SetStartSize(3.f);
-        particles->SetStartSpeed(tuning.nukeRadius / tuning.nukeDuration);
-        particles->SetMaxParticles(80);
-        const ParticleBurst burst{0.f, 80};
-        particles->SetBursts({&burst, 1});
-        auto* explosive = root.AddComponent<ExplosiveAmmunition>();
-        explosive->explodeOnCollision = false;
-        explosive->explodeOnStart = true;
-        explosive->delayExplodeOnStart = 0.f;
-        explosive->aoDRadius = tuning.nukeRadius;
-        explosive->damage = tuning.nukeDamage;
-        explosive->detectTargetsAmount = 128;
-        explosive->enemyLayerMask = LayerMask::FromLayers({Layers::kEnemy});
-        Templates::AddBody(root, "Flash", "sphere", Color{1.f, 0.95f, 0.8f, 0.6f},
-                           Vector3(tuning.nukeRadius * 0.5f), {0.f, 1.f, 0.f});
-        Templates::AddBody(root, "Stem", "cylinder", Color{0.55f, 0.5f, 0.45f, 0.8f}, {2.f, 8.f, 2.f},
-                           {0.f, 4.f, 0.f});
-        Templates::AddBody(root, "Cap", "sphere", Color{0.8f, 0.55f, 0.35f, 0.9f}, {7.f, 4.f, 7.f},
-                           {0.f, 9.f, 0.f});
-    }});
+    blast.tmpl =
+        Shared(Template{"NukeBlast", [tuning](GameObject& root) {
+                            auto* particles = root.AddComponent<ParticleSystem>();
+                            particles->SetPlayOnAwake(true);
+                            particles->SetLoop(false);
+                            particles->SetDuration(tuning.nukeDuration);
+                            particles->SetStartLifetime(tuning.nukeDuration);
+                            particles->SetStartColor(Color{1.f, 0.7f, 0.3f, 1.f});
+                            particles->SetStartSize(3.f);
+                            particles->SetStartSpeed(tuning.nukeRadius / tuning.nukeDuration);
+                            particles->SetMaxParticles(80);
+                            const ParticleBurst burst{0.f, 80};
+                            particles->SetBursts({&burst, 1});
+                            auto* explosive = root.AddComponent<ExplosiveAmmunition>();
+                            explosive->explodeOnCollision = false;
+                            explosive->explodeOnStart = true;
+                            explosive->delayExplodeOnStart = 0.f;
+                            explosive->aoDRadius = tuning.nukeRadius;
+                            explosive->damage = tuning.nukeDamage;
+                            explosive->detectTargetsAmount = 128;
+                            explosive->enemyLayerMask = LayerMask::FromLayers({Layers::kEnemy});
+                            Templates::AddBody(root, "Flash", "sphere", Color{1.f, 0.95f, 0.8f, 0.6f},
+                                               Vector3(tuning.nukeRadius * 0.5f), {0.f, 1.f, 0.f});
+                            Templates::AddBody(root, "Stem", "cylinder", Color{0.55f, 0.5f, 0.45f, 0.8f},
+                                               {2.f, 8.f, 2.f}, {0.f, 4.f, 0.f});
+                            Templates::AddBody(root, "Cap", "sphere", Color{0.8f, 0.55f, 0.35f, 0.9f},
+                                               {7.f, 4.f, 7.f}, {0.f, 9.f, 0.f});
+                        }});
     return Template{"NukeSuperPower", [blast](GameObject& root) {
                         auto* power = root.AddComponent<NukeSuperPower>();
                         power->nukePrefab = blast;
@@ -214,45 +218,47 @@ Template Nuke(const SuperPowerContent& tuning) {
 // with the tank and stopping to fight; it leaves after its lifetime.
 SuperPowerPrefab FriendlySoldier(const SuperPowerContent& tuning) {
     SuperPowerPrefab prefab;
-    prefab.tmpl = Shared(Template{"FriendlySoldier", [tuning](GameObject& root) {
-        root.SetLayer(Layers::kPlayer);
-        auto* collider = root.AddComponent<CapsuleCollider>();
-        collider->SetRadius(0.3f);
-        collider->SetHeight(1.4f);
-        collider->SetCenter({0.f, 0.7f, 0.f});
-        GameObject* model = GameObject::Create("Model", root.transform());
-        Templates::AddBody(*model, "Body", "capsule", Color{0.25f, 0.55f, 0.95f, 1.f}, {0.5f, 1.4f, 0.5f},
-                           {0.f, 0.7f, 0.f});
-        Templates::AddBody(*model, "Rifle", "cube", Color{0.15f, 0.15f, 0.15f, 1.f}, {0.08f, 0.08f, 0.6f},
-                           {0.2f, 0.9f, 0.3f});
-        auto* soldier = root.AddComponent<SoldierController>();
-        soldier->enemyLM = LayerMask::FromLayers({Layers::kEnemy});
-        SoldierTierLevelModel tier;
-        tier.obj = model;
-        soldier->soldierTierLevelModels = {tier};
+    prefab.tmpl =
+        Shared(Template{"FriendlySoldier", [tuning](GameObject& root) {
+                            root.SetLayer(Layers::kPlayer);
+                            auto* collider = root.AddComponent<CapsuleCollider>();
+                            collider->SetRadius(0.3f);
+                            collider->SetHeight(1.4f);
+                            collider->SetCenter({0.f, 0.7f, 0.f});
+                            GameObject* model = GameObject::Create("Model", root.transform());
+                            Templates::AddBody(*model, "Body", "capsule", Color{0.25f, 0.55f, 0.95f, 1.f},
+                                               {0.5f, 1.4f, 0.5f}, {0.f, 0.7f, 0.f});
+                            Templates::AddBody(*model, "Rifle", "cube", Color{0.15f, 0.15f, 0.15f, 1.f},
+                                               {0.08f, 0.08f, 0.6f}, {0.2f, 0.9f, 0.3f});
+                            auto* soldier = root.AddComponent<SoldierController>();
+                            soldier->enemyLM = LayerMask::FromLayers({Layers::kEnemy});
+                            SoldierTierLevelModel tier;
+                            tier.obj = model;
+                            soldier->soldierTierLevelModels = {tier};
 
-        GameObject* scanner = GameObject::Create("Scanner", root.transform());
-        scanner->SetLayer(Layers::kPlayerScanner);
-        auto* volume = scanner->AddComponent<SphereCollider>();
-        volume->SetIsTrigger(true);
-        volume->SetRadius(tuning.soldierRange);
-        auto* cache = scanner->AddComponent<CacheCollidingGameObjects>();
-        cache->filterLayer = LayerMask::FromLayers({Layers::kEnemy});
-        // The weapon set only sets the soldier up (no weapons): its rifle fires on its own.
-        auto* weapons = root.AddComponent<PlayerWeapons>();
-        weapons->enemyScanner = cache;
-        weapons->enemySoldierInitData =
-            std::make_shared<const EnemySoldierInitData>(EnemySoldierInitData{tuning.soldierHealth, 1.f});
-        auto* mover = root.AddComponent<Move>();
-        mover->moveSpeed = tuning.soldierMoveSpeed;
-        mover->gameobjectScanner = cache;
-        auto* rifle = root.AddComponent<SquadRifle>();
-        rifle->damage = tuning.soldierDamage;
-        rifle->fireInterval = tuning.soldierFireInterval;
-        rifle->range = tuning.soldierRange;
-        rifle->lifetime = tuning.soldierLifetime;
-        rifle->enemyLayer = LayerMask::FromLayers({Layers::kEnemy});
-    }});
+                            GameObject* scanner = GameObject::Create("Scanner", root.transform());
+                            scanner->SetLayer(Layers::kPlayerScanner);
+                            auto* volume = scanner->AddComponent<SphereCollider>();
+                            volume->SetIsTrigger(true);
+                            volume->SetRadius(tuning.soldierRange);
+                            auto* cache = scanner->AddComponent<CacheCollidingGameObjects>();
+                            cache->filterLayer = LayerMask::FromLayers({Layers::kEnemy});
+                            // The weapon set only sets the soldier up (no weapons): its rifle fires on its
+                            // own.
+                            auto* weapons = root.AddComponent<PlayerWeapons>();
+                            weapons->enemyScanner = cache;
+                            weapons->enemySoldierInitData = std::make_shared<const EnemySoldierInitData>(
+                                EnemySoldierInitData{tuning.soldierHealth, 1.f});
+                            auto* mover = root.AddComponent<Move>();
+                            mover->moveSpeed = tuning.soldierMoveSpeed;
+                            mover->gameobjectScanner = cache;
+                            auto* rifle = root.AddComponent<SquadRifle>();
+                            rifle->damage = tuning.soldierDamage;
+                            rifle->fireInterval = tuning.soldierFireInterval;
+                            rifle->range = tuning.soldierRange;
+                            rifle->lifetime = tuning.soldierLifetime;
+                            rifle->enemyLayer = LayerMask::FromLayers({Layers::kEnemy});
+                        }});
     return prefab;
 }
 
@@ -337,7 +343,8 @@ std::shared_ptr<const Template> CardTemplate() {
             GameObject* titleBack = Widget("TitleBackground", t, {0.5f, 1.f}, {0.f, -60.f}, {300.f, 80.f});
             card->titleBackground = titleBack->AddComponent<Image>();
             // One line for the longest name ("BACKUP SQUAD") on the narrowest card.
-            card->titleTMP = Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {296.f, 76.f}, 36.f, "");
+            card->titleTMP =
+                Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {296.f, 76.f}, 36.f, "");
             GameObject* icon = Widget("Icon", t, {0.5f, 0.5f}, {0.f, 80.f}, {130.f, 130.f});
             card->iconImg = icon->AddComponent<Image>();
             card->descriptionTMP =
@@ -376,13 +383,16 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
     bandRect->SetSizeDelta({0.f, 900.f});
     bandRect->SetAnchoredPosition({0.f, 80.f});
     band->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.97f});
-    Label("Heading", layer->transform(), {0.5f, 0.5f}, {0.f, 420.f}, {900.f, 120.f}, 72.f, "CHOOSE AN ABILITY");
+    Label("Heading", layer->transform(), {0.5f, 0.5f}, {0.f, 420.f}, {900.f, 120.f}, 72.f,
+          "CHOOSE AN ABILITY");
     GameObject* level = Widget("AbilityLevel", layer->transform(), {0.5f, 0.5f}, {0.f, 320.f}, {400.f, 60.f});
-    manager->abilityLevelTMP = Label("Level", level->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, 36.f, "");
-    manager->abilityLevelProgressBar =
-        Bar("Bar", level->transform(), {0.5f, 0.f}, {0.f, -10.f}, {300.f, 12.f}, Color{0.9f, 0.8f, 0.3f, 1.f});
+    manager->abilityLevelTMP =
+        Label("Level", level->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, 36.f, "");
+    manager->abilityLevelProgressBar = Bar("Bar", level->transform(), {0.5f, 0.f}, {0.f, -10.f},
+                                           {300.f, 12.f}, Color{0.9f, 0.8f, 0.3f, 1.f});
 
-    GameObject* panel = Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1040.f, 520.f});
+    GameObject* panel =
+        Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1040.f, 520.f});
     auto* row = panel->AddComponent<HorizontalLayoutGroup>();
     row->SetSpacing(40.f);  // three cards and their gaps fill the panel
     row->SetChildAlignment(TextAnchor::MiddleCenter);
@@ -411,14 +421,17 @@ SuperPowersUIManager* BuildSuperPowerRow(int buttonCount, EnergyGenerator* gener
     fill->SetFillMethod(Image::FillMethod::Radial360);
     fill->SetFillAmount(0.f);
     ui->energyImageTimer = fill;
-    ui->energyAmount = Label("Amount", energy->transform(), {0.5f, 0.5f}, {40.f, 0.f}, {110.f, 90.f}, 60.f, "0");
+    ui->energyAmount =
+        Label("Amount", energy->transform(), {0.5f, 0.5f}, {40.f, 0.f}, {110.f, 90.f}, 60.f, "0");
 
     const float spacing = 240.f;
     for (int i = 0; i < buttonCount; ++i) {
         const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(buttonCount - 1)) * spacing;
-        GameObject* object = Widget("SuperPowerButton", row->transform(), {0.5f, 0.f}, {x, 110.f}, {200.f, 200.f});
+        GameObject* object =
+            Widget("SuperPowerButton", row->transform(), {0.5f, 0.f}, {x, 110.f}, {200.f, 200.f});
         // The cooldown overlay is the first child, over everything else of the button.
-        GameObject* overlay = Widget("Cooldown", object->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 200.f});
+        GameObject* overlay =
+            Widget("Cooldown", object->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 200.f});
         auto* shade = overlay->AddComponent<Image>();
         shade->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
         shade->SetType(Image::Type::Filled);

@@ -79,7 +79,8 @@ int HexDigit(char c) {
 
 }  // namespace
 
-AssetNode::AssetNode(std::shared_ptr<AssetDocument> document, const Json* value, std::string file, std::string path)
+AssetNode::AssetNode(std::shared_ptr<AssetDocument> document, const Json* value, std::string file,
+                     std::string path)
     : document_(std::move(document)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
 
 void AssetNode::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
@@ -118,7 +119,8 @@ int AssetNode::Int(int min, int max) const {
     if (!value_->is_number_integer())
         Fail(std::string("must be an integer, got ") + KindOf(*value_) + " " + Shown(*value_));
     // Above the long long range the value would wrap to a negative one.
-    if (value_->is_number_unsigned() && value_->get<unsigned long long>() > static_cast<unsigned long long>(max))
+    if (value_->is_number_unsigned() &&
+        value_->get<unsigned long long>() > static_cast<unsigned long long>(max))
         Fail("must be at most " + std::to_string(max) + ", got " + Shown(*value_));
     const long long v = value_->get<long long>();
     if (v < min) Fail("must be at least " + std::to_string(min) + ", got " + std::to_string(v));
@@ -195,7 +197,8 @@ namespace {
 
 // The first member under `value` that was never read, as a path; empty when there is none.
 // Members of an unread member are not looked into: the outermost one is the mistake.
-std::string FirstUnread(const Json& value, const std::unordered_set<const Json*>& read, const std::string& path) {
+std::string FirstUnread(const Json& value, const std::unordered_set<const Json*>& read,
+                        const std::string& path) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             const std::string child = path.empty() ? it.key() : path + "." + it.key();
@@ -204,7 +207,8 @@ std::string FirstUnread(const Json& value, const std::unordered_set<const Json*>
         }
     } else if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i)
-            if (std::string inner = FirstUnread(value[i], read, path + "[" + std::to_string(i) + "]"); !inner.empty())
+            if (std::string inner = FirstUnread(value[i], read, path + "[" + std::to_string(i) + "]");
+                !inner.empty())
                 return inner;
     }
     return {};

@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kCellFill = 0.92f;  // a cell's tile leaves a thin gap to its neighbours
 const Color kCellColour{1.f, 1.f, 1.f, 0.35f};
-constexpr float kMountFill = 0.78f;   // of a piece's footprint
+constexpr float kMountFill = 0.78f;  // of a piece's footprint
 constexpr float kMountHeight = 0.22f;
 const Color kMountColour{0.24f, 0.26f, 0.3f, 1.f};
 
@@ -102,7 +102,8 @@ Template Templates::Piece(const WeaponContent& weapon, const BoardContent& board
                         // its footprint, so a piece reads at a glance on the stand and on the deck.
                         const Vector2 footprint{static_cast<float>(cells.first) * cellSize * kMountFill,
                                                 static_cast<float>(cells.second) * cellSize * kMountFill};
-                        MeshLook mount{cells.first == cells.second ? "cylinder" : "cube", kMountColour,
+                        MeshLook mount{cells.first == cells.second ? "cylinder" : "cube",
+                                       kMountColour,
                                        {footprint.x, kMountHeight, footprint.y}};
                         AddBody(root, "Mount", mount, centre + Vector3{0.f, kMountHeight * 0.5f, 0.f});
                         // Each level model stands on the mount with its level's studs on the mount's
@@ -163,20 +164,29 @@ Template Templates::Piece(const WeaponContent& weapon, const BoardContent& board
 void Templates::AddMergeNotice(Transform& panel) {
     // Under the progress bar, over the road ahead of the tank: where the player looks while
     // dragging, clear of the deck.
-    GameObject* holder = content_ui::Widget("MergeNotice", &panel, {0.5f, 1.f}, {0.f, -440.f}, {900.f, 120.f});
+    GameObject* holder =
+        content_ui::Widget("MergeNotice", &panel, {0.5f, 1.f}, {0.f, -440.f}, {900.f, 120.f});
     auto* notice = holder->AddComponent<NoticeLabel>();
-    GameObject* sheet = content_ui::Widget("Notice", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 120.f});
+    GameObject* sheet =
+        content_ui::Widget("Notice", holder->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 120.f});
     sheet->AddComponent<Image>()->SetColor(Color{0.08f, 0.1f, 0.16f, 0.88f});
     notice->sheet = sheet;
-    notice->text = content_ui::Label("Why", sheet->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 110.f}, 54.f, "");
+    notice->text =
+        content_ui::Label("Why", sheet->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 110.f}, 54.f, "");
     const Ref<NoticeLabel> target(notice);
     notice->subscription = ::Weapon::OnMergeRefused.Subscribe([target](const ::Weapon&, MergeRefusal why) {
         NoticeLabel* shown = target.Get();
         if (!shown) return;
         switch (why) {
-            case MergeRefusal::OtherWeapon: shown->Show("Only the same weapon merges"); break;
-            case MergeRefusal::OtherLevel: shown->Show("Only the same level merges"); break;
-            case MergeRefusal::TopLevel: shown->Show("Top level: it merges no more"); break;
+            case MergeRefusal::OtherWeapon:
+                shown->Show("Only the same weapon merges");
+                break;
+            case MergeRefusal::OtherLevel:
+                shown->Show("Only the same level merges");
+                break;
+            case MergeRefusal::TopLevel:
+                shown->Show("Top level: it merges no more");
+                break;
         }
     });
 }

@@ -197,8 +197,9 @@ void LoadBoard(GameContent& content) {
         body.size = node["size"].Vector3();
         for (int axis = 0; axis < 3; ++axis)
             if (!(body.size[axis] > 0.f && body.size[axis] <= 20.f))
-                node["size"].At(static_cast<std::size_t>(axis)).Fail("must be above 0 and at most 20, got " +
-                                                                     std::to_string(body.size[axis]));
+                node["size"]
+                    .At(static_cast<std::size_t>(axis))
+                    .Fail("must be above 0 and at most 20, got " + std::to_string(body.size[axis]));
         body.colour = node["colour"].Colour();
         const AssetNode groups = node["groups"];
         if (groups.Size() == 0) groups.Fail("needs at least one cell group");
@@ -239,15 +240,16 @@ void LoadBoard(GameContent& content) {
             const float outX = std::fabs(place.x) - body.size.x * 0.5f;
             const float outZ = std::fabs(place.z) - body.size.z * 0.5f;
             if (std::max(outX, outZ) < board.cellSize - 0.01f)
-                positions.At(i).Fail("lies on or next to the tank body of " + std::to_string(body.size.x) + " x " +
-                                     std::to_string(body.size.z) + "; a stand place must be a cell clear of every body");
+                positions.At(i).Fail("lies on or next to the tank body of " + std::to_string(body.size.x) +
+                                     " x " + std::to_string(body.size.z) +
+                                     "; a stand place must be a cell clear of every body");
         }
         for (std::size_t j = 0; j < i; ++j) {
             const float apart = engine::Vec3::Distance(place, board.standPositions[j]);
             if (apart < 2.f * board.cellSize - 0.01f)
                 positions.At(i).Fail("is " + std::to_string(apart) + " from place " + std::to_string(j) +
-                                     "; places must be at least two cells (" + std::to_string(2.f * board.cellSize) +
-                                     ") apart");
+                                     "; places must be at least two cells (" +
+                                     std::to_string(2.f * board.cellSize) + ") apart");
         }
         board.standPositions.push_back(place);
     }
@@ -291,8 +293,10 @@ void RequireTheBoardInView(const GameContent& content) {
     const CameraContent& camera = content.level.camera;
     const auto seen = [&](const CameraPositionRotation& placement, const engine::Vector3& point) {
         const engine::Vector3 at = camera.cameraOffset + placement.position;
-        const engine::Vector3 v = engine::Quat::Inverse(engine::Quat::Euler(placement.rotation)) * (point - at);
-        return v.z > 0.3f && std::fabs(v.x) <= v.z * tanHalf * kNarrowestAspect && std::fabs(v.y) <= v.z * tanHalf;
+        const engine::Vector3 v =
+            engine::Quat::Inverse(engine::Quat::Euler(placement.rotation)) * (point - at);
+        return v.z > 0.3f && std::fabs(v.x) <= v.z * tanHalf * kNarrowestAspect &&
+               std::fabs(v.y) <= v.z * tanHalf;
     };
     const std::pair<const char*, const CameraPositionRotation*> placements[] = {
         {"onboard", &camera.onboard}, {"idle", &camera.idle}, {"gameStart", &camera.gameStart}};
@@ -308,11 +312,13 @@ void RequireTheBoardInView(const GameContent& content) {
             const CellGroupContent& group = largest.groups[g];
             for (int c = 0; c < group.columns; c += std::max(1, group.columns - 1))
                 for (int r = 0; r < group.rows; r += std::max(1, group.rows - 1)) {
-                    const engine::Vector3 cell{group.origin.x + static_cast<float>(c) * board.cellSize, largest.size.y,
+                    const engine::Vector3 cell{group.origin.x + static_cast<float>(c) * board.cellSize,
+                                               largest.size.y,
                                                group.origin.y + static_cast<float>(r) * board.cellSize};
                     if (!seen(*placement, cell))
-                        throw ContentError("assets/level.json", std::string("camera.placements.") + name,
-                                           "does not show every deck cell of the largest tank body on a 9 : 21 phone");
+                        throw ContentError(
+                            "assets/level.json", std::string("camera.placements.") + name,
+                            "does not show every deck cell of the largest tank body on a 9 : 21 phone");
                 }
         }
     }
@@ -358,7 +364,8 @@ int GameContent::ProjectilesNeeded(SoldierType weaponType) const {
     int pieces = 0;
     for (const TankBodyContent& body : board.tankBodies) {
         int fit = 0;
-        for (const CellGroupContent& group : body.groups) fit += (group.columns / width) * (group.rows / height);
+        for (const CellGroupContent& group : body.groups)
+            fit += (group.columns / width) * (group.rows / height);
         pieces = std::max(pieces, fit);
     }
     // At the top piece level, with the fire-rate boost halving the delay.

@@ -14,8 +14,8 @@
 #include "content/GameContent.h"
 #include "content/LevelTemplates.h"
 #include "content/OnboardingTemplates.h"
-#include "content/SettingsTemplates.h"
 #include "content/RunEndTemplates.h"
+#include "content/SettingsTemplates.h"
 #include "content/Templates.h"
 #include "content/UiWidgets.h"
 #include "core/DataManager.h"
@@ -92,8 +92,7 @@ void EndPanel(MenuManager& menu, GameObject* panel, const char* title, const cha
     };
     shown->killsText = row("Kills", "KILLS", "tab_battle", 75.f);
     shown->coinsText = row("Coins", "COINS", "coin", -75.f);
-    Button* button = ButtonWidget("Button", on, {0.5f, 0.f}, {0.f, 150.f}, {520.f, 160.f},
-                                kGreen, caption);
+    Button* button = ButtonWidget("Button", on, {0.5f, 0.f}, {0.f, 150.f}, {520.f, 160.f}, kGreen, caption);
     Ref<MenuManager> target(&menu);
     button->onClick.Add([target, action] {
         if (MenuManager* m = target.Get()) (m->*action)();
@@ -129,10 +128,10 @@ Template WeaponCard() {
                 star->SetActive(false);
                 card->stars.push_back(image);
             }
-            card->fireRateCurrentValueSlider =
-                Bar("FireRateNow", t, {0.5f, 1.f}, {0.f, -195.f}, {300.f, 14.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
-            card->fireRateNextValueSlider =
-                Bar("FireRateNext", t, {0.5f, 1.f}, {0.f, -213.f}, {300.f, 14.f}, Color{0.3f, 0.9f, 0.3f, 1.f});
+            card->fireRateCurrentValueSlider = Bar("FireRateNow", t, {0.5f, 1.f}, {0.f, -195.f},
+                                                   {300.f, 14.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
+            card->fireRateNextValueSlider = Bar("FireRateNext", t, {0.5f, 1.f}, {0.f, -213.f}, {300.f, 14.f},
+                                                Color{0.3f, 0.9f, 0.3f, 1.f});
             Button* buy = ButtonWidget("Upgrade", t, {0.5f, 0.f}, {0.f, 72.f}, {320.f, 132.f}, kGreen, "");
             card->upgradeButton = buy;
             card->costText = buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
@@ -212,7 +211,8 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
             Label("Text", overlay->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 60.f}, 36.f,
                   tabLook.comingSoon ? "SOON" : "LOCKED");
             // What a press on the locked tab says, just above the row, for a moment.
-            GameObject* note = Widget("LockedNote", bar->transform(), {0.5f, 1.f}, {0.f, 70.f}, {960.f, 110.f});
+            GameObject* note =
+                Widget("LockedNote", bar->transform(), {0.5f, 1.f}, {0.f, 70.f}, {960.f, 110.f});
             auto* noteFace = note->AddComponent<Image>();
             noteFace->SetColor(Color{0.08f, 0.09f, 0.13f, 0.95f});
             noteFace->SetRaycastTarget(false);
@@ -265,11 +265,14 @@ Transform* BuildBottomMenu(Transform* menuPanel, TankUpgrade* tankUpgrade, const
             widget->tankUpgradeProgressSlider = Bar("Progress", view->transform(), {0.5f, 0.f}, {0.f, 470.f},
                                                     {640.f, 40.f}, Color{0.3f, 0.8f, 1.f, 1.f});
             Button* upgrade = ButtonWidget("Upgrade", view->transform(), {0.5f, 0.f}, {0.f, 330.f},
-                                         {520.f, 160.f}, kGreen, "UPGRADE");
+                                           {520.f, 160.f}, kGreen, "UPGRADE");
             widget->tankUpgradeButton = upgrade;
             // The price inside the button with a coin, as on REROLL and ENERGY.
-            upgrade->transform()->Find("Label")->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition(
-                {0.f, 30.f});
+            upgrade->transform()
+                ->Find("Label")
+                ->gameObject()
+                ->GetComponent<RectTransform>()
+                ->SetAnchoredPosition({0.f, 30.f});
             GameObject* coin = Widget("Coin", upgrade->transform(), {0.5f, 0.f}, {-50.f, 42.f}, {48.f, 48.f});
             coin->AddComponent<Image>()->SetSprite("coin");
             widget->nextUpgradeCostText =
@@ -313,9 +316,9 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     // PLAY in the middle with REROLL beside it, under the stand; CONTINUE takes PLAY's place
     // at a checkpoint, where the run goes on rather than starts.
     menu->startGameBtn = ButtonWidget("Play", battle, {0.5f, 0.f}, {0.f, 150.f}, {460.f, 170.f},
-                                    Color{0.72f, 0.3f, 0.f, 1.f}, "PLAY");
+                                      Color{0.72f, 0.3f, 0.f, 1.f}, "PLAY");
     menu->startFromCheckpointBtn = ButtonWidget("PlayCheckpoint", battle, {0.5f, 0.f}, {0.f, 150.f},
-                                              {460.f, 170.f}, Color{0.12f, 0.35f, 0.7f, 1.f}, "CONTINUE");
+                                                {460.f, 170.f}, Color{0.12f, 0.35f, 0.7f, 1.f}, "CONTINUE");
     menu->startFromCheckpointBtn->gameObject()->SetActive(false);
     for (auto [button, shownAt, hiddenAt] :
          {std::tuple{menu->startFromCheckpointBtn.Get(), GameState::Paused, GameState::Started},
@@ -326,7 +329,7 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         swap->stateToDisable = hiddenAt;
     }
     Button* reroll = ButtonWidget("Reroll", battle, {0.f, 0.f}, {160.f, 150.f}, {250.f, 170.f},
-                                Color{0.45f, 0.2f, 0.72f, 1.f}, "REROLL");
+                                  Color{0.45f, 0.2f, 0.72f, 1.f}, "REROLL");
     reroll->gameObject()->AddComponent<CanvasGroup>();
     menu->rerollBtn = reroll;
     // Caption above, price below, both inside the button.
@@ -358,7 +361,8 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
             RunEndTemplates::AddAdvice(*panel, *sheet->gameObject(), *tank);
         } else {
             Transform* results = sheet->Find("Results");
-            RunEndTemplates::AddCelebration(*panel, *sheet->gameObject(), results ? results->Find("Coins") : nullptr);
+            RunEndTemplates::AddCelebration(*panel, *sheet->gameObject(),
+                                            results ? results->Find("Coins") : nullptr);
         }
     }
     menu->gamePlayPanel->SetActive(false);

@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::string_view> EnemyKindNames() {
     std::vector<std::string_view> names;
-    for (int i = 9; i < kSoldierTypeCount; ++i) names.emplace_back(SoldierTypeName(static_cast<SoldierType>(i)));
+    for (int i = 9; i < kSoldierTypeCount; ++i)
+        names.emplace_back(SoldierTypeName(static_cast<SoldierType>(i)));
     return names;
 }
 
@@ -45,18 +46,21 @@ CameraPositionRotation ReadPlacement(const AssetNode& node) {
     const AssetNode position = node["position"];
     const engine::Vector3 at = position.Vector3();
     for (int axis = 0; axis < 3; ++axis)
-        if (std::fabs(at[axis]) > 50.f) position.At(static_cast<std::size_t>(axis)).Fail("must be within 50 of the tank");
+        if (std::fabs(at[axis]) > 50.f)
+            position.At(static_cast<std::size_t>(axis)).Fail("must be within 50 of the tank");
     if (at.y < 2.f) position.At(1).Fail("must be at least 2 above the ground, got " + std::to_string(at.y));
     const AssetNode rotation = node["rotation"];
     const engine::Vector3 turn = rotation.Vector3();
     for (int axis = 0; axis < 3; ++axis)
-        if (std::fabs(turn[axis]) > 360.f) rotation.At(static_cast<std::size_t>(axis)).Fail("must be from -360 to 360");
+        if (std::fabs(turn[axis]) > 360.f)
+            rotation.At(static_cast<std::size_t>(axis)).Fail("must be from -360 to 360");
     const engine::Vector3 forward = engine::Quat::Euler(turn) * engine::Vec3::forward;
     // Where the middle of the view meets the ground: near the deck.
     const float t = forward.y < -0.2f ? -at.y / forward.y : -1.f;
     const engine::Vector3 ground = at + forward * t;
     if (t < 0.f || std::hypot(ground.x, ground.z) > 8.f)
-        rotation.Fail("must look down at the tank: the middle of the view must meet the ground within 8 of it");
+        rotation.Fail(
+            "must look down at the tank: the middle of the view must meet the ground within 8 of it");
     return {at, turn};
 }
 
@@ -70,11 +74,13 @@ void ReadRoad(const AssetNode& node, RoadContent& road) {
     const AssetNode start = node["roadStart"];
     road.roadStart = start.Vector3();
     if (std::fabs(road.roadStart.x) > road.roadWidth * 0.5f)
-        start.At(0).Fail("must be on the road, within half the road's width (" + std::to_string(road.roadWidth * 0.5f) +
-                         ") of the tank");
-    if (std::fabs(road.roadStart.y) > 1.f) start.At(1).Fail("must be within 1 of the ground the tank stands on");
+        start.At(0).Fail("must be on the road, within half the road's width (" +
+                         std::to_string(road.roadWidth * 0.5f) + ") of the tank");
+    if (std::fabs(road.roadStart.y) > 1.f)
+        start.At(1).Fail("must be within 1 of the ground the tank stands on");
     if (std::fabs(road.roadStart.z) > road.roadTileLength)
-        start.At(2).Fail("must be within one tile's length (" + std::to_string(road.roadTileLength) + ") of the tank");
+        start.At(2).Fail("must be within one tile's length (" + std::to_string(road.roadTileLength) +
+                         ") of the tank");
     // A level is at least one post block and the final boss tile after it.
     if (road.totalLevelRoadTiles <= road.spawnPostblockEveryXTile)
         node["totalLevelRoadTiles"].Fail("must be more than spawnPostblockEveryXTile (" +
@@ -133,7 +139,8 @@ void ReadCamera(const AssetNode& node, CameraContent& camera, const RoadContent&
     // The camera follows the tank from its start to the final boss tile.
     if (b.xMin > 0.f || b.xMax < 0.f) bounds["xMin"].Fail("xMin to xMax must hold the tank's start, x = 0");
     if (b.zMin > 0.f) bounds["zMin"].Fail("must be at most 0, the tank's start");
-    const float bossZ = road.roadStart.z + static_cast<float>(road.totalLevelRoadTiles - 1) * road.roadTileLength;
+    const float bossZ =
+        road.roadStart.z + static_cast<float>(road.totalLevelRoadTiles - 1) * road.roadTileLength;
     if (b.zMax < bossZ)
         bounds["zMax"].Fail("must reach the final boss tile, at z = " + std::to_string(bossZ) + ", got " +
                             std::to_string(b.zMax));

@@ -1,7 +1,6 @@
 #include "content/LevelTemplates.h"
 
 #include <cmath>
-
 #include <memory>
 #include <string>
 
@@ -68,7 +67,7 @@ void Scenery(GameObject& root, const RoadContent& road, const TileVariantContent
         bool tree;
     };
     static const Spot kSpots[] = {
-        {2.5f, 0.1f, 1.1f, true}, {6.0f, 0.45f, 1.4f, true}, {3.8f, 0.75f, 0.9f, true},
+        {2.5f, 0.1f, 1.1f, true},  {6.0f, 0.45f, 1.4f, true}, {3.8f, 0.75f, 0.9f, true},
         {1.6f, 0.3f, 0.5f, false}, {4.5f, 0.9f, 0.7f, false},
     };
     for (float side : {-1.f, 1.f})
@@ -135,7 +134,8 @@ EnemySpawner* Post(GameObject& root, const GameContent& content, const TileVaria
 }  // namespace
 
 Template LevelTemplates::RoadTile(const GameContent& content, const TileVariantContent& variant) {
-    return Template{"RoadTile", [&content, variant](GameObject& root) { Floor(root, content.level.road, variant); }};
+    return Template{"RoadTile",
+                    [&content, variant](GameObject& root) { Floor(root, content.level.road, variant); }};
 }
 
 Template LevelTemplates::PostBlock(const GameContent& content, const TileVariantContent& variant) {
@@ -212,7 +212,8 @@ void LevelTemplates::AddChestCollector(GameObject& tank) {
     volume->SetCenter({0.f, 1.f, 0.f});
     auto* collector = object->AddComponent<ChestCollector>();
     collector->filterLayer = LayerMask::FromLayers({Layers::kChests});
-    if (auto* spawner = tank.GetComponentInChildren<WeaponSpawner>(true)) collector->weaponSpawner = spawner->gameObject();
+    if (auto* spawner = tank.GetComponentInChildren<WeaponSpawner>(true))
+        collector->weaponSpawner = spawner->gameObject();
 }
 
 Template LevelTemplates::FinalBossTile(const GameContent& content, const TileVariantContent& variant) {
@@ -261,18 +262,19 @@ Template LevelTemplates::FinalBossTile(const GameContent& content, const TileVar
 namespace {
 
 Template StageMarker(const char* name, const Color& colour, bool numbered) {
-    return Template{name,
-                    [colour, numbered](GameObject& root) {
-                        root.GetComponent<RectTransform>()->SetSizeDelta({56.f, 56.f});
-                        GameObject* disc = Widget("Disc", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f});
-                        auto* image = disc->AddComponent<Image>();
-                        image->SetSprite("stage");
-                        image->SetColor(colour);
-                        if (numbered) {
-                            Label("Number", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f}, 36.f, "");
-                        }
-                    },
-                    /*uiRoot=*/true};
+    return Template{
+        name,
+        [colour, numbered](GameObject& root) {
+            root.GetComponent<RectTransform>()->SetSizeDelta({56.f, 56.f});
+            GameObject* disc = Widget("Disc", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f});
+            auto* image = disc->AddComponent<Image>();
+            image->SetSprite("stage");
+            image->SetColor(colour);
+            if (numbered) {
+                Label("Number", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {56.f, 56.f}, 36.f, "");
+            }
+        },
+        /*uiRoot=*/true};
 }
 
 // The progress bar across the top, under the balance, with its stage markers and the level text.
@@ -280,8 +282,8 @@ void BuildProgressBar(Transform& canvas) {
     GameObject* holder = Widget("LevelProgress", &canvas, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 120.f});
     auto* progress = holder->AddComponent<WorldProgressBarManager>();
 
-    Slider* slider =
-        Bar("Bar", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {700.f, 24.f}, Color{0.95f, 0.75f, 0.2f, 1.f});
+    Slider* slider = Bar("Bar", holder->transform(), {0.5f, 0.f}, {0.f, 30.f}, {700.f, 24.f},
+                         Color{0.95f, 0.75f, 0.2f, 1.f});
     GameObject* bar = slider->gameObject();
     progress->slider = slider;
 
@@ -317,10 +319,11 @@ void BuildBossAnnouncer(Transform& canvas, GameObject& tank, EnemySpawnerControl
     announcer->tank = tank.transform();
 
     GameObject* bar = Widget("BossBar", on, {0.5f, 1.f}, {0.f, -345.f}, {860.f, 110.f});
-    Text* caption = Label("BossName", bar->transform(), {0.f, 0.5f}, {95.f, 0.f}, {180.f, 100.f}, 52.f, "BOSS");
+    Text* caption =
+        Label("BossName", bar->transform(), {0.f, 0.5f}, {95.f, 0.f}, {180.f, 100.f}, 52.f, "BOSS");
     caption->SetColor(Color{1.f, 0.92f, 0.85f, 1.f});
-    Slider* slider =
-        Bar("Track", bar->transform(), {0.f, 0.5f}, {525.f, 0.f}, {650.f, 56.f}, Color{0.9f, 0.16f, 0.12f, 1.f});
+    Slider* slider = Bar("Track", bar->transform(), {0.f, 0.5f}, {525.f, 0.f}, {650.f, 56.f},
+                         Color{0.9f, 0.16f, 0.12f, 1.f});
     slider->SetValueWithoutNotify(1.f);
     bar->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.5f});
     announcer->bar = bar;
@@ -350,9 +353,9 @@ void BuildGarage(const GameObject& tank, const BoardContent& board) {
         Templates::AddBody(*garage, "Wall", MeshLook{"cube", wall, {0.3f, 1.2f, length}},
                            {side * width * 0.5f, 0.6f, 0.f});
     // No roof: the menu's camera looks down at the deck inside, where the player drags pieces.
-    GameObject* door = Templates::AddBody(*garage, "Door", MeshLook{"cube", Color{0.75f, 0.3f, 0.2f, 1.f},
-                                                                    {width, 2.2f, 0.2f}},
-                                          {0.f, 1.1f, length * 0.5f});
+    GameObject* door = Templates::AddBody(
+        *garage, "Door", MeshLook{"cube", Color{0.75f, 0.3f, 0.2f, 1.f}, {width, 2.2f, 0.2f}},
+        {0.f, 1.1f, length * 0.5f});
     garage->AddComponent<Garage>()->doorTransform = door->transform();
 }
 
@@ -363,8 +366,9 @@ namespace {
 // A bundle of cash: a small green block that falls, lies, then flies to the counter.
 Template MoneyDeck(const MoneyDeckContent& tuning) {
     return Template{"MoneyDeck", [tuning](GameObject& root) {
-                        Templates::AddBody(root, "Cash", MeshLook{"cube", Color{0.35f, 0.75f, 0.35f, 1.f},
-                                                                  {0.5f, 0.12f, 0.3f}});
+                        Templates::AddBody(
+                            root, "Cash",
+                            MeshLook{"cube", Color{0.35f, 0.75f, 0.35f, 1.f}, {0.5f, 0.12f, 0.3f}});
                         auto* box = root.AddComponent<BoxCollider>();
                         box->SetSize({0.5f, 0.12f, 0.3f});
                         root.AddComponent<Rigidbody>();
@@ -431,7 +435,8 @@ void LevelTemplates::BuildLevel(const GameContent& content, GameObject& tank, Tr
         details.delayBetweenWaves = wave.delayBetweenWaves;
         details.waveSize = wave.waveSize;
         for (SoldierType kind : wave.prefabs)
-            details.prefabs.push_back(std::make_shared<const Template>(Templates::Enemy(*content.Enemy(kind))));
+            details.prefabs.push_back(
+                std::make_shared<const Template>(Templates::Enemy(*content.Enemy(kind))));
         controller->enemiesToSpawnPerCheckpoint.push_back(std::move(details));
     }
 

@@ -27,8 +27,8 @@ void Rocket(GameObject& parent, const Color& body, float diameter, float length,
                  at + Vector3{0.f, 0.f, -length * 0.1f}, kAlongZ);
     Models::Part(parent, "Nose", "cone", kWarhead, {diameter, length * 0.3f, diameter},
                  at + Vector3{0.f, 0.f, length * 0.4f}, kAlongZ);
-    Models::Part(parent, "Fins", "cube", Models::Shade(body, 0.6f), {diameter * 2.2f, diameter * 0.25f, length * 0.2f},
-                 at + Vector3{0.f, 0.f, -length * 0.4f});
+    Models::Part(parent, "Fins", "cube", Models::Shade(body, 0.6f),
+                 {diameter * 2.2f, diameter * 0.25f, length * 0.2f}, at + Vector3{0.f, 0.f, -length * 0.4f});
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ GameObject* Models::Part(GameObject& parent, const char* name, const char* mesh,
 Color Models::Shade(const Color& colour, float k) {
     if (k <= 1.f) return Color{colour.r * k, colour.g * k, colour.b * k, colour.a};
     const float t = std::min(1.f, k - 1.f);
-    return Color{colour.r + (1.f - colour.r) * t, colour.g + (1.f - colour.g) * t, colour.b + (1.f - colour.b) * t,
-                 colour.a};
+    return Color{colour.r + (1.f - colour.r) * t, colour.g + (1.f - colour.g) * t,
+                 colour.b + (1.f - colour.b) * t, colour.a};
 }
 
 GameObject* Models::TankBody(GameObject& body, const TankBodyContent& layout) {
@@ -77,8 +77,8 @@ GameObject* Models::TankBody(GameObject& body, const TankBodyContent& layout) {
     GameObject* tracks = nullptr;
     for (float side : {-1.f, 1.f}) {
         const float x = side * (s.x * 0.5f + trackWidth * 0.5f - 0.02f);
-        GameObject* track =
-            Part(body, "Tracks", "cube", kTread, {trackWidth, trackHeight, s.z + 0.5f}, {x, trackHeight * 0.5f, 0.f});
+        GameObject* track = Part(body, "Tracks", "cube", kTread, {trackWidth, trackHeight, s.z + 0.5f},
+                                 {x, trackHeight * 0.5f, 0.f});
         if (!tracks) tracks = track;
         const int wheels = std::max(3, static_cast<int>(s.z / 0.9f));
         for (int w = 0; w < wheels; ++w) {
@@ -90,8 +90,8 @@ GameObject* Models::TankBody(GameObject& body, const TankBodyContent& layout) {
     return tracks;
 }
 
-GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const Color& colour, const Vector3& size,
-                                     int level) {
+GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const Color& colour,
+                                     const Vector3& size, int level) {
     const float w = size.x, h = size.y, l = size.z;
     const float muzzle = h * 0.6f;  // where the shots leave from (see the tips)
     const Color dark = Shade(colour, 0.55f);
@@ -99,7 +99,8 @@ GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const 
     switch (kind) {
         case SoldierType::Arrow: {
             // A crossbow: a stock, a bow across its front, a bolt laid on it.
-            body = Part(model, "Body", "cube", colour, {w * 0.55f, h * 0.45f, l}, {0.f, muzzle - h * 0.2f, 0.f});
+            body =
+                Part(model, "Body", "cube", colour, {w * 0.55f, h * 0.45f, l}, {0.f, muzzle - h * 0.2f, 0.f});
             for (float side : {-1.f, 1.f})
                 Part(model, "Limb", "cube", dark, {l * 0.42f, h * 0.16f, h * 0.22f},
                      {side * l * 0.19f, muzzle, l * 0.3f - l * 0.04f}, {0.f, side * 22.f, 0.f});
@@ -111,21 +112,26 @@ GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const 
         }
         case SoldierType::Cannon: {
             // A field gun: a heavy barrel with a muzzle ring, on a carriage with two wheels.
-            Part(model, "Carriage", "cube", dark, {w * 1.1f, h * 0.4f, l * 0.5f}, {0.f, h * 0.2f, -l * 0.15f});
+            Part(model, "Carriage", "cube", dark, {w * 1.1f, h * 0.4f, l * 0.5f},
+                 {0.f, h * 0.2f, -l * 0.15f});
             for (float side : {-1.f, 1.f})
                 Part(model, "Wheel", "cylinder", Shade(colour, 0.4f), {h * 0.85f, 0.12f, h * 0.85f},
                      {side * w * 0.62f, h * 0.42f, -l * 0.1f}, kAlongX);
-            body = Part(model, "Body", "cylinder", colour, {w * 0.7f, l, w * 0.7f}, {0.f, muzzle, 0.f}, kAlongZ);
+            body =
+                Part(model, "Body", "cylinder", colour, {w * 0.7f, l, w * 0.7f}, {0.f, muzzle, 0.f}, kAlongZ);
             Part(model, "Muzzle", "cylinder", Shade(colour, 1.25f), {w * 0.9f, 0.14f, w * 0.9f},
                  {0.f, muzzle, l * 0.46f}, kAlongZ);
-            Part(model, "Breech", "sphere", colour, {w * 0.85f, w * 0.85f, w * 0.85f}, {0.f, muzzle, -l * 0.45f});
+            Part(model, "Breech", "sphere", colour, {w * 0.85f, w * 0.85f, w * 0.85f},
+                 {0.f, muzzle, -l * 0.45f});
             break;
         }
         case SoldierType::Railgun: {
             // Two long rails with a glowing core between them, held by coils.
-            Part(model, "Base", "cube", kDarkSteel, {w * 1.2f, h * 0.35f, l * 0.5f}, {0.f, h * 0.17f, -l * 0.2f});
+            Part(model, "Base", "cube", kDarkSteel, {w * 1.2f, h * 0.35f, l * 0.5f},
+                 {0.f, h * 0.17f, -l * 0.2f});
             for (float side : {-1.f, 1.f})
-                Part(model, "Rail", "cube", colour, {w * 0.28f, h * 0.4f, l}, {side * w * 0.36f, muzzle, 0.f});
+                Part(model, "Rail", "cube", colour, {w * 0.28f, h * 0.4f, l},
+                     {side * w * 0.36f, muzzle, 0.f});
             body = Part(model, "Body", "cube", Color{0.45f, 0.95f, 1.f, 1.f}, {w * 0.3f, h * 0.2f, l * 0.9f},
                         {0.f, muzzle, 0.f});
             for (int c = 0; c < 3; ++c)
@@ -138,7 +144,8 @@ GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const 
             for (float side : {-1.f, 1.f})
                 Part(model, "Fuel", "cylinder", Color{0.85f, 0.18f, 0.12f, 1.f}, {0.34f, h * 1.2f, 0.34f},
                      {side * 0.28f, h * 0.6f, -l * 0.3f});
-            body = Part(model, "Body", "cube", colour, {w * 1.5f, h * 0.35f, l * 0.45f}, {0.f, muzzle, l * 0.1f});
+            body = Part(model, "Body", "cube", colour, {w * 1.5f, h * 0.35f, l * 0.45f},
+                        {0.f, muzzle, l * 0.1f});
             for (int n = 0; n < 3; ++n)
                 Part(model, "Nozzle", "cone", kDarkSteel, {0.16f, 0.3f, 0.16f},
                      {(static_cast<float>(n) - 1.f) * w * 0.5f, muzzle, l * 0.42f}, {-90.f, 0.f, 0.f});
@@ -146,7 +153,8 @@ GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const 
         }
         case SoldierType::Rockets_4: {
             // A closed launcher box: four tubes in a row open at its front.
-            Part(model, "Turntable", "cylinder", kDarkSteel, {w * 0.8f, h * 0.3f, w * 0.8f}, {0.f, h * 0.15f, 0.f});
+            Part(model, "Turntable", "cylinder", kDarkSteel, {w * 0.8f, h * 0.3f, w * 0.8f},
+                 {0.f, h * 0.15f, 0.f});
             body = Part(model, "Body", "cube", colour, {w, h * 0.7f, l * 0.9f}, {0.f, muzzle, -l * 0.02f});
             for (int t = 0; t < 4; ++t)
                 Part(model, "Tube", "cylinder", kDarkSteel, {w * 0.2f, 0.1f, w * 0.2f},
@@ -166,17 +174,20 @@ GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const 
         case SoldierType::Rockets_1: {
             // A rocket launcher: one wide tube on a yoke, its warhead showing at the front.
             for (float side : {-1.f, 1.f})
-                Part(model, "Yoke", "cube", kDarkSteel, {0.08f, muzzle, 0.2f}, {side * w * 0.45f, muzzle * 0.5f, 0.f});
-            body = Part(model, "Body", "cylinder", colour, {w * 0.8f, l * 0.9f, w * 0.8f}, {0.f, muzzle, -l * 0.05f},
-                        kAlongZ);
+                Part(model, "Yoke", "cube", kDarkSteel, {0.08f, muzzle, 0.2f},
+                     {side * w * 0.45f, muzzle * 0.5f, 0.f});
+            body = Part(model, "Body", "cylinder", colour, {w * 0.8f, l * 0.9f, w * 0.8f},
+                        {0.f, muzzle, -l * 0.05f}, kAlongZ);
             Part(model, "Flare", "cone", dark, {w * 0.9f, l * 0.2f, w * 0.9f}, {0.f, muzzle, -l * 0.5f},
                  {-90.f, 0.f, 0.f});
-            Part(model, "Sight", "cube", kDarkSteel, {0.08f, 0.14f, 0.2f}, {w * 0.3f, muzzle + w * 0.45f, 0.f});
+            Part(model, "Sight", "cube", kDarkSteel, {0.08f, 0.14f, 0.2f},
+                 {w * 0.3f, muzzle + w * 0.45f, 0.f});
             break;
         }
         case SoldierType::Rockets_1_small: {
             // A mini rocket pod: a short box with two small finned rockets on top.
-            body = Part(model, "Body", "cube", colour, {w * 1.5f, h * 0.5f, l * 0.6f}, {0.f, h * 0.3f, -l * 0.1f});
+            body = Part(model, "Body", "cube", colour, {w * 1.5f, h * 0.5f, l * 0.6f},
+                        {0.f, h * 0.3f, -l * 0.1f});
             for (float side : {-1.f, 1.f})
                 Rocket(model, Color{0.95f, 0.95f, 0.92f, 1.f}, w * 0.32f, l * 0.85f,
                        {side * w * 0.32f, muzzle + 0.02f, 0.f});
@@ -187,8 +198,10 @@ GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const 
             // A wooden frame with two uprights and a cross beam; the arm swings on its own object.
             body = Part(model, "Body", "cube", colour, {w, h * 0.3f, l}, {0.f, h * 0.15f, 0.f});
             for (float side : {-1.f, 1.f})
-                Part(model, "Upright", "cube", dark, {0.12f, h * 1.1f, 0.14f}, {side * w * 0.42f, h * 0.7f, -l * 0.1f});
-            Part(model, "Beam", "cylinder", dark, {0.1f, w * 0.9f, 0.1f}, {0.f, h * 1.15f, -l * 0.1f}, kAlongX);
+                Part(model, "Upright", "cube", dark, {0.12f, h * 1.1f, 0.14f},
+                     {side * w * 0.42f, h * 0.7f, -l * 0.1f});
+            Part(model, "Beam", "cylinder", dark, {0.1f, w * 0.9f, 0.1f}, {0.f, h * 1.15f, -l * 0.1f},
+                 kAlongX);
             for (float side : {-1.f, 1.f})
                 for (float end : {-1.f, 1.f})
                     Part(model, "Wheel", "cylinder", Shade(colour, 0.45f), {0.3f, 0.08f, 0.3f},
@@ -198,13 +211,15 @@ GameObject* Models::WeaponSilhouette(GameObject& model, SoldierType kind, const 
     }
     // A gold band round the gun's middle at the top level.
     if (level >= 2 && body)
-        Part(model, "Trim", "cube", kGold, {w * 0.62f + 0.06f, 0.06f, 0.06f}, {0.f, muzzle + h * 0.2f, -l * 0.22f});
+        Part(model, "Trim", "cube", kGold, {w * 0.62f + 0.06f, 0.06f, 0.06f},
+             {0.f, muzzle + h * 0.2f, -l * 0.22f});
     return body;
 }
 
 void Models::CatapultArm(GameObject& arm, const Color& colour, const Vector3& size) {
     const float h = size.y, l = size.z;
-    Part(arm, "Lever", "cube", Shade(colour, 0.8f), {0.12f, 0.1f, l * 0.95f}, {0.f, h * 1.15f, 0.f}, {-20.f, 0.f, 0.f});
+    Part(arm, "Lever", "cube", Shade(colour, 0.8f), {0.12f, 0.1f, l * 0.95f}, {0.f, h * 1.15f, 0.f},
+         {-20.f, 0.f, 0.f});
     Part(arm, "Bucket", "sphere", Shade(colour, 0.6f), {0.34f, 0.18f, 0.34f}, {0.f, h * 1.35f, -l * 0.42f});
 }
 
@@ -214,8 +229,8 @@ void Models::LevelMarks(GameObject& model, int level, float width, float front) 
     for (int s = 0; s < studs; ++s) {
         const float x = (static_cast<float>(s) - 0.5f * static_cast<float>(studs - 1)) * gap;
         // A stud with a dark rim: it reads on a gold outline and on a light cell alike.
-        Part(model, "LevelRim", "cylinder", Color{0.15f, 0.12f, 0.05f, 1.f}, {gap * 0.92f, 0.05f, gap * 0.92f},
-             {x, 0.025f, front});
+        Part(model, "LevelRim", "cylinder", Color{0.15f, 0.12f, 0.05f, 1.f},
+             {gap * 0.92f, 0.05f, gap * 0.92f}, {x, 0.025f, front});
         Part(model, "LevelStud", "sphere", kGold, {gap * 0.72f, 0.12f, gap * 0.72f}, {x, 0.07f, front});
     }
     if (level >= 1)
@@ -228,8 +243,10 @@ void Models::Soldier(GameObject& model, const EnemyContent& enemy) {
     const Vector3 s = enemy.look.size;
     const Color uniform = enemy.look.colour;
     const float legs = s.y * 0.38f;
-    Part(model, "Legs", "cube", Shade(uniform, 0.6f), {s.x * 0.62f, legs, s.z * 0.4f}, {0.f, legs * 0.5f, 0.f});
-    Part(model, "Body", "capsule", uniform, {s.x * 0.8f, s.y * 0.42f, s.z * 0.62f}, {0.f, legs + s.y * 0.18f, 0.f});
+    Part(model, "Legs", "cube", Shade(uniform, 0.6f), {s.x * 0.62f, legs, s.z * 0.4f},
+         {0.f, legs * 0.5f, 0.f});
+    Part(model, "Body", "capsule", uniform, {s.x * 0.8f, s.y * 0.42f, s.z * 0.62f},
+         {0.f, legs + s.y * 0.18f, 0.f});
     const float head = s.x * 0.5f;
     const float neck = legs + s.y * 0.42f;
     Part(model, "Head", "sphere", kSkin, {head, head, head}, {0.f, neck + head * 0.45f, 0.f});
@@ -249,12 +266,14 @@ void Models::EnemyTank(GameObject& model, const EnemyContent& enemy, bool boss) 
     for (float side : {-1.f, 1.f}) {
         const float x = side * (s.x * 0.5f - trackWidth * 0.5f);
         // No wheels: enemy tanks come in crowds, and the tracks read without them.
-        Part(model, "Tracks", "cube", kTread, {trackWidth, hullHeight * 0.9f, s.z}, {x, hullHeight * 0.45f, 0.f});
+        Part(model, "Tracks", "cube", kTread, {trackWidth, hullHeight * 0.9f, s.z},
+             {x, hullHeight * 0.45f, 0.f});
     }
     Part(model, "Body", "cube", paint, {s.x - trackWidth * 1.6f, hullHeight, s.z * 0.92f},
          {0.f, hullHeight * 0.75f, 0.f});
-    Part(model, "Glacis", "cube", Shade(paint, 0.8f), {s.x - trackWidth * 1.6f, hullHeight * 0.7f, s.z * 0.2f},
-         {0.f, hullHeight * 0.8f, s.z * 0.45f}, {-30.f, 0.f, 0.f});
+    Part(model, "Glacis", "cube", Shade(paint, 0.8f),
+         {s.x - trackWidth * 1.6f, hullHeight * 0.7f, s.z * 0.2f}, {0.f, hullHeight * 0.8f, s.z * 0.45f},
+         {-30.f, 0.f, 0.f});
     // The turret, its barrel along +z at the height the gun fires from.
     const float gunY = s.y * 0.7f;
     const float turret = s.x * 0.55f;
@@ -264,8 +283,8 @@ void Models::EnemyTank(GameObject& model, const EnemyContent& enemy, bool boss) 
     const int barrels = boss ? 2 : 1;
     for (int b = 0; b < barrels; ++b) {
         const float x = boss ? (static_cast<float>(b) - 0.5f) * turret * 0.4f : 0.f;
-        Part(model, "Barrel", "cylinder", kDarkSteel, {s.x * 0.09f, barrel, s.x * 0.09f}, {x, gunY, barrel * 0.5f},
-             kAlongZ);
+        Part(model, "Barrel", "cylinder", kDarkSteel, {s.x * 0.09f, barrel, s.x * 0.09f},
+             {x, gunY, barrel * 0.5f}, kAlongZ);
     }
     Part(model, "Hatch", "cylinder", Shade(paint, 0.6f), {turret * 0.35f, 0.08f, turret * 0.35f},
          {turret * 0.15f, gunY + s.y * 0.21f, -s.z * 0.12f});

@@ -11,8 +11,8 @@ namespace Models {
 // A part: a primitive by name, turned by `euler` (degrees) about its centre. A cylinder's axis
 // is its local y, so one turned by (90, 0, 0) lies along z with `size` = (width, length, height).
 engine::GameObject* Part(engine::GameObject& parent, const char* name, const char* mesh,
-                         const engine::Color& colour, const engine::Vector3& size,
-                         const engine::Vector3& at, const engine::Vector3& euler = {0.f, 0.f, 0.f});
+                         const engine::Color& colour, const engine::Vector3& size, const engine::Vector3& at,
+                         const engine::Vector3& euler = {0.f, 0.f, 0.f});
 
 // The colour darkened (k < 1) or lightened towards white (k > 1), alpha kept.
 engine::Color Shade(const engine::Color& colour, float k);

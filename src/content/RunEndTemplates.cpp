@@ -29,25 +29,30 @@ void RunEndTemplates::AddCelebration(GameObject& panel, GameObject& sheet, Trans
     auto* celebration = panel.AddComponent<RunEndCelebration>();
     if (coins) celebration->coinsText = coins->gameObject()->GetComponent<Text>();
     // Behind the sheet's words: a ring of stars and coins flung out from the title.
-    GameObject* burst = content_ui::Widget("Burst", sheet.transform(), {0.5f, 1.f}, {0.f, -120.f}, {10.f, 10.f});
+    GameObject* burst =
+        content_ui::Widget("Burst", sheet.transform(), {0.5f, 1.f}, {0.f, -120.f}, {10.f, 10.f});
     burst->transform()->SetAsFirstSibling();
     constexpr int kSparks = 16;
     for (int k = 0; k < kSparks; ++k) {
         const float angle = 6.2831853f * (static_cast<float>(k) + 0.5f) / static_cast<float>(kSparks);
         const float reach = k % 2 == 0 ? 430.f : 330.f;
         const float size = k % 2 == 0 ? 84.f : 64.f;
-        GameObject* spark = content_ui::Widget("Spark", burst->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {size, size});
+        GameObject* spark =
+            content_ui::Widget("Spark", burst->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {size, size});
         auto* image = spark->AddComponent<Image>();
         image->SetSprite(k % 4 == 1 ? "coin" : "star");
         image->SetPreserveAspect(true);
-        celebration->sparks.push_back({spark->GetComponent<RectTransform>(), image, {0.f, 0.f},
+        celebration->sparks.push_back({spark->GetComponent<RectTransform>(),
+                                       image,
+                                       {0.f, 0.f},
                                        {std::cos(angle) * reach, std::sin(angle) * reach * 0.8f}});
     }
     // Three stars crown the sheet and stay.
     for (int k = 0; k < 3; ++k) {
         const float size = k == 1 ? 150.f : 110.f;
-        GameObject* star = content_ui::Widget("Star", sheet.transform(), {0.5f, 1.f},
-                                              {(static_cast<float>(k) - 1.f) * 150.f, k == 1 ? 10.f : -10.f}, {size, size});
+        GameObject* star =
+            content_ui::Widget("Star", sheet.transform(), {0.5f, 1.f},
+                               {(static_cast<float>(k) - 1.f) * 150.f, k == 1 ? 10.f : -10.f}, {size, size});
         auto* image = star->AddComponent<Image>();
         image->SetSprite("star");
         image->SetPreserveAspect(true);
@@ -57,7 +62,8 @@ void RunEndTemplates::AddCelebration(GameObject& panel, GameObject& sheet, Trans
 void RunEndTemplates::AddAdvice(GameObject& panel, GameObject& sheet, GameObject& tank) {
     auto* advice = panel.AddComponent<RunAdvice>();
     // Between the run's figures and the button.
-    Text* line = content_ui::Label("Advice", sheet.transform(), {0.5f, 0.5f}, {0.f, -190.f}, {860.f, 80.f}, 44.f, "");
+    Text* line =
+        content_ui::Label("Advice", sheet.transform(), {0.5f, 0.5f}, {0.f, -190.f}, {860.f, 80.f}, 44.f, "");
     line->SetColor(Color{1.f, 0.85f, 0.45f, 1.f});
     advice->adviceText = line;
     // The deck is thrown apart when the tank dies: what it held is taken as the run starts.

@@ -54,8 +54,8 @@ struct Row {
 constexpr float kHit = 140.f;
 
 // The panel's record of a row, starting at the default value.
-void AddSettingModel(SettingsPanelController& panel, GameObject* object, Component* controller, const Row& row,
-                     SettingsControlType control, float defaultValue = 1.f) {
+void AddSettingModel(SettingsPanelController& panel, GameObject* object, Component* controller,
+                     const Row& row, SettingsControlType control, float defaultValue = 1.f) {
     auto model = std::make_shared<SettingModel>();
     model->obj = object;
     model->settingController = controller;
@@ -73,7 +73,8 @@ void AddSettingModel(SettingsPanelController& panel, GameObject* object, Compone
 // track moves it.
 void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y) {
     GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 200.f});
-    Label("Title", object->transform(), {0.5f, 0.5f}, {40.f, 60.f}, {560.f, 70.f}, 48.f, row.title, TextAnchor::MiddleLeft);
+    Label("Title", object->transform(), {0.5f, 0.5f}, {40.f, 60.f}, {560.f, 70.f}, 48.f, row.title,
+          TextAnchor::MiddleLeft);
     Image* icon = Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
 
     GameObject* bar = Widget("Bar", object->transform(), {0.5f, 0.5f}, {70.f, -30.f}, {560.f, kHit});
@@ -107,10 +108,12 @@ void SliderRow(SettingsPanelController& panel, Transform* frame, const Row& row,
 
 // An on/off row: title and a switch whose button flips it; the switch's object is its hit
 // area, around the track it draws.
-void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y, float defaultValue) {
+void SwitchRow(SettingsPanelController& panel, Transform* frame, const Row& row, float y,
+               float defaultValue) {
     GameObject* object = Widget(row.title, frame, {0.5f, 0.5f}, {0.f, y}, {760.f, 160.f});
     Icon("Icon", object->transform(), {-310.f, 0.f}, {110.f, 110.f}, row.iconOn);
-    Label("Title", object->transform(), {0.5f, 0.5f}, {-20.f, 0.f}, {440.f, 70.f}, 46.f, row.title, TextAnchor::MiddleLeft);
+    Label("Title", object->transform(), {0.5f, 0.5f}, {-20.f, 0.f}, {440.f, 70.f}, 46.f, row.title,
+          TextAnchor::MiddleLeft);
 
     GameObject* toggle = Widget("Switch", object->transform(), {0.5f, 0.5f}, {290.f, 0.f}, {220.f, kHit});
     toggle->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.f});
@@ -163,7 +166,7 @@ SettingsPanelController* SettingsTemplates::BuildSettingsPanel(const GameContent
     auto* controller = canvasObject->AddComponent<SettingsPanelController>();
 
     Button* gear = ButtonWidget("SettingsButton", canvas, {1.f, 1.f}, {-90.f, -90.f}, {kHit, kHit},
-                              Color{1.f, 1.f, 1.f, 1.f}, "", "settings");
+                                Color{1.f, 1.f, 1.f, 1.f}, "", "settings");
 
     GameObject* panel = Panel("SettingsPanel", canvas);
     // The backdrop keeps presses from the menu and the deck while the panel is open; a faint

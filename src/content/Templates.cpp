@@ -6,7 +6,6 @@
 #include "board/SaveAndLoadTankAttachedWeapons.h"
 #include "board/TankExplodeOnDie.h"
 #include "combat/AmmunitionController.h"
-#include "content/UiWidgets.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/AnimatedWeaponController.h"
 #include "combat/CacheCollidingGameObjects.h"
@@ -16,6 +15,7 @@
 #include "combat/RifleWeaponController.h"
 #include "combat/RotateValueAnimator.h"
 #include "content/Models.h"
+#include "content/UiWidgets.h"
 #include "economy/FXCoinController.h"
 #include "economy/TankUpgrade.h"
 #include "economy/TankUpgradeStats.h"
@@ -257,61 +257,62 @@ BaseWeaponModel* Templates::BuildWeaponModel(GameObject& root, const WeaponConte
 }
 
 Template Templates::Enemy(const EnemyContent& enemy, bool boss) {
-    return Template{SoldierTypeName(enemy.kind), [enemy, boss](GameObject& root) {
-                        root.SetLayer(Layers::kEnemy);
-                        auto* collider = root.AddComponent<CapsuleCollider>();
-                        collider->SetRadius(0.5f * std::max(enemy.look.size.x, enemy.look.size.z));
-                        collider->SetHeight(enemy.look.size.y);
-                        collider->SetCenter({0.f, enemy.look.size.y * 0.5f, 0.f});
+    return Template{
+        SoldierTypeName(enemy.kind), [enemy, boss](GameObject& root) {
+            root.SetLayer(Layers::kEnemy);
+            auto* collider = root.AddComponent<CapsuleCollider>();
+            collider->SetRadius(0.5f * std::max(enemy.look.size.x, enemy.look.size.z));
+            collider->SetHeight(enemy.look.size.y);
+            collider->SetCenter({0.f, enemy.look.size.y * 0.5f, 0.f});
 
-                        GameObject* model = GameObject::Create("Model", root.transform());
-                        model->AddComponent<Animator>();
-                        if (enemy.isTankEnemy)
-                            Models::EnemyTank(*model, enemy, boss || enemy.kind == SoldierType::EnemyBossTank);
-                        else
-                            Models::Soldier(*model, enemy);
-                        // The last guard of a level stands out by its size as well.
-                        if (boss) model->transform()->SetLocalScale(Vector3(kBossScale));
+            GameObject* model = GameObject::Create("Model", root.transform());
+            model->AddComponent<Animator>();
+            if (enemy.isTankEnemy)
+                Models::EnemyTank(*model, enemy, boss || enemy.kind == SoldierType::EnemyBossTank);
+            else
+                Models::Soldier(*model, enemy);
+            // The last guard of a level stands out by its size as well.
+            if (boss) model->transform()->SetLocalScale(Vector3(kBossScale));
 
-                        // One gun: its data names the enemy's own ammunition kind.
-                        WeaponData gun;
-                        gun.weaponType = enemy.kind;
-                        gun.weaponName = SoldierTypeName(enemy.kind);
-                        gun.upgradableData = {WeaponDataUpgradable{enemy.weaponDelayBetweenShots,
-                                                                   Color{1.f, 1.f, 1.f, 1.f}, 0}};
-                        GameObject* gunObject = GameObject::Create("Gun", root.transform());
-                        gunObject->transform()->SetLocalPosition({0.f, enemy.look.size.y * 0.7f, 0.f});
-                        GameObject* tip = GameObject::Create("Tip", gunObject->transform());
-                        tip->transform()->SetLocalPosition({0.f, 0.f, 0.5f * enemy.look.size.z + 0.2f});
-                        auto* rifle = gunObject->AddComponent<RifleWeaponController>();
-                        rifle->weaponData = SharedData(gun);
-                        rifle->weaponTip = tip->transform();
+            // One gun: its data names the enemy's own ammunition kind.
+            WeaponData gun;
+            gun.weaponType = enemy.kind;
+            gun.weaponName = SoldierTypeName(enemy.kind);
+            gun.upgradableData = {
+                WeaponDataUpgradable{enemy.weaponDelayBetweenShots, Color{1.f, 1.f, 1.f, 1.f}, 0}};
+            GameObject* gunObject = GameObject::Create("Gun", root.transform());
+            gunObject->transform()->SetLocalPosition({0.f, enemy.look.size.y * 0.7f, 0.f});
+            GameObject* tip = GameObject::Create("Tip", gunObject->transform());
+            tip->transform()->SetLocalPosition({0.f, 0.f, 0.5f * enemy.look.size.z + 0.2f});
+            auto* rifle = gunObject->AddComponent<RifleWeaponController>();
+            rifle->weaponData = SharedData(gun);
+            rifle->weaponTip = tip->transform();
 
-                        auto* soldier = root.AddComponent<EnemySoldierController>();
-                        soldier->isTankEnemy = enemy.isTankEnemy;
-                        soldier->killEarnings = enemy.killEarnings;
-                        soldier->enemyLM = LayerMask::FromLayers({Layers::kPlayer});
-                        SoldierTierLevelModel tier;
-                        tier.obj = model;
-                        soldier->soldierTierLevelModels = {tier};
-                        soldier->healthBarController =
-                            AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f}, false);
-                        // The dead are switched off after 2.5 s but would stay in the scene until
-                        // the level ends: a long run piled up every enemy it ever killed.
-                        root.AddComponent<DestroyOnHealthDeepleted>()->sm = soldier;
+            auto* soldier = root.AddComponent<EnemySoldierController>();
+            soldier->isTankEnemy = enemy.isTankEnemy;
+            soldier->killEarnings = enemy.killEarnings;
+            soldier->enemyLM = LayerMask::FromLayers({Layers::kPlayer});
+            SoldierTierLevelModel tier;
+            tier.obj = model;
+            soldier->soldierTierLevelModels = {tier};
+            soldier->healthBarController =
+                AddHealthBar(root, enemy.look.size.y + 0.6f, Color{0.85f, 0.2f, 0.2f, 1.f}, false);
+            // The dead are switched off after 2.5 s but would stay in the scene until
+            // the level ends: a long run piled up every enemy it ever killed.
+            root.AddComponent<DestroyOnHealthDeepleted>()->sm = soldier;
 
-                        auto* weapons = root.AddComponent<PlayerWeapons>();
-                        weapons->weapons->push_back(Ref<BaseWeaponModel>(rifle));
-                        weapons->enemyScanner = AddScanner(root, enemy.range, Layers::kPlayer);
-                        weapons->enemySoldierInitData = std::make_shared<const EnemySoldierInitData>(
-                            EnemySoldierInitData{enemy.baseHealth, enemy.fireRate});
+            auto* weapons = root.AddComponent<PlayerWeapons>();
+            weapons->weapons->push_back(Ref<BaseWeaponModel>(rifle));
+            weapons->enemyScanner = AddScanner(root, enemy.range, Layers::kPlayer);
+            weapons->enemySoldierInitData = std::make_shared<const EnemySoldierInitData>(
+                EnemySoldierInitData{enemy.baseHealth, enemy.fireRate});
 
-                        auto* mover = root.AddComponent<Move>();
-                        mover->isEnemy = true;
-                        mover->moveSpeed = enemy.moveSpeed;
-                        mover->gameobjectScanner = weapons->enemyScanner;
-                        mover->animator = model->GetComponent<Animator>();
-                    }};
+            auto* mover = root.AddComponent<Move>();
+            mover->isEnemy = true;
+            mover->moveSpeed = enemy.moveSpeed;
+            mover->gameobjectScanner = weapons->enemyScanner;
+            mover->animator = model->GetComponent<Animator>();
+        }};
 }
 
 Template Templates::Tank(const GameContent& content) {
@@ -447,7 +448,8 @@ void Templates::RegisterEffects(EffectsManager& manager) {
     manager.RegisterEffect(EffectType::MachineUpgraded,
                            PooledBurst("MachineUpgraded", Color{0.4f, 0.9f, 1.f, 1.f}, 0.7f, 40));
     // The puff of green where a money bunch drops, and the coin bursts with their "+N" texts.
-    manager.RegisterEffect(EffectType::CashSpawn, PooledBurst("CashSpawn", Color{0.4f, 0.85f, 0.4f, 1.f}, 0.5f, 16));
+    manager.RegisterEffect(EffectType::CashSpawn,
+                           PooledBurst("CashSpawn", Color{0.4f, 0.85f, 0.4f, 1.f}, 0.5f, 16));
     for (EffectType coin : {EffectType::Coin, EffectType::HitCoin})
         manager.RegisterEffect(coin, CoinBurst(coin == EffectType::Coin ? "Coin" : "HitCoin"));
 }

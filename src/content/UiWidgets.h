@@ -37,7 +37,8 @@ inline engine::GameObject* Panel(const char* name, engine::Transform* parent) {
 
 // Words to read. A label never takes a press: what it lies on (a button, a sheet) does.
 inline engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size, float fontSize, std::string_view text,
+                           engine::Vector2 position, engine::Vector2 size, float fontSize,
+                           std::string_view text,
                            engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
     engine::GameObject* object = Widget(name, parent, anchor, position, size);
     auto* label = object->AddComponent<engine::Text>();
@@ -51,8 +52,9 @@ inline engine::Text* Label(const char* name, engine::Transform* parent, engine::
 // A button in one colour (or a tinted sprite) with its caption, the child "Label", across it
 // (callers restyle it or write a price into it).
 inline engine::Button* ButtonWidget(const char* name, engine::Transform* parent, engine::Vector2 anchor,
-                                    engine::Vector2 position, engine::Vector2 size, const engine::Color& colour,
-                                    std::string_view caption, std::string_view sprite = {}) {
+                                    engine::Vector2 position, engine::Vector2 size,
+                                    const engine::Color& colour, std::string_view caption,
+                                    std::string_view sprite = {}) {
     engine::GameObject* object = Widget(name, parent, anchor, position, size);
     auto* image = object->AddComponent<engine::Image>();
     image->SetColor(colour);

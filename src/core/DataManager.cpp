@@ -37,7 +37,8 @@ void DataManager::Init() { persistOnSceneLoad = true; }
 
 // Any value but 0 has been written by a launch before: the full range is kept.
 void DataManager::Awake() {
-    firstLaunch = ReadStoredInt(KEY_FIRST_LAUNCH, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) == 0;
+    firstLaunch = ReadStoredInt(KEY_FIRST_LAUNCH, 0, std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max()) == 0;
 }
 
 void DataManager::Start() {
@@ -62,9 +63,10 @@ float DataManager::LoadDataAndGetCurrentMoney() {
     } catch (const std::exception& e) {
         // Whatever went wrong, the file stays as it is and nothing is saved over it.
         readFault_ = e.what();
-        engine::Log::Warning("Game data file '" + engine::Services::Files().PathOf(DataFileName()) +
-                             "' could not be loaded (" + readFault_ +
-                             "); it stays where it is, the balance starts at 0 and nothing is saved this session");
+        engine::Log::Warning(
+            "Game data file '" + engine::Services::Files().PathOf(DataFileName()) +
+            "' could not be loaded (" + readFault_ +
+            "); it stays where it is, the balance starts at 0 and nothing is saved this session");
         return 0.f;
     }
 }
@@ -141,7 +143,8 @@ float DataManager::FinishInterruptedPurchase(float storedMoney) {
     // it would cost the player the balance the data file holds.
     if (!std::isfinite(balance) || balance < 0.f) {
         engine::Log::Warning(std::string("The stored purchase balance \"") + KEY_PURCHASE_BALANCE + "\" is " +
-                             std::to_string(balance) + ", which no purchase leaves; ignored it and kept the balance " +
+                             std::to_string(balance) +
+                             ", which no purchase leaves; ignored it and kept the balance " +
                              std::to_string(storedMoney) + " of the game data file");
         prefs.DeleteKey(KEY_PURCHASE_BALANCE);
         prefs.Save();
@@ -196,7 +199,8 @@ bool DataManager::Write(float money) {
                              readFault_ + ") and saving would replace it");
         return false;
     }
-    if (!unreadableFileReason_.empty() && files.Exists(name) && !MoveUnreadableFileAside(unreadableFileReason_)) {
+    if (!unreadableFileReason_.empty() && files.Exists(name) &&
+        !MoveUnreadableFileAside(unreadableFileReason_)) {
         lastSaveFailed_ = true;
         return false;
     }
@@ -206,7 +210,8 @@ bool DataManager::Write(float money) {
     engine::IPrefs& prefs = engine::Services::Prefs();
     if (prefs.HasKey(KEY_PURCHASE_BALANCE) && !prefs.Save()) {
         lastSaveFailed_ = true;
-        engine::Log::Warning("Game data not saved: the preferences holding the last purchase could not be saved");
+        engine::Log::Warning(
+            "Game data not saved: the preferences holding the last purchase could not be saved");
         return false;
     }
     const GameData data{money, currentMoneyMultiplier_, currentGameExperience_};

@@ -31,10 +31,11 @@ std::string GameData::Fault() const {
         return std::string(text);
     };
     if (!std::isfinite(money) || money < 0.f)
-        return "the member \"money\" is " + shown(money) + "; the game never stores a negative, infinite or NaN balance";
+        return "the member \"money\" is " + shown(money) +
+               "; the game never stores a negative, infinite or NaN balance";
     if (!std::isfinite(moneyMultiplier) || moneyMultiplier < 0.f || moneyMultiplier > kMaxMoneyMultiplier)
-        return "the member \"moneyMultiplier\" is " + shown(moneyMultiplier) + "; the game stores it from 0 to " +
-               shown(kMaxMoneyMultiplier);
+        return "the member \"moneyMultiplier\" is " + shown(moneyMultiplier) +
+               "; the game stores it from 0 to " + shown(kMaxMoneyMultiplier);
     if (!std::isfinite(currentGameExperience) || currentGameExperience < 0.f)
         return "the member \"currentGameExperience\" is " + shown(currentGameExperience) +
                "; the game never stores a negative, infinite or NaN total";

@@ -14,4 +14,6 @@ enum class GameState : int32_t {
 const char* GameStateName(GameState state);
 
 // Game over and the finish end the run for good: from then on nothing is hit, killed or paid.
-constexpr bool EndsTheRun(GameState state) { return state == GameState::GameOver || state == GameState::GameFinished; }
+constexpr bool EndsTheRun(GameState state) {
+    return state == GameState::GameOver || state == GameState::GameFinished;
+}

@@ -137,7 +137,8 @@ void MoneyManager::PlaceCoinCollectTarget(bool warnWithoutCamera) {
     if (!icon || !target) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
-        if (warnWithoutCamera) engine::Log::Warning("MoneyManager: no main camera to place the coin collect target");
+        if (warnWithoutCamera)
+            engine::Log::Warning("MoneyManager: no main camera to place the coin collect target");
         return;
     }
     engine::Vector3 screen = icon->transform()->position();

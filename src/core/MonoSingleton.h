@@ -118,7 +118,8 @@ protected:
 
 private:
     static const char* TypeName() {
-        static_assert(requires { T::kTypeName; }, "a manager names itself with static constexpr kTypeName");
+        static_assert(
+            requires { T::kTypeName; }, "a manager names itself with static constexpr kTypeName");
         return T::kTypeName;
     }
 

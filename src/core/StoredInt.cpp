@@ -8,7 +8,8 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 
-StoredIntReading LookUpStoredInt(const engine::IPrefs& prefs, std::string_view key, int fallback, int min, int max) {
+StoredIntReading LookUpStoredInt(const engine::IPrefs& prefs, std::string_view key, int fallback, int min,
+                                 int max) {
     StoredIntReading reading;
     reading.stored = prefs.GetInt(key, fallback);
     reading.value = std::clamp(reading.stored, min, max);
@@ -23,8 +24,8 @@ int ReadStoredInt(std::string_view key, int fallback, int min, int max) {
     const auto it = warned.find(key);
     if (it == warned.end() || it->second != stored) {
         warned.insert_or_assign(std::string(key), stored);
-        engine::Log::Warning("Stored \"" + std::string(key) + "\" is " + std::to_string(stored) + ", outside " +
-                             std::to_string(min) + " to " + std::to_string(max) + "; using " +
+        engine::Log::Warning("Stored \"" + std::string(key) + "\" is " + std::to_string(stored) +
+                             ", outside " + std::to_string(min) + " to " + std::to_string(max) + "; using " +
                              std::to_string(value));
     }
     return value;

@@ -20,7 +20,8 @@ struct StoredIntReading {
     int value = 0;
     bool InRange() const { return stored == value; }
 };
-StoredIntReading LookUpStoredInt(const engine::IPrefs& prefs, std::string_view key, int fallback, int min, int max);
+StoredIntReading LookUpStoredInt(const engine::IPrefs& prefs, std::string_view key, int fallback, int min,
+                                 int max);
 
 // Bounds for counters that only ever grow by one in play: far beyond anything reachable,
 // and far enough below INT_MAX that adding to them or scaling by them cannot overflow.

@@ -40,7 +40,8 @@ engine::Routine MoneyBunchManager::SpawnBunch(engine::Vector3 pos, int amount, f
         MoneyDeckModel* deck = TakeDeck();
         deck->obj->transform()->SetPosition(pos + engine::Random::InsideUnitSphere() * spawnRadius);
         deck->obj->SetActive(true);
-        if (MoneyDeckController* controller = deck->moneyDeckController.Get()) controller->InitDeck(moneyValue);
+        if (MoneyDeckController* controller = deck->moneyDeckController.Get())
+            controller->InitDeck(moneyValue);
         co_await engine::WaitForSeconds{spawnDelay};
     }
     isSpawning = false;

@@ -21,7 +21,7 @@ public:
     engine::Template moneyDeckPrefab;  // carries a MoneyDeckController and a rigid body
     int initialSpawnAmount = 20;
     float spawnRadius = 0.5f;
-    float spawnDelay = 0.1f;  // seconds between two decks of a bunch
+    float spawnDelay = 0.1f;                   // seconds between two decks of a bunch
     std::vector<MoneyDeckModel> spawnedDecks;  // the pool, in creation order
 
 private:

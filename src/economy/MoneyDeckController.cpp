@@ -20,7 +20,8 @@ void MoneyDeckController::InitDeck(float moneyValue) {
     if (engine::Rigidbody* body = rigBody.Get()) body->SetIsKinematic(false);
     // On the scheduler, so the flight goes on whatever the deck's parent does; tied to the
     // deck so it never outlives it.
-    animationCor = engine::Scheduler::Run(FallAndFly(moneyValue), engine::RoutineTie::Destroyed, gameObject());
+    animationCor =
+        engine::Scheduler::Run(FallAndFly(moneyValue), engine::RoutineTie::Destroyed, gameObject());
 }
 
 engine::Routine MoneyDeckController::FallAndFly(float moneyValue) {
@@ -37,7 +38,7 @@ engine::Routine MoneyDeckController::FallAndFly(float moneyValue) {
         if (!goal) break;  // the counter went away: pay now rather than lose the money
         distance = engine::Vec3::Distance(self->position(), goal->position());
         self->SetPosition(engine::Mathf::MoveTowards(self->position(), goal->position(),
-                                                    animationSpeed * engine::Time::deltaTime()));
+                                                     animationSpeed * engine::Time::deltaTime()));
         self->Rotate(rotationDir * rotationSpeed, engine::Space::Self);
         const float t = std::clamp(distance, 0.f, 1.f);
         self->SetLocalScale(targetScale + (startScale - targetScale) * t);

@@ -106,7 +106,8 @@ void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, 
         if (auto* text = dynamic_cast<ITextEffect*>(effect->effectController.Get()))
             text->InitText(textValue, targetToMove);
     if (value > 0.f && (type == EffectType::Coin || type == EffectType::HitCoin))
-        if (auto* coins = dynamic_cast<ICoinEffect*>(effect->effectController.Get())) coins->SetEarnings(value);
+        if (auto* coins = dynamic_cast<ICoinEffect*>(effect->effectController.Get()))
+            coins->SetEarnings(value);
 }
 
 void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, int mergeableType,

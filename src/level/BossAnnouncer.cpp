@@ -15,7 +15,8 @@ void BossAnnouncer::Start() {
 void BossAnnouncer::LateUpdate() {
     // The road registers every post in its first frame; the last one registered is the boss's.
     if (!boss_ && !announced_)
-        if (EnemySpawnerController* controller = spawners.Get(); controller && !controller->enemySpawners.empty())
+        if (EnemySpawnerController* controller = spawners.Get();
+            controller && !controller->enemySpawners.empty())
             if (EnemySpawner* last = controller->enemySpawners.back().Get())
                 boss_ = static_cast<BaseSoldierModel*>(last->enemySoldier.Get());
     BaseSoldierModel* boss = boss_.Get();
@@ -32,8 +33,8 @@ void BossAnnouncer::LateUpdate() {
     const bool alive = boss && boss->IsAlive();
     if (engine::GameObject* b = bar.Get(); b && b->activeSelf() != alive) b->SetActive(alive);
     if (engine::Slider* slider = healthBar.Get(); slider && alive)
-        slider->SetValueWithoutNotify(
-            std::clamp(static_cast<float>(boss->CurrentHP()) / static_cast<float>(std::max(1, boss->baseHP)), 0.f, 1.f));
+        slider->SetValueWithoutNotify(std::clamp(
+            static_cast<float>(boss->CurrentHP()) / static_cast<float>(std::max(1, boss->baseHP)), 0.f, 1.f));
 }
 
 void BossAnnouncer::Announce() {

@@ -10,8 +10,8 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "util/Motion.h"
 #include "ui/MenuManager.h"
+#include "util/Motion.h"
 
 const bool CameraController::kProvidesCameraRig =
     Provider<ICameraRig>::Set([]() -> ICameraRig* { return instance(); });
@@ -65,7 +65,7 @@ void CameraController::SetCurrentOffset(const engine::Vector3& newOffset, bool i
 
 void CameraController::UpdateOffset() {
     curOffset = engine::Mathf::SmoothDamp(curOffset, cameraOffset, offsetVel, cameraSmoothFactor,
-                                         engine::Time::deltaTime());
+                                          engine::Time::deltaTime());
 }
 
 engine::Transform* CameraController::GetCameraTransform() const {

@@ -22,7 +22,8 @@ void Chest::Collect(std::function<void()> onOpeningChest) {
     if (GameManager* game = GameManager::instance()) game->GamePause();
     AbilitiesManager* abilities = AbilitiesManager::instance();
     if (abilities) {
-        uiIsEnabled_ = abilities->UIIsEnabled.Subscribe([this](bool isEnabled) { AbilitiesManager_UIIsEnabled(isEnabled); });
+        uiIsEnabled_ = abilities->UIIsEnabled.Subscribe(
+            [this](bool isEnabled) { AbilitiesManager_UIIsEnabled(isEnabled); });
         abilities->ToggleSelectAbilitiesUI(true);
     }
     isCollected = true;
@@ -64,7 +65,8 @@ void Chest::CollectChest() {
                                  kMoneyBunchValue);
     if (DataManager* data = DataManager::instance()) data->Save();
     if (isCheckpointChest)
-        if (WorldProgressBarManager* progress = WorldProgressBarManager::instance()) progress->CompleteCheckpoint();
+        if (WorldProgressBarManager* progress = WorldProgressBarManager::instance())
+            progress->CompleteCheckpoint();
 }
 
 void Chest::GameManager_OnGameStateChangedHandler(GameState state) {

@@ -14,7 +14,8 @@ void ChestCollector::OnTriggerEnter(engine::Collider* other) {
         engine::GameObject* spawner = stand.Get();
         if (!spawner) return;
         if (auto* weapons = spawner->GetComponent<WeaponSpawner>())
-            if (const engine::Collider* collider = at.Get()) weapons->SetWeaponsSpawnPosition(collider->transform()->position());
+            if (const engine::Collider* collider = at.Get())
+                weapons->SetWeaponsSpawnPosition(collider->transform()->position());
         spawner->SetActive(true);
     });
 }

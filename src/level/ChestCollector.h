@@ -9,8 +9,8 @@
 
 class ChestCollector : public engine::Behaviour {
 public:
-    engine::LayerMask filterLayer;                    // the chests' layer
-    engine::Ref<engine::GameObject> weaponSpawner;    // carries the WeaponSpawner
+    engine::LayerMask filterLayer;                  // the chests' layer
+    engine::Ref<engine::GameObject> weaponSpawner;  // carries the WeaponSpawner
 
     void OnTriggerEnter(engine::Collider* other);
 };

@@ -109,7 +109,9 @@ void EnemySpawner::PrewarmEnemies(int enemiesAmountPerMeter) {
     }
 }
 
-void EnemySpawner::OpenDoor() { engine::Scheduler::Run(DoorRoutine(), engine::RoutineTie::Destroyed, gameObject()); }
+void EnemySpawner::OpenDoor() {
+    engine::Scheduler::Run(DoorRoutine(), engine::RoutineTie::Destroyed, gameObject());
+}
 
 engine::Routine EnemySpawner::DoorRoutine() {
     GameManager* game = GameManager::instance();

@@ -30,7 +30,7 @@ public:
     // A template carries no placement of its own, so its rotation is authored beside it.
     engine::Quaternion enemyPrefabRotation = engine::Quat::Identity();
     float lastEnemiesSpawnTime = 0.f;
-    engine::Ref<EnemySoldierController> enemySoldier;  // the guard
+    engine::Ref<EnemySoldierController> enemySoldier;      // the guard
     std::vector<engine::Ref<engine::GameObject>> enemies;  // wave enemies still alive
     engine::Ref<engine::Animator> flagAnimator;
     engine::Ref<engine::Transform> door;  // may be empty

@@ -29,7 +29,8 @@ void EnemySpawnerController::Update() {
         if (post->EnemyBossZPos() - playerZPos <= stopSpwaningAtZPosDifference) return;
         if (enemiesToSpawnPerCheckpoint.empty()) return;  // refused by the content check
         const int last = static_cast<int>(enemiesToSpawnPerCheckpoint.size()) - 1;
-        post->SpawnEnemyWave(enemiesToSpawnPerCheckpoint[static_cast<size_t>(std::min(checkpointsKilled, last))]);
+        post->SpawnEnemyWave(
+            enemiesToSpawnPerCheckpoint[static_cast<size_t>(std::min(checkpointsKilled, last))]);
         return;
     }
     // The guard is dead or gone (a post destroyed with its tile counts as cleared too).

@@ -33,7 +33,8 @@ engine::GameObject* RoadBuilder::PlaceTile(const std::vector<engine::Template>& 
     }
     const int count = static_cast<int>(variants.size());
     const int index = WorldProgressBarManager::CurrentLevel() % count;  // never negative
-    return engine::Instantiate(variants[static_cast<size_t>(index)], tileSpawnPosition, engine::Quat::Identity());
+    return engine::Instantiate(variants[static_cast<size_t>(index)], tileSpawnPosition,
+                               engine::Quat::Identity());
 }
 
 void RoadBuilder::Register(engine::GameObject* tile) {

@@ -10,9 +10,9 @@ class TankShakeWhileMove : public engine::Behaviour {
 public:
     static constexpr float kMinSpeed = 0.2f;
 
-    float yShakePos = 0.2f;     // height of the bob
-    float yShakeTime = 0.25f;   // seconds of each half of the bob and of each sway
-    float yRotateScale = 2.f;   // sway angle, degrees
+    float yShakePos = 0.2f;    // height of the bob
+    float yShakeTime = 0.25f;  // seconds of each half of the bob and of each sway
+    float yRotateScale = 2.f;  // sway angle, degrees
     engine::Ref<Move> moveScript;
 
     bool IsShaking() const { return isShaking; }

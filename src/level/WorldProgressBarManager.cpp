@@ -7,8 +7,8 @@
 #include "core/StoredInt.h"
 #include "core/TextResources.h"
 #include "platform/GameObject.h"
-#include "platform/Image.h"
 #include "platform/IPrefs.h"
+#include "platform/Image.h"
 #include "platform/Services.h"
 
 int WorldProgressBarManager::CurrentLevel() {

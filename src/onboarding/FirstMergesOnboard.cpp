@@ -144,7 +144,8 @@ void FirstMergesOnboard::HideStandAttachSweep() {
 }
 
 bool FirstMergesOnboard::OffTheTank(const Weapon* piece) {
-    if (!piece || piece->Cell() || piece->isBeingDragged || engine::Tweens::IsTweening(piece->transform())) return false;
+    if (!piece || piece->Cell() || piece->isBeingDragged || engine::Tweens::IsTweening(piece->transform()))
+        return false;
     // Another piece left on the tank keeps PLAY pressable: then there is nothing to ask.
     GameManager* game = GameManager::instance();
     engine::GameObject* tank = game ? game->player.Get() : nullptr;
@@ -216,10 +217,12 @@ engine::Routine FirstMergesOnboard::MergeStep(Weapon* tankPiece) {
     while (OverlayPlacing()) co_await engine::EndOfFrame{};
     if (OnboardingManager* overlay = Overlay()) overlay->SwitchOnboardingToMerge();
     HideOverlayHand();
-    if (Weapon* stand = watched_.Get(); stand && mergeTank_) ShowStandGesture(true, mergeTank_->transform(), stand->transform());
+    if (Weapon* stand = watched_.Get(); stand && mergeTank_)
+        ShowStandGesture(true, mergeTank_->transform(), stand->transform());
     // A reroll takes the lesson's pieces away: then there is nothing left to say. The middle
     // piece put on the tank unmerged passes the step: PLAY is back.
-    while (!merged_ && !RunStarted() && watched_ && mergeTank_ && !watched_->Cell()) co_await engine::NextFrame{};
+    while (!merged_ && !RunStarted() && watched_ && mergeTank_ && !watched_->Cell())
+        co_await engine::NextFrame{};
     if (Weapon* p = watched_.Get()) p->onMerged.Remove(onMergeStand_);
     if (Weapon* p = mergeTank_.Get()) p->onMerged.Remove(onMergeTank_);
     EndStep();
@@ -265,7 +268,8 @@ engine::Routine FirstMergesOnboard::PlayStep() {
     while (OverlayPlacing()) co_await engine::EndOfFrame{};
     standHand_ = nullptr;
     if (OverlayHandShown() && spawner)
-        if (engine::Transform* hand = spawner->handAttachWeapon.Get(); hand && hand->gameObject()->activeSelf()) {
+        if (engine::Transform* hand = spawner->handAttachWeapon.Get();
+            hand && hand->gameObject()->activeSelf()) {
             standHand_ = hand->gameObject();
             standHand_->SetActive(false);
         }

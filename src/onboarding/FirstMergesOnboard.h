@@ -71,9 +71,9 @@ private:
     bool attached_ = false;
     bool merged_ = false;
     bool played_ = false;
-    bool offTheTank_ = false;    // the PLAY step ended with the piece taken off the tank
-    bool grew_ = false;          // the piece to attach is a merge's
-    engine::Ref<Weapon> grown_;  // the piece a merge made
+    bool offTheTank_ = false;        // the PLAY step ended with the piece taken off the tank
+    bool grew_ = false;              // the piece to attach is a merge's
+    engine::Ref<Weapon> grown_;      // the piece a merge made
     engine::Ref<Weapon> watched_;    // the piece the lesson follows
     engine::Ref<Weapon> mergeTank_;  // the tank's piece of the merge step
     engine::Ref<engine::Button> pressed_;

@@ -5,9 +5,9 @@
 
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
-#include "platform/Screen.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 

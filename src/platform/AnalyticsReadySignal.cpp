@@ -20,7 +20,8 @@ void AnalyticsReadySignal::Dispatch() {
         try {
             listener();
         } catch (...) {
-            waiting_.insert(waiting_.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+            waiting_.insert(waiting_.begin(),
+                            std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
                             std::make_move_iterator(batch.end()));
             throw;
         }

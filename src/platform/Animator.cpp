@@ -37,8 +37,8 @@ Animator::Parameter* Animator::Writable(int hash, ParameterType type) {
     for (auto& p : parameters_) {
         if (p.hash != hash) continue;
         if (p.type == type) return &p;
-        Log::Warning("Animator on '" + name() + "': parameter " + std::to_string(hash) + " is a " + TypeName(p.type) +
-                     ", not a " + TypeName(type));
+        Log::Warning("Animator on '" + name() + "': parameter " + std::to_string(hash) + " is a " +
+                     TypeName(p.type) + ", not a " + TypeName(type));
         return nullptr;
     }
     parameters_.push_back({hash, type});

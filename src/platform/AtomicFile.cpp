@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -131,7 +131,7 @@ bool AtomicFile::Write(const fs::path& target, std::span<const uint8_t> bytes, s
 }
 
 std::optional<std::vector<uint8_t>> AtomicFile::Read(const fs::path& path, std::string* error,
-                                                    std::size_t maxBytes) {
+                                                     std::size_t maxBytes) {
     // Without blocking: opening a FIFO (or a device) put in a file's place would wait for a
     // writer for ever, before the check below could refuse it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -169,7 +169,8 @@ std::optional<std::vector<uint8_t>> AtomicFile::Read(const fs::path& path, std::
         if (n == 0) break;
         if (n > 0 && bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
-            if (error) *error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
+            if (error)
+                *error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
             return std::nullopt;
         }
         if (n < 0) {

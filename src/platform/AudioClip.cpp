@@ -23,8 +23,8 @@ const AudioClip* AudioClip::Find(std::string_view name) {
 const AudioClip* AudioClip::Register(std::string_view name, float lengthSeconds) {
     if (name.empty()) throw std::invalid_argument("an audio clip needs a name");
     if (!std::isfinite(lengthSeconds) || lengthSeconds < 0)
-        throw std::invalid_argument("audio clip '" + std::string(name) + "': length " + std::to_string(lengthSeconds) +
-                                    " s is not a length in seconds");
+        throw std::invalid_argument("audio clip '" + std::string(name) + "': length " +
+                                    std::to_string(lengthSeconds) + " s is not a length in seconds");
     for (AudioClip& clip : Clips())
         if (clip.name_ == name) {
             clip.length_ = lengthSeconds;

@@ -23,7 +23,8 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     if (!isPlaying()) return 0.f;
     const double t = Now() - startTime_;
-    return static_cast<float>(loop_ && clip_->length() > 0 ? std::fmod(t, static_cast<double>(clip_->length())) : t);
+    return static_cast<float>(
+        loop_ && clip_->length() > 0 ? std::fmod(t, static_cast<double>(clip_->length())) : t);
 }
 
 void AudioSource::Play() {

@@ -116,7 +116,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     const float tanHalf = portable::Tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
     const float z = viewport.z;
-    const Vector3 view((viewport.x * 2.f - 1.f) * z * tanHalf * aspect(), (viewport.y * 2.f - 1.f) * z * tanHalf, z);
+    const Vector3 view((viewport.x * 2.f - 1.f) * z * tanHalf * aspect(),
+                       (viewport.y * 2.f - 1.f) * z * tanHalf, z);
     return ViewToWorld(view);
 }
 

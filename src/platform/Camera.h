@@ -43,9 +43,13 @@ public:
     Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
     // A ray from the near plane through the point, pointing away from the camera; unit length.
     Ray ScreenPointToRay(const Vector2& screen) const;
-    Ray ScreenPointToRay(const Vector3& screen) const { return ScreenPointToRay(Vector2(screen.x, screen.y)); }
+    Ray ScreenPointToRay(const Vector3& screen) const {
+        return ScreenPointToRay(Vector2(screen.x, screen.y));
+    }
     Ray ViewportPointToRay(const Vector2& viewport) const;
-    Ray ViewportPointToRay(const Vector3& viewport) const { return ViewportPointToRay(Vector2(viewport.x, viewport.y)); }
+    Ray ViewportPointToRay(const Vector3& viewport) const {
+        return ViewportPointToRay(Vector2(viewport.x, viewport.y));
+    }
 
     // --- hooks -----------------------------------------------------------------------
     void OnEnable();

@@ -26,7 +26,8 @@ void Canvas::SetSortingOrder(int order) {
 
 void Canvas::SetScaleFactor(float factor) {
     if (!(factor > 0) || std::isinf(factor)) {
-        Log::Warning("Canvas '" + name() + "': scale factor " + std::to_string(factor) + " refused, it must be above 0");
+        Log::Warning("Canvas '" + name() + "': scale factor " + std::to_string(factor) +
+                     " refused, it must be above 0");
         return;
     }
     if (factor == scaleFactor_) return;

@@ -28,8 +28,8 @@ Vector3 ClosestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
 }
 
 // Closest points of segments p1-q1 and p2-q2 (Ericson, Real-Time Collision Detection, 5.1.9).
-void ClosestSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, Vector3& c1,
-                           Vector3& c2) {
+void ClosestSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2,
+                           Vector3& c1, Vector3& c2) {
     const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
     float s = 0.f, t = 0.f;
@@ -119,8 +119,8 @@ bool RayBoxLocal(const Vector3& o, const Vector3& d, const Vector3& half, float 
 
 // A ray from outside against the segment a-b thickened by radius r: the two end spheres and
 // the cylinder between them.
-bool RayRound(const Vector3& a, const Vector3& b, float r, const Vector3& o, const Vector3& d, float maxDistance,
-              float& tHit) {
+bool RayRound(const Vector3& a, const Vector3& b, float r, const Vector3& o, const Vector3& d,
+              float maxDistance, float& tHit) {
     float best = Mathf::Infinity;
     auto sphere = [&](const Vector3& c) {
         const Vector3 oc = o - c;
@@ -136,7 +136,8 @@ bool RayRound(const Vector3& a, const Vector3& b, float r, const Vector3& o, con
     if (baba > kTinySquared) {
         sphere(b);
         const Vector3 oa = o - a;
-        const float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa), oaoa = glm::dot(oa, oa);
+        const float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa),
+                    oaoa = glm::dot(oa, oa);
         const float qa = baba - bard * bard;
         if (qa > 1e-9f * baba) {
             const float qb = baba * rdoa - baoa * bard;
@@ -179,7 +180,8 @@ bool RoundRound(const Shape& a, const Shape& b, float margin, Contact& out) {
     const float distance = glm::length(diff);
     const float depth = a.radius + b.radius - distance;
     if (depth <= -margin) return false;
-    const Vector3 n = distance > 1e-6f ? diff / distance : SafeUnit(b.center - a.center, Vector3(0.f, 1.f, 0.f));
+    const Vector3 n =
+        distance > 1e-6f ? diff / distance : SafeUnit(b.center - a.center, Vector3(0.f, 1.f, 0.f));
     out.normal = n;
     out.depth = depth;
     out.point = ((ca + n * a.radius) + (cb - n * b.radius)) * 0.5f;
@@ -254,7 +256,8 @@ bool BoxBox(const Shape& a, const Shape& b, float margin, Contact& out) {
     float faceBest = Mathf::Infinity, edgeBest = Mathf::Infinity;
     Vector3 faceAxis(0.f, 1.f, 0.f), edgeAxis(0.f, 1.f, 0.f);
     auto project = [](const Shape& box, const Vector3& axis) {
-        return box.half.x * std::abs(glm::dot(box.axes[0], axis)) + box.half.y * std::abs(glm::dot(box.axes[1], axis)) +
+        return box.half.x * std::abs(glm::dot(box.axes[0], axis)) +
+               box.half.y * std::abs(glm::dot(box.axes[1], axis)) +
                box.half.z * std::abs(glm::dot(box.axes[2], axis));
     };
     auto test = [&](const Vector3& axis, float& best, Vector3& bestAxis) {
@@ -329,7 +332,8 @@ float Shape::SignedDistance(const Vector3& p) const {
     return BoxSignedDistanceLocal(half, ToLocal(*this, p));
 }
 
-bool Shape::Cast(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, RaycastHit& hit) const {
+bool Shape::Cast(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate,
+                 RaycastHit& hit) const {
     if (SignedDistance(origin) < inflate) return false;  // starts touching: no hit, as casts usually go
     if (kind == Kind::Round) {
         float t = 0.f;

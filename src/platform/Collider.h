@@ -7,8 +7,8 @@
 
 #include "platform/Component.h"
 #include "platform/Maths.h"
-#include "platform/RaycastHit.h"
 #include "platform/Ray.h"
+#include "platform/RaycastHit.h"
 
 namespace engine {
 
@@ -34,7 +34,6 @@ struct Bounds {
         return d.x <= e.x && d.y <= e.y && d.z <= e.z;
     }
 };
-
 
 class Collider : public Behaviour {
 public:
@@ -74,9 +73,9 @@ public:
         Kind kind = Kind::Round;
         Vector3 center{0.f, 0.f, 0.f};
         Vector3 axes[3] = {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}};  // box: unit axes
-        Vector3 half{0.f, 0.f, 0.f};                                           // box: half extents
-        Vector3 p0{0.f, 0.f, 0.f}, p1{0.f, 0.f, 0.f};                          // round: segment
-        float radius = 0;                                                      // round
+        Vector3 half{0.f, 0.f, 0.f};                                            // box: half extents
+        Vector3 p0{0.f, 0.f, 0.f}, p1{0.f, 0.f, 0.f};                           // round: segment
+        float radius = 0;                                                       // round
         Vector3 aabbMin{0.f, 0.f, 0.f}, aabbMax{0.f, 0.f, 0.f};
 
         void UpdateAabb();
@@ -85,7 +84,8 @@ public:
         float SignedDistance(const Vector3& p) const;
         // The first point where a sphere of `inflate` radius moving from origin along unit dir
         // touches the shape within maxDistance. Starting in contact is no hit.
-        bool Cast(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, RaycastHit& hit) const;
+        bool Cast(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate,
+                  RaycastHit& hit) const;
         // Whether the shapes are closer than `margin`, with the contact when they are.
         bool Touch(const Shape& other, float margin, Contact& out) const;
         // The same against the half-space below y = height.
@@ -116,13 +116,13 @@ private:
 
     // Physics-system bookkeeping while registered.
     bool registered_ = false;
-    uint32_t serial_ = 0;       // new for every registration; names the collider in pair keys
-    uint64_t chainHash_ = 0;    // of the transform's parent chain, to notice re-parenting
-    Rigidbody* body_ = nullptr;  // cleared by the system when that body leaves
-    int32_t entryIndex_ = -1;    // its entry in the broadphase
-    Physics* physics_ = nullptr;  // the system it is registered with
+    uint32_t serial_ = 0;                  // new for every registration; names the collider in pair keys
+    uint64_t chainHash_ = 0;               // of the transform's parent chain, to notice re-parenting
+    Rigidbody* body_ = nullptr;            // cleared by the system when that body leaves
+    int32_t entryIndex_ = -1;              // its entry in the broadphase
+    Physics* physics_ = nullptr;           // the system it is registered with
     Collider* nextOnTransform_ = nullptr;  // the transform's list of registered colliders
-    bool syncQueued_ = false;    // waits in the list of what moved since the last sync
+    bool syncQueued_ = false;              // waits in the list of what moved since the last sync
 };
 
 }  // namespace engine

@@ -45,7 +45,8 @@ void Behaviour::RegisterInvokable(std::string name, std::function<void()> method
 }
 
 namespace {
-int FindInvokable(const std::vector<std::pair<std::string, std::function<void()>>>& list, std::string_view name) {
+int FindInvokable(const std::vector<std::pair<std::string, std::function<void()>>>& list,
+                  std::string_view name) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].first == name) return static_cast<int>(i);
     return -1;

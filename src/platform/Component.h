@@ -75,7 +75,9 @@ class Behaviour : public Component {
 public:
     Behaviour() { isBehaviour_ = true; }
     // The component as a Behaviour, or null: dynamic_cast's answer, without the search.
-    static Behaviour* From(Component* c) { return c && c->isBehaviour_ ? static_cast<Behaviour*>(c) : nullptr; }
+    static Behaviour* From(Component* c) {
+        return c && c->isBehaviour_ ? static_cast<Behaviour*>(c) : nullptr;
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

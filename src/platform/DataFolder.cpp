@@ -65,9 +65,12 @@ DataFolder ResolveDataFolder(const std::vector<std::string>& args) {
 
 std::string_view ToString(DataFolderSource source) {
     switch (source) {
-        case DataFolderSource::CommandLine: return "command line (--data)";
-        case DataFolderSource::Environment: return "environment (TURRETDECK_DATA)";
-        case DataFolderSource::PlatformDefault: return "default";
+        case DataFolderSource::CommandLine:
+            return "command line (--data)";
+        case DataFolderSource::Environment:
+            return "environment (TURRETDECK_DATA)";
+        case DataFolderSource::PlatformDefault:
+            return "default";
     }
     return "?";
 }

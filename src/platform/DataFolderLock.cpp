@@ -16,7 +16,7 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, std::string& error,
-                                                       bool* heldElsewhere) {
+                                                        bool* heldElsewhere) {
     if (heldElsewhere) *heldElsewhere = false;
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -59,8 +59,9 @@ void DelayedCalls::RunDue(double time, int64_t) {
         try {
             method();
         } catch (...) {
-            LogCurrentException("the delayed call " + target->invokables_[static_cast<size_t>(c.methodIndex)].first,
-                                target->name());
+            LogCurrentException(
+                "the delayed call " + target->invokables_[static_cast<size_t>(c.methodIndex)].first,
+                target->name());
         }
     }
     due_.clear();

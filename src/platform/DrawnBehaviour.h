@@ -42,8 +42,8 @@ public:
     void SetEnabled(bool enabled);
 
     // Hooks. A subclass that declares its own calls these first.
-    void Awake();      // the full state goes out when the object first wakes
-    void OnEnable();   // the enabled flag is part of the drawn state
+    void Awake();     // the full state goes out when the object first wakes
+    void OnEnable();  // the enabled flag is part of the drawn state
     void OnDisable();
 
 protected:
@@ -56,9 +56,9 @@ private:
     void NoteEnabledFlag();
 
     DrawnKind kind_;
-    bool queued_ = false;       // in the builder's list for the next build
-    bool written_ = false;      // the front end has seen this component
-    bool enabledSeen_ = true;   // last enabled flag queued, so deactivation alone writes nothing
+    bool queued_ = false;      // in the builder's list for the next build
+    bool written_ = false;     // the front end has seen this component
+    bool enabledSeen_ = true;  // last enabled flag queued, so deactivation alone writes nothing
 };
 
 }  // namespace engine

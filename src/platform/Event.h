@@ -48,8 +48,9 @@ public:
 
     bool Remove(uint64_t id) {
         if (!list_) return false;
-        const auto it = std::lower_bound(list_->begin(), list_->end(), id,
-                                         [](const std::shared_ptr<Entry>& e, uint64_t key) { return e->id < key; });
+        const auto it =
+            std::lower_bound(list_->begin(), list_->end(), id,
+                             [](const std::shared_ptr<Entry>& e, uint64_t key) { return e->id < key; });
         if (it == list_->end() || (*it)->id != id || !(*it)->alive) return false;
         (*it)->alive = false;
         if (++dead_ * 2 >= list_->size()) {

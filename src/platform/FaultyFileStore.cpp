@@ -17,9 +17,15 @@ bool FaultyFileStore::Fails(std::string_view what, const std::string& name, std:
     bool fails = false;
     if (failAt_ > 0) {
         switch (mode_) {
-            case Mode::Once: fails = call == failAt_; break;
-            case Mode::Every: fails = call % failAt_ == 0; break;
-            case Mode::ForGood: fails = call >= failAt_; break;
+            case Mode::Once:
+                fails = call == failAt_;
+                break;
+            case Mode::Every:
+                fails = call % failAt_ == 0;
+                break;
+            case Mode::ForGood:
+                fails = call >= failAt_;
+                break;
         }
     }
     if (!fails) return false;
@@ -34,7 +40,8 @@ std::optional<std::vector<uint8_t>> FaultyFileStore::DoReadAll(const std::string
     return inner_.ReadAll(name, &error, maxBytes);
 }
 
-bool FaultyFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {
+bool FaultyFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes,
+                                 std::string& error) {
     if (Fails("cannot write", name, error)) return false;
     return inner_.WriteAll(name, bytes, &error);
 }

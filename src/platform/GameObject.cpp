@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Transform* transform) : name_(std::move(name)), transform_(transform) {
+GameObject::GameObject(std::string name, Transform* transform)
+    : name_(std::move(name)), transform_(transform) {
     transform_->gameObject_ = this;
     transform_->hooks_ = &kHookTable<Transform>;
     components_.emplace_back(transform_);
@@ -18,7 +19,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> transform,
+                                   Transform* parent) {
     auto* go = new GameObject(std::move(name), transform.release());
     World::Current().AddObject(go, parent);
     return go;
@@ -28,7 +30,7 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) return;
     if (layer_ == layer) return;
     layer_ = layer;
-    MarkChanged(1);  // the object's own record carries the layer
+    MarkChanged(1);                                            // the object's own record carries the layer
     if (transform_->colliders_) transform_->CollidersMoved();  // the broadphase sorts by layer
 }
 

@@ -105,9 +105,9 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool staging_ = false;  // being built by Instantiate or a scene load: not active yet
-    bool dying_ = false;    // OnDisable/OnDestroy of its destruction are running
-    bool retiring_ = false; // its destruction is releasing it (hooks are done)
+    bool staging_ = false;   // being built by Instantiate or a scene load: not active yet
+    bool dying_ = false;     // OnDisable/OnDestroy of its destruction are running
+    bool retiring_ = false;  // its destruction is releasing it (hooks are done)
     int sceneHandle_ = 0;
     int32_t objectIndex_ = -1;
     uint32_t changeBits_ = 0;

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Gradient::Gradient() : colorKeys_{{Colors::white, 0.f}, {Colors::white, 1.f}}, alphaKeys_{{1.f, 0.f}, {1.f, 1.f}} {}
+Gradient::Gradient()
+    : colorKeys_{{Colors::white, 0.f}, {Colors::white, 1.f}}, alphaKeys_{{1.f, 0.f}, {1.f, 1.f}} {}
 
 void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
     for (auto& k : colorKeys) k.time = std::isnan(k.time) ? 0.f : Mathf::Clamp01(k.time);
@@ -38,7 +39,8 @@ auto Sample(const std::vector<K>& keys, float t, Gradient::Mode mode, Get get) {
 
 Color Gradient::Evaluate(float t) const {
     t = std::isnan(t) ? 0.f : Mathf::Clamp01(t);
-    const Vector3 rgb = Sample(colorKeys_, t, mode_, [](const GradientColorKey& k) { return Vector3(k.color); });
+    const Vector3 rgb =
+        Sample(colorKeys_, t, mode_, [](const GradientColorKey& k) { return Vector3(k.color); });
     const float a = Sample(alphaKeys_, t, mode_, [](const GradientAlphaKey& k) { return k.alpha; });
     return Color(rgb, a);
 }

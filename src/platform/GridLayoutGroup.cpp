@@ -27,7 +27,8 @@ void GridLayoutGroup::SetConstraint(Constraint constraint, int count) {
     SetDirty();
 }
 
-void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize) {
+void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin,
+                              Vector2 contentSize) {
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     int columns = 1;
@@ -40,7 +41,8 @@ void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vecto
             break;
         case Constraint::Flexible: {
             const float step = cellSize_.x + spacing_.x;
-            columns = step > 0 ? static_cast<int>(std::floor((contentSize.x + spacing_.x) / step + 1e-4f)) : n;
+            columns =
+                step > 0 ? static_cast<int>(std::floor((contentSize.x + spacing_.x) / step + 1e-4f)) : n;
             break;
         }
     }
@@ -49,13 +51,15 @@ void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vecto
     const Vector2 block(columns * cellSize_.x + (columns - 1) * spacing_.x,
                         rows * cellSize_.y + (rows - 1) * spacing_.y);
     const float left = contentMin.x + (contentSize.x - block.x) * AnchorX(childAlignment());
-    const float top = contentMin.y + contentSize.y - (contentSize.y - block.y) * (1.f - AnchorY(childAlignment()));
+    const float top =
+        contentMin.y + contentSize.y - (contentSize.y - block.y) * (1.f - AnchorY(childAlignment()));
     for (int i = 0; i < n; ++i) {
         RectTransform* child = children[i];
         child->SetSizeWithCurrentAnchors(RectAxis::Horizontal, cellSize_.x);
         child->SetSizeWithCurrentAnchors(RectAxis::Vertical, cellSize_.y);
         const int col = i % columns, row = i / columns;
-        Place(child, Vector2(left + col * (cellSize_.x + spacing_.x), top - (row + 1) * cellSize_.y - row * spacing_.y));
+        Place(child, Vector2(left + col * (cellSize_.x + spacing_.x),
+                             top - (row + 1) * cellSize_.y - row * spacing_.y));
     }
 }
 

@@ -18,7 +18,8 @@ public:
     void SetConstraint(Constraint constraint, int count = 1);
 
 protected:
-    void Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize) override;
+    void Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin,
+                 Vector2 contentSize) override;
 
 private:
     Vector2 cellSize_{100.f, 100.f};

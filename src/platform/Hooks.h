@@ -82,14 +82,16 @@ constexpr bool HasHiddenHook();
 
 template <class T>
 constexpr HookTable MakeHookTable() {
-    static_assert(!HasHiddenHook<T>(),
-                  "this component declares a hook (Awake, Update, OnDestroy, ...) that the engine cannot call: "
-                  "make it public, with the hook's signature (see Component.h)");
+    static_assert(
+        !HasHiddenHook<T>(),
+        "this component declares a hook (Awake, Update, OnDestroy, ...) that the engine cannot call: "
+        "make it public, with the hook's signature (see Component.h)");
     HookTable h;
-#define ENGINE_HOOK0(field, method) \
-    if constexpr (requires(T& t) { t.method(); }) h.field = [](Component* c) { static_cast<T*>(c)->method(); };
-#define ENGINE_HOOK1(field, method, Arg)                                   \
-    if constexpr (requires(T& t, Arg a) { t.method(a); })                  \
+#define ENGINE_HOOK0(field, method)                \
+    if constexpr (requires(T & t) { t.method(); }) \
+        h.field = [](Component* c) { static_cast<T*>(c)->method(); };
+#define ENGINE_HOOK1(field, method, Arg)                   \
+    if constexpr (requires(T & t, Arg a) { t.method(a); }) \
         h.field = [](Component* c, Arg a) { static_cast<T*>(c)->method(a); };
     ENGINE_HOOK0(awake, Awake)
     ENGINE_HOOK0(onEnable, OnEnable)
@@ -117,14 +119,17 @@ constexpr HookTable MakeHookTable() {
 
 template <class T>
 constexpr bool HasHiddenHook() {
-#define ENGINE_HIDDEN0(method) (detail::Declares##method<T>() && !requires(T& t) { t.method(); })
-#define ENGINE_HIDDEN1(method, Arg) (detail::Declares##method<T>() && !requires(T& t, Arg a) { t.method(a); })
-    return ENGINE_HIDDEN0(Awake) || ENGINE_HIDDEN0(OnEnable) || ENGINE_HIDDEN0(Start) || ENGINE_HIDDEN0(Update) ||
-           ENGINE_HIDDEN0(LateUpdate) || ENGINE_HIDDEN0(FixedUpdate) || ENGINE_HIDDEN0(OnDisable) ||
-           ENGINE_HIDDEN0(OnDestroy) || ENGINE_HIDDEN1(OnTriggerEnter, Collider*) ||
-           ENGINE_HIDDEN1(OnTriggerExit, Collider*) || ENGINE_HIDDEN1(OnCollisionEnter, const Collision&) ||
-           ENGINE_HIDDEN1(OnCollisionExit, const Collision&) || ENGINE_HIDDEN1(OnParticleCollision, GameObject*) ||
-           ENGINE_HIDDEN0(OnPointerDown) || ENGINE_HIDDEN0(OnPointerDrag) || ENGINE_HIDDEN0(OnPointerUp) ||
+#define ENGINE_HIDDEN0(method) (detail::Declares##method<T>() && !requires(T & t) { t.method(); })
+#define ENGINE_HIDDEN1(method, Arg) \
+    (detail::Declares##method<T>() && !requires(T & t, Arg a) { t.method(a); })
+    return ENGINE_HIDDEN0(Awake) || ENGINE_HIDDEN0(OnEnable) || ENGINE_HIDDEN0(Start) ||
+           ENGINE_HIDDEN0(Update) || ENGINE_HIDDEN0(LateUpdate) || ENGINE_HIDDEN0(FixedUpdate) ||
+           ENGINE_HIDDEN0(OnDisable) || ENGINE_HIDDEN0(OnDestroy) ||
+           ENGINE_HIDDEN1(OnTriggerEnter, Collider*) || ENGINE_HIDDEN1(OnTriggerExit, Collider*) ||
+           ENGINE_HIDDEN1(OnCollisionEnter, const Collision&) ||
+           ENGINE_HIDDEN1(OnCollisionExit, const Collision&) ||
+           ENGINE_HIDDEN1(OnParticleCollision, GameObject*) || ENGINE_HIDDEN0(OnPointerDown) ||
+           ENGINE_HIDDEN0(OnPointerDrag) || ENGINE_HIDDEN0(OnPointerUp) ||
            ENGINE_HIDDEN0(OnApplicationQuit) || ENGINE_HIDDEN1(OnApplicationPause, bool) ||
            ENGINE_HIDDEN1(OnApplicationFocus, bool);
 #undef ENGINE_HIDDEN0

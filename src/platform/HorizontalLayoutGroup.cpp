@@ -8,7 +8,8 @@ void HorizontalLayoutGroup::SetSpacing(float spacing) {
     SetDirty();
 }
 
-void HorizontalLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize) {
+void HorizontalLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin,
+                                    Vector2 contentSize) {
     ArrangeLine(children, contentMin, contentSize, 0, spacing_);
 }
 

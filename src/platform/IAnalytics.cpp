@@ -4,7 +4,8 @@ namespace engine {
 
 std::string_view ToString(AnalyticsLevelType type) {
     switch (type) {
-        case AnalyticsLevelType::Regular: return "regular";
+        case AnalyticsLevelType::Regular:
+            return "regular";
     }
     return "?";
 }

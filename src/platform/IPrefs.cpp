@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 
 void CheckText(std::string_view what, std::string_view text) {
-    if (!IsValidUtf8(text)) throw std::invalid_argument("preference " + std::string(what) + " is not valid UTF-8");
+    if (!IsValidUtf8(text))
+        throw std::invalid_argument("preference " + std::string(what) + " is not valid UTF-8");
 }
 
 template <class T>
@@ -22,9 +23,12 @@ PrefType TypeOf(const PrefValue& value) { return static_cast<PrefType>(value.ind
 
 std::string_view ToString(PrefType type) {
     switch (type) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "?";
 }

@@ -11,9 +11,7 @@
 #include "platform/Transform.h"
 
 namespace engine {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Input::Input() {
     queue_.reserve(64);
@@ -145,7 +143,8 @@ void Input::Press(Vector2 position) {
     RaycastHit hit;
     const float reach = camera->farClipPlane() - camera->nearClipPlane();
     // The ground plane is hit with no collider: a press on open ground reaches no object.
-    if (!Physics::Raycast(ray.origin, ray.direction, hit, reach, pointerMask_, QueryTriggerInteraction::Collide) ||
+    if (!Physics::Raycast(ray.origin, ray.direction, hit, reach, pointerMask_,
+                          QueryTriggerInteraction::Collide) ||
         !hit.collider)
         return;
     GameObject* target = hit.collider->gameObject();

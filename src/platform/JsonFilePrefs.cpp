@@ -139,7 +139,8 @@ std::size_t StringEnd(std::string_view text, std::size_t at) {
 }
 
 std::size_t SkipSpace(std::string_view text, std::size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
     return at;
 }
 
@@ -156,7 +157,8 @@ std::optional<std::vector<RawEntry>> SplitEntries(std::string_view text) {
     std::size_t at = SkipSpace(text, 0);
     if (at >= text.size() || text[at] != '{') return std::nullopt;
     at = SkipSpace(text, at + 1);
-    if (at < text.size() && text[at] == '}') return SkipSpace(text, at + 1) == text.size() ? std::optional(entries) : std::nullopt;
+    if (at < text.size() && text[at] == '}')
+        return SkipSpace(text, at + 1) == text.size() ? std::optional(entries) : std::nullopt;
     while (true) {
         if (at >= text.size() || text[at] != '"') return std::nullopt;
         const std::size_t keyEnd = StringEnd(text, at);
@@ -285,7 +287,8 @@ std::string Serialize(const Values& values) {
 
 }  // namespace
 
-JsonFilePrefs::JsonFilePrefs(IFileStore& files, std::string fileName) : files_(files), fileName_(std::move(fileName)) {
+JsonFilePrefs::JsonFilePrefs(IFileStore& files, std::string fileName)
+    : files_(files), fileName_(std::move(fileName)) {
     IFileStore::CheckName(fileName_);
     Load();
 }
@@ -350,20 +353,22 @@ bool JsonFilePrefs::MoveBadFileAside(const std::string& reason, bool wholeFile) 
                 Log::Warning("Preferences file '" + path + "' is unusable (" + reason + "); moved it to '" +
                              files_.PathOf(aside) + "' and started with empty preferences");
             else
-                Log::Warning("Preferences file '" + path + "' had unusable entries; moved the whole file to '" +
-                             files_.PathOf(aside) + "' and kept its other " + std::to_string(values_.size()) +
-                             " entries");
+                Log::Warning("Preferences file '" + path +
+                             "' had unusable entries; moved the whole file to '" + files_.PathOf(aside) +
+                             "' and kept its other " + std::to_string(values_.size()) + " entries");
             badFileReason_.clear();
             return true;
         }
         break;
     }
     if (wholeFile)
-        Log::Warning("Preferences file '" + path + "' is unusable (" + reason + ") and could not be moved aside (" +
-                     error + "); started with empty preferences and will not save over it");
+        Log::Warning("Preferences file '" + path + "' is unusable (" + reason +
+                     ") and could not be moved aside (" + error +
+                     "); started with empty preferences and will not save over it");
     else
-        Log::Warning("Preferences file '" + path + "' had unusable entries and could not be moved aside (" + error +
-                     "); kept its other " + std::to_string(values_.size()) + " entries and will not save over it");
+        Log::Warning("Preferences file '" + path + "' had unusable entries and could not be moved aside (" +
+                     error + "); kept its other " + std::to_string(values_.size()) +
+                     " entries and will not save over it");
     return false;
 }
 
@@ -398,7 +403,8 @@ bool JsonFilePrefs::Flush() {
     }
     // The unusable file may be the player's only copy of their progress: it is kept until it
     // has been moved out of the way.
-    if (!badFileReason_.empty() && files_.Exists(fileName_) && !MoveBadFileAside(badFileReason_, droppedKeys_.empty()))
+    if (!badFileReason_.empty() && files_.Exists(fileName_) &&
+        !MoveBadFileAside(badFileReason_, droppedKeys_.empty()))
         return false;
     badFileReason_.clear();
     const std::string text = Serialize(values_);

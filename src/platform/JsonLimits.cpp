@@ -4,8 +4,8 @@ namespace engine {
 
 std::string CheckJsonLimits(std::string_view text, const JsonLimits& limits, std::string_view what) {
     if (text.size() > limits.maxBytes)
-        return std::string(what) + " is " + std::to_string(text.size()) + " bytes; the game never writes more than " +
-               std::to_string(limits.maxBytes);
+        return std::string(what) + " is " + std::to_string(text.size()) +
+               " bytes; the game never writes more than " + std::to_string(limits.maxBytes);
     // Brackets inside strings do not count; a malformed text is left for the parser to name.
     int depth = 0;
     int deepest = 0;

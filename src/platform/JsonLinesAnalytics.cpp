@@ -27,8 +27,9 @@ std::string TimestampNow() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[80];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(ms % 1000));
     return text;
 }
 
@@ -64,8 +65,8 @@ void JsonLinesAnalytics::LevelStarted(AnalyticsLevelType type, int64_t level, co
     Report("level_started", type, level, data, text);
 }
 
-void JsonLinesAnalytics::LevelCompleted(AnalyticsLevelType type, int64_t level, const AnalyticsCustomData& data,
-                                        std::string_view text) {
+void JsonLinesAnalytics::LevelCompleted(AnalyticsLevelType type, int64_t level,
+                                        const AnalyticsCustomData& data, std::string_view text) {
     Report("level_completed", type, level, data, text);
 }
 
@@ -89,8 +90,8 @@ void JsonLinesAnalytics::Report(std::string_view event, AnalyticsLevelType type,
 
 void JsonLinesAnalytics::Append(const std::string& line) {
     const auto fail = [&](std::string_view what, int err) {
-        Log::Warning("Could not record analytics event in '" + file_.string() + "': " + std::string(what) + ": " +
-                     std::strerror(err));
+        Log::Warning("Could not record analytics event in '" + file_.string() + "': " + std::string(what) +
+                     ": " + std::strerror(err));
     };
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);

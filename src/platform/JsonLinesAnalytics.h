@@ -35,8 +35,8 @@ public:
                      std::string_view text) override;
 
 private:
-    void Report(std::string_view event, AnalyticsLevelType type, int64_t level, const AnalyticsCustomData& data,
-                std::string_view text);
+    void Report(std::string_view event, AnalyticsLevelType type, int64_t level,
+                const AnalyticsCustomData& data, std::string_view text);
     void Append(const std::string& line);
 
     std::filesystem::path folder_;

@@ -24,7 +24,9 @@ struct LayerMask {
     // What ray and sphere casts look at unless told otherwise: every layer but "Ignore Raycast".
     static constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1u) != 0; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && ((value >> layer) & 1u) != 0;
+    }
 
     // The mask of the given layer numbers; numbers outside 0-31 are left out.
     static constexpr LayerMask FromLayers(std::initializer_list<int> layers) {

@@ -30,7 +30,8 @@ bool LayoutGroup::Changed() {
     if (children.size() != seen_.size()) return true;
     for (size_t i = 0; i < children.size(); ++i) {
         const auto* child = RectTransform::From(children[i]);
-        const ChildState now{child, children[i]->gameObject()->activeSelf(), child ? child->size() : Vector2(0.f)};
+        const ChildState now{child, children[i]->gameObject()->activeSelf(),
+                             child ? child->size() : Vector2(0.f)};
         if (!(now == seen_[i])) return true;
     }
     return false;
@@ -61,7 +62,8 @@ void LayoutGroup::LayoutNow() {
             scratch_.push_back(child);
     const Rect r = rt->rect();
     const Vector2 contentMin(r.xMin() + padding_.left, r.yMin() + padding_.bottom);
-    const Vector2 contentSize(r.width - padding_.left - padding_.right, r.height - padding_.top - padding_.bottom);
+    const Vector2 contentSize(r.width - padding_.left - padding_.right,
+                              r.height - padding_.top - padding_.bottom);
     Arrange(scratch_, contentMin, contentSize);
     Remember();
 }
@@ -73,8 +75,8 @@ void LayoutGroup::Place(RectTransform* child, Vector2 lowerLeft) {
         child->SetLocalPosition(Vector3(pivotPoint.x, pivotPoint.y, local.z));
 }
 
-void LayoutGroup::ArrangeLine(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize,
-                              int axis, float spacing) const {
+void LayoutGroup::ArrangeLine(const std::vector<RectTransform*>& children, Vector2 contentMin,
+                              Vector2 contentSize, int axis, float spacing) const {
     const int cross = 1 - axis;
     float total = 0;
     for (size_t i = 0; i < children.size(); ++i) total += children[i]->size()[axis] + (i ? spacing : 0.f);

@@ -35,12 +35,13 @@ protected:
     LayoutGroup();
     void SetDirty() { dirty_ = true; }
     // Places the children in the content rectangle (the group's rectangle less padding).
-    virtual void Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize) = 0;
+    virtual void Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin,
+                         Vector2 contentSize) = 0;
     // Moves a child so that its rectangle's lower-left corner is at `lowerLeft` (group space).
     static void Place(RectTransform* child, Vector2 lowerLeft);
     // Children in a row or a column, with spacing between them.
-    void ArrangeLine(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize, int axis,
-                     float spacing) const;
+    void ArrangeLine(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize,
+                     int axis, float spacing) const;
 
 private:
     struct ChildState {

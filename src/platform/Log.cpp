@@ -44,8 +44,10 @@ void Log::SetSinkLevel(LogLevel lowest) { g_sinkLevel = lowest; }
 LogLevel Log::SinkLevel() { return g_sinkLevel; }
 
 bool Log::LevelNamed(std::string_view name, LogLevel& level) {
-    constexpr std::pair<std::string_view, LogLevel> kNames[] = {
-        {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+    constexpr std::pair<std::string_view, LogLevel> kNames[] = {{"debug", LogLevel::Debug},
+                                                                {"info", LogLevel::Info},
+                                                                {"warning", LogLevel::Warning},
+                                                                {"error", LogLevel::Error}};
     for (const auto& [text, value] : kNames)
         if (name == text) {
             level = value;
@@ -58,7 +60,9 @@ Log::Sink Log::StderrSink() { return &WriteToStderr; }
 LogCapture::LogCapture() { g_captures.push_back(this); }
 LogCapture::~LogCapture() { g_captures.erase(std::find(g_captures.begin(), g_captures.end(), this)); }
 
-bool LogCapture::Contains(LogLevel level, std::string_view message) const { return Count(level, message) > 0; }
+bool LogCapture::Contains(LogLevel level, std::string_view message) const {
+    return Count(level, message) > 0;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view message) const {
     return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {

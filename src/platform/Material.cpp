@@ -28,8 +28,8 @@ bool Material::Set(std::string_view property, MaterialProperty::Kind kind, const
     for (auto& p : properties_) {
         if (p.name != property) continue;
         if (p.kind != kind) {
-            Log::Warning("Material '" + name_ + "': property " + std::string(property) + " is " + KindName(p.kind) +
-                         ", not " + KindName(kind));
+            Log::Warning("Material '" + name_ + "': property " + std::string(property) + " is " +
+                         KindName(p.kind) + ", not " + KindName(kind));
             return false;
         }
         if (p.value == value) return false;

@@ -1,7 +1,8 @@
 #include "platform/Maths.h"
-#include "platform/PortableMaths.h"
 
 #include <algorithm>
+
+#include "platform/PortableMaths.h"
 
 namespace engine {
 namespace {

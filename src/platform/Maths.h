@@ -4,14 +4,13 @@
 // degrees unless a name says otherwise; Euler angles turn about z, then x, then y
 // (q = qy * qx * qz). Included almost everywhere, so it pulls in glm's core headers only.
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -60,7 +59,9 @@ struct Mathf {
     }
 
     // Wraps t into [0, length].
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.f, length);
+    }
     // Goes 0 → length → 0 as t grows by 2 × length.
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.f);
@@ -78,8 +79,8 @@ struct Mathf {
     // A step of no time (deltaTime <= 0, as with a paused game) leaves both unchanged.
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                             float maxSpeed = Infinity);
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                              float deltaTime, float maxSpeed = Infinity);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                              float smoothTime, float deltaTime, float maxSpeed = Infinity);
 
     // Equal within a relative tolerance of 1e-6 (or a few of the smallest normal floats near 0).
     static bool Approximately(float a, float b) {

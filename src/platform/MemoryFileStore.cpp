@@ -23,7 +23,8 @@ std::optional<std::vector<uint8_t>> MemoryFileStore::DoReadAll(const std::string
     return it->second;
 }
 
-bool MemoryFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {
+bool MemoryFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes,
+                                 std::string& error) {
     if (!failure_.empty()) {
         error = "cannot write '" + PathOf(name) + "': " + failure_;
         return false;

@@ -31,7 +31,8 @@ std::optional<std::vector<uint8_t>> NativeFileStore::DoReadAll(const std::string
     return AtomicFile::Read(folder_ / name, &error, maxBytes);
 }
 
-bool NativeFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {
+bool NativeFileStore::DoWriteAll(const std::string& name, std::span<const uint8_t> bytes,
+                                 std::string& error) {
     return EnsureFolder(error) && AtomicFile::Write(folder_ / name, bytes, &error, durability_);
 }
 

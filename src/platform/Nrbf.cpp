@@ -32,70 +32,128 @@ constexpr std::size_t kMinBytesPerMember = 4;
 
 const char* RecordTypeName(uint8_t type) {
     switch (type) {
-        case 0: return "SerializedStreamHeader";
-        case 1: return "ClassWithId";
-        case 2: return "SystemClassWithMembers";
-        case 3: return "ClassWithMembers";
-        case 4: return "SystemClassWithMembersAndTypes";
-        case 5: return "ClassWithMembersAndTypes";
-        case 6: return "BinaryObjectString";
-        case 7: return "BinaryArray";
-        case 8: return "MemberPrimitiveTyped";
-        case 9: return "MemberReference";
-        case 10: return "ObjectNull";
-        case 11: return "MessageEnd";
-        case 12: return "BinaryLibrary";
-        case 13: return "ObjectNullMultiple256";
-        case 14: return "ObjectNullMultiple";
-        case 15: return "ArraySinglePrimitive";
-        case 16: return "ArraySingleObject";
-        case 17: return "ArraySingleString";
-        case 21: return "MethodCall";
-        case 22: return "MethodReturn";
-        default: return "unknown";
+        case 0:
+            return "SerializedStreamHeader";
+        case 1:
+            return "ClassWithId";
+        case 2:
+            return "SystemClassWithMembers";
+        case 3:
+            return "ClassWithMembers";
+        case 4:
+            return "SystemClassWithMembersAndTypes";
+        case 5:
+            return "ClassWithMembersAndTypes";
+        case 6:
+            return "BinaryObjectString";
+        case 7:
+            return "BinaryArray";
+        case 8:
+            return "MemberPrimitiveTyped";
+        case 9:
+            return "MemberReference";
+        case 10:
+            return "ObjectNull";
+        case 11:
+            return "MessageEnd";
+        case 12:
+            return "BinaryLibrary";
+        case 13:
+            return "ObjectNullMultiple256";
+        case 14:
+            return "ObjectNullMultiple";
+        case 15:
+            return "ArraySinglePrimitive";
+        case 16:
+            return "ArraySingleObject";
+        case 17:
+            return "ArraySingleString";
+        case 21:
+            return "MethodCall";
+        case 22:
+            return "MethodReturn";
+        default:
+            return "unknown";
     }
 }
 
 const char* BinaryTypeName(uint8_t type) {
     switch (type) {
-        case 0: return "Primitive";
-        case 1: return "String";
-        case 2: return "Object";
-        case 3: return "SystemClass";
-        case 4: return "Class";
-        case 5: return "ObjectArray";
-        case 6: return "StringArray";
-        case 7: return "PrimitiveArray";
-        default: return "unknown";
+        case 0:
+            return "Primitive";
+        case 1:
+            return "String";
+        case 2:
+            return "Object";
+        case 3:
+            return "SystemClass";
+        case 4:
+            return "Class";
+        case 5:
+            return "ObjectArray";
+        case 6:
+            return "StringArray";
+        case 7:
+            return "PrimitiveArray";
+        default:
+            return "unknown";
     }
 }
 
 const char* PrimitiveTypeName(uint8_t type) {
     switch (type) {
-        case 1: return "Boolean";
-        case 2: return "Byte";
-        case 3: return "Char";
-        case 5: return "Decimal";
-        case 6: return "Double";
-        case 7: return "Int16";
-        case 8: return "Int32";
-        case 9: return "Int64";
-        case 10: return "SByte";
-        case 11: return "Single";
-        case 12: return "TimeSpan";
-        case 13: return "DateTime";
-        case 14: return "UInt16";
-        case 15: return "UInt32";
-        case 16: return "UInt64";
-        case 17: return "Null";
-        case 18: return "String";
-        default: return "unknown";
+        case 1:
+            return "Boolean";
+        case 2:
+            return "Byte";
+        case 3:
+            return "Char";
+        case 5:
+            return "Decimal";
+        case 6:
+            return "Double";
+        case 7:
+            return "Int16";
+        case 8:
+            return "Int32";
+        case 9:
+            return "Int64";
+        case 10:
+            return "SByte";
+        case 11:
+            return "Single";
+        case 12:
+            return "TimeSpan";
+        case 13:
+            return "DateTime";
+        case 14:
+            return "UInt16";
+        case 15:
+            return "UInt32";
+        case 16:
+            return "UInt64";
+        case 17:
+            return "Null";
+        case 18:
+            return "String";
+        default:
+            return "unknown";
     }
 }
 
 bool IsSupportedPrimitive(uint8_t type) {
     switch (type) {
-        case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 11: case 14: case 15: case 16:
+        case 1:
+        case 2:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 14:
+        case 15:
+        case 16:
             return true;
         default:
             return false;
@@ -129,7 +187,8 @@ public:
     void Str(std::string_view s, std::string_view what) {
         if (s.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
             throw std::invalid_argument("NRBF: " + std::string(what) + " is longer than the format allows");
-        if (!IsValidUtf8(s)) throw std::invalid_argument("NRBF: " + std::string(what) + " is not valid UTF-8");
+        if (!IsValidUtf8(s))
+            throw std::invalid_argument("NRBF: " + std::string(what) + " is not valid UTF-8");
         auto length = static_cast<uint32_t>(s.size());
         do {
             uint8_t b = length & 0x7F;
@@ -143,10 +202,14 @@ public:
         std::visit(
             [this](auto v) {
                 using T = decltype(v);
-                if constexpr (std::is_same_v<T, bool>) U8(v ? 1 : 0);
-                else if constexpr (std::is_same_v<T, float>) Le(BitCast<uint32_t>(v));
-                else if constexpr (std::is_same_v<T, double>) Le(BitCast<uint64_t>(v));
-                else Le(v);
+                if constexpr (std::is_same_v<T, bool>)
+                    U8(v ? 1 : 0);
+                else if constexpr (std::is_same_v<T, float>)
+                    Le(BitCast<uint32_t>(v));
+                else if constexpr (std::is_same_v<T, double>)
+                    Le(BitCast<uint64_t>(v));
+                else
+                    Le(v);
             },
             value);
     }
@@ -179,7 +242,8 @@ public:
     bool Le(T& out, std::string_view what) {
         if (!Need(sizeof(T), what)) return false;
         std::make_unsigned_t<T> u = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) u |= static_cast<decltype(u)>(bytes_[pos_ + i]) << (8 * i);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            u |= static_cast<decltype(u)>(bytes_[pos_ + i]) << (8 * i);
         pos_ += sizeof(T);
         out = static_cast<T>(u);
         return true;
@@ -189,7 +253,8 @@ public:
         const std::size_t start = pos_;
         uint32_t length = 0;
         for (int i = 0;; ++i) {
-            if (i == 5) return FailAt(start, "length prefix of " + std::string(what) + " is longer than 5 bytes");
+            if (i == 5)
+                return FailAt(start, "length prefix of " + std::string(what) + " is longer than 5 bytes");
             uint8_t b;
             if (!U8(b, "length prefix of " + std::string(what))) return false;
             // The fifth byte carries bits 28..34: only 28..30 fit a non-negative 32-bit length.
@@ -213,27 +278,36 @@ public:
                 out.emplace<bool>(v != 0);
                 return true;
             }
-            case 2: return Read<uint8_t>(out, what);
+            case 2:
+                return Read<uint8_t>(out, what);
             case 6: {
                 uint64_t bits;
                 if (!Le(bits, what)) return false;
                 out.emplace<double>(BitCast<double>(bits));
                 return true;
             }
-            case 7: return Read<int16_t>(out, what);
-            case 8: return Read<int32_t>(out, what);
-            case 9: return Read<int64_t>(out, what);
-            case 10: return Read<int8_t>(out, what);
+            case 7:
+                return Read<int16_t>(out, what);
+            case 8:
+                return Read<int32_t>(out, what);
+            case 9:
+                return Read<int64_t>(out, what);
+            case 10:
+                return Read<int8_t>(out, what);
             case 11: {
                 uint32_t bits;
                 if (!Le(bits, what)) return false;
                 out.emplace<float>(BitCast<float>(bits));
                 return true;
             }
-            case 14: return Read<uint16_t>(out, what);
-            case 15: return Read<uint32_t>(out, what);
-            case 16: return Read<uint64_t>(out, what);
-            default: return Fail("unsupported primitive type " + std::to_string(type));
+            case 14:
+                return Read<uint16_t>(out, what);
+            case 15:
+                return Read<uint32_t>(out, what);
+            case 16:
+                return Read<uint64_t>(out, what);
+            default:
+                return Fail("unsupported primitive type " + std::to_string(type));
         }
     }
 
@@ -248,8 +322,8 @@ private:
 
     bool Need(std::size_t count, std::string_view what) {
         if (count <= Left()) return true;
-        return Fail("truncated stream: " + std::string(what) + " needs " + std::to_string(count) + " bytes at offset " +
-                    std::to_string(pos_) + ", " + std::to_string(Left()) + " left");
+        return Fail("truncated stream: " + std::string(what) + " needs " + std::to_string(count) +
+                    " bytes at offset " + std::to_string(pos_) + ", " + std::to_string(Left()) + " left");
     }
 
     std::span<const uint8_t> bytes_;
@@ -274,7 +348,8 @@ bool ReadStream(Reader& in, NrbfClassRecord& record) {
         !in.Le(minor, "MinorVersion"))
         return false;
     if (major != 1 || minor != 0)
-        return in.FailAt(9, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        return in.FailAt(9,
+                         "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 
     // Libraries, then the class record.
     std::vector<Library> libraries;
@@ -283,12 +358,14 @@ bool ReadStream(Reader& in, NrbfClassRecord& record) {
         if (!in.U8(type, "record type")) return false;
         if (type == kClassWithMembersAndTypes) break;
         if (type != kBinaryLibrary)
-            return in.FailAt(at, "unexpected record type " + std::to_string(type) + " (" + RecordTypeName(type) +
+            return in.FailAt(at, "unexpected record type " + std::to_string(type) + " (" +
+                                     RecordTypeName(type) +
                                      "), expected BinaryLibrary or ClassWithMembersAndTypes");
         Library library;
         const std::size_t idAt = in.Offset();
         if (!in.Le(library.id, "LibraryId")) return false;
-        if (library.id <= 0) return in.FailAt(idAt, "library id " + std::to_string(library.id) + " is not positive");
+        if (library.id <= 0)
+            return in.FailAt(idAt, "library id " + std::to_string(library.id) + " is not positive");
         for (const Library& seen : libraries)
             if (seen.id == library.id) return in.FailAt(idAt, "duplicate id " + std::to_string(library.id));
         if (!in.Str(library.name, "LibraryName")) return false;
@@ -301,8 +378,8 @@ bool ReadStream(Reader& in, NrbfClassRecord& record) {
     if (!in.Le(objectId, "ObjectId")) return false;
     if (objectId == 0) return in.FailAt(objectIdAt, "object id 0 is not an object");
     if (objectId != rootId)
-        return in.FailAt(objectIdAt, "object id " + std::to_string(objectId) + " is not the header's root id " +
-                                         std::to_string(rootId));
+        return in.FailAt(objectIdAt, "object id " + std::to_string(objectId) +
+                                         " is not the header's root id " + std::to_string(rootId));
     for (const Library& seen : libraries)
         if (seen.id == objectId) return in.FailAt(objectIdAt, "duplicate id " + std::to_string(objectId));
     if (!in.Str(record.className, "class name")) return false;
@@ -310,7 +387,8 @@ bool ReadStream(Reader& in, NrbfClassRecord& record) {
     const std::size_t countAt = in.Offset();
     int32_t memberCount;
     if (!in.Le(memberCount, "MemberCount")) return false;
-    if (memberCount < 0) return in.FailAt(countAt, "member count " + std::to_string(memberCount) + " is negative");
+    if (memberCount < 0)
+        return in.FailAt(countAt, "member count " + std::to_string(memberCount) + " is negative");
     if (static_cast<std::size_t>(memberCount) > in.Left() / kMinBytesPerMember)
         return in.FailAt(countAt, "member count " + std::to_string(memberCount) + " is more than the " +
                                       std::to_string(in.Left()) + " bytes left could hold");
@@ -340,9 +418,9 @@ bool ReadStream(Reader& in, NrbfClassRecord& record) {
         const std::size_t at = in.Offset();
         if (!in.U8(primitiveTypes[i], "primitive type")) return false;
         if (!IsSupportedPrimitive(primitiveTypes[i]))
-            return in.FailAt(at, "member " + Quoted(record.members[i].name) + " has unsupported primitive type " +
-                                     std::to_string(primitiveTypes[i]) + " (" + PrimitiveTypeName(primitiveTypes[i]) +
-                                     ")");
+            return in.FailAt(at, "member " + Quoted(record.members[i].name) +
+                                     " has unsupported primitive type " + std::to_string(primitiveTypes[i]) +
+                                     " (" + PrimitiveTypeName(primitiveTypes[i]) + ")");
     }
 
     const std::size_t libraryIdAt = in.Offset();
@@ -357,15 +435,16 @@ bool ReadStream(Reader& in, NrbfClassRecord& record) {
 
     // Values, bare, in member order.
     for (std::size_t i = 0; i < count; ++i)
-        if (!in.Value(primitiveTypes[i], record.members[i].value, "value of member " + Quoted(record.members[i].name)))
+        if (!in.Value(primitiveTypes[i], record.members[i].value,
+                      "value of member " + Quoted(record.members[i].name)))
             return false;
 
     const std::size_t endAt = in.Offset();
     if (in.Left() == 0) return in.FailAt(endAt, "truncated stream: missing MessageEnd");
     in.U8(type, "record type");
     if (type != kMessageEnd)
-        return in.FailAt(endAt, "expected MessageEnd (record type 11), found record type " + std::to_string(type) +
-                                    " (" + RecordTypeName(type) + ")");
+        return in.FailAt(endAt, "expected MessageEnd (record type 11), found record type " +
+                                    std::to_string(type) + " (" + RecordTypeName(type) + ")");
     // The data file holds one stream and nothing else: anything after it means a damaged file.
     if (in.Left() != 0)
         return in.FailAt(in.Offset(), std::to_string(in.Left()) + " trailing bytes after MessageEnd");
@@ -378,17 +457,28 @@ NrbfPrimitiveType NrbfTypeOf(const NrbfValue& value) {
     return std::visit(
         [](auto v) {
             using T = decltype(v);
-            if constexpr (std::is_same_v<T, bool>) return NrbfPrimitiveType::Boolean;
-            else if constexpr (std::is_same_v<T, uint8_t>) return NrbfPrimitiveType::Byte;
-            else if constexpr (std::is_same_v<T, int8_t>) return NrbfPrimitiveType::SByte;
-            else if constexpr (std::is_same_v<T, int16_t>) return NrbfPrimitiveType::Int16;
-            else if constexpr (std::is_same_v<T, uint16_t>) return NrbfPrimitiveType::UInt16;
-            else if constexpr (std::is_same_v<T, int32_t>) return NrbfPrimitiveType::Int32;
-            else if constexpr (std::is_same_v<T, uint32_t>) return NrbfPrimitiveType::UInt32;
-            else if constexpr (std::is_same_v<T, int64_t>) return NrbfPrimitiveType::Int64;
-            else if constexpr (std::is_same_v<T, uint64_t>) return NrbfPrimitiveType::UInt64;
-            else if constexpr (std::is_same_v<T, float>) return NrbfPrimitiveType::Single;
-            else return NrbfPrimitiveType::Double;
+            if constexpr (std::is_same_v<T, bool>)
+                return NrbfPrimitiveType::Boolean;
+            else if constexpr (std::is_same_v<T, uint8_t>)
+                return NrbfPrimitiveType::Byte;
+            else if constexpr (std::is_same_v<T, int8_t>)
+                return NrbfPrimitiveType::SByte;
+            else if constexpr (std::is_same_v<T, int16_t>)
+                return NrbfPrimitiveType::Int16;
+            else if constexpr (std::is_same_v<T, uint16_t>)
+                return NrbfPrimitiveType::UInt16;
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return NrbfPrimitiveType::Int32;
+            else if constexpr (std::is_same_v<T, uint32_t>)
+                return NrbfPrimitiveType::UInt32;
+            else if constexpr (std::is_same_v<T, int64_t>)
+                return NrbfPrimitiveType::Int64;
+            else if constexpr (std::is_same_v<T, uint64_t>)
+                return NrbfPrimitiveType::UInt64;
+            else if constexpr (std::is_same_v<T, float>)
+                return NrbfPrimitiveType::Single;
+            else
+                return NrbfPrimitiveType::Double;
         },
         value);
 }

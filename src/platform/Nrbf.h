@@ -34,8 +34,8 @@ enum class NrbfPrimitiveType : uint8_t {
 };
 
 // The C++ type of a value names its primitive type (float is Single, the game's type).
-using NrbfValue =
-    std::variant<bool, uint8_t, int8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, float, double>;
+using NrbfValue = std::variant<bool, uint8_t, int8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
+                               float, double>;
 
 NrbfPrimitiveType NrbfTypeOf(const NrbfValue& value);
 

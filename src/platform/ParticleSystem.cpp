@@ -23,7 +23,8 @@ template <class F>
 void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
     auto visit = [&](auto& self, GameObject* go) -> void {
         for (size_t i = 0; i < go->components().size(); ++i)
-            if (auto* ps = dynamic_cast<ParticleSystem*>(go->components()[i].get()); ps && !ps->IsDestroyed()) f(*ps);
+            if (auto* ps = dynamic_cast<ParticleSystem*>(go->components()[i].get()); ps && !ps->IsDestroyed())
+                f(*ps);
         for (size_t i = 0; i < go->transform()->children().size(); ++i)
             self(self, go->transform()->children()[i]->gameObject());
     };
@@ -187,7 +188,8 @@ void ParticleSystem::NotifyCollision(GameObject* other, std::span<const Particle
     --delivering_;
 }
 
-int ParticleSystem::GetCollisionEvents(const GameObject* other, std::vector<ParticleCollisionEvent>& out) const {
+int ParticleSystem::GetCollisionEvents(const GameObject* other,
+                                       std::vector<ParticleCollisionEvent>& out) const {
     out.clear();
     if (!other || collisionOther_.Get() != other) return 0;
     out.assign(collisionEvents_.begin(), collisionEvents_.end());

@@ -17,9 +17,9 @@ namespace engine {
 class GameObject;
 
 struct ParticleBurst {
-    float time = 0;      // seconds after the start of the cycle
-    int count = 30;      // particles per burst
-    int cycles = 1;      // how many times it fires
+    float time = 0;          // seconds after the start of the cycle
+    int count = 30;          // particles per burst
+    int cycles = 1;          // how many times it fires
     float interval = 0.01f;  // seconds between its cycles
 };
 

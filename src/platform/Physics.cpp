@@ -98,7 +98,8 @@ void Physics::WakeAll() {
 Rigidbody* Physics::FindBody(const Collider* collider) {
     for (GameObject* go = collider->gameObject(); go; go = go->parentObject())
         for (const auto& c : go->components())
-            if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->registered_ && !body->IsDestroyed())
+            if (auto* body = dynamic_cast<Rigidbody*>(c.get());
+                body && body->registered_ && !body->IsDestroyed())
                 return body;
     return nullptr;
 }

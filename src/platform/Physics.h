@@ -3,8 +3,8 @@
 //
 // Each fixed step (after FixedUpdate): rigid bodies move by velocity, gravity and forces;
 // the colliders are brought up to date with their transforms; a sort-and-sweep along z (the
-// road runs along +z), one per pair of layers that can touch, finds the overlapping pairs; solid contacts of dynamic bodies are
-// resolved; then enter and exit notices go out.
+// road runs along +z), one per pair of layers that can touch, finds the overlapping pairs; solid contacts of
+// dynamic bodies are resolved; then enter and exit notices go out.
 //
 // Rules the game relies on:
 //  - A trigger reports every collider it overlaps, rigid body or not (static triggers meet
@@ -75,19 +75,22 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The nearest hit on the asked layers.
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = Mathf::Infinity, LayerMask layerMask = LayerMask::kDefaultRaycastLayers,
+                        float maxDistance = Mathf::Infinity,
+                        LayerMask layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         LayerMask layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first; with more hits than room, the nearest ones.
     static int RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                          float maxDistance = Mathf::Infinity, LayerMask layerMask = LayerMask::kDefaultRaycastLayers,
+                          float maxDistance = Mathf::Infinity,
+                          LayerMask layerMask = LayerMask::kDefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A sphere swept along the ray; hit.point is where it touches, hit.distance how far its
     // centre travelled. A negative radius counts as 0.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance = Mathf::Infinity, LayerMask layerMask = LayerMask::kDefaultRaycastLayers,
+                           float maxDistance = Mathf::Infinity,
+                           LayerMask layerMask = LayerMask::kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching the sphere, into the caller's buffer: returns how many, at most its
     // size (the rest are left out). Ordered along z. Allocates nothing.
@@ -175,12 +178,14 @@ private:
     static Collider* LiveCollider(const Ref<Collider>& ref, uint32_t serial);
     void Deliver(const Notice& notice);
     void Send(const Notice& notice, bool sideA, Collider* self, Collider* other);
-    bool Cast(const Vector3& origin, const Vector3& direction, float inflate, float maxDistance, uint32_t mask,
-              QueryTriggerInteraction triggers, RaycastHit& hit);
-    bool CastGround(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, RaycastHit& hit) const;
+    bool Cast(const Vector3& origin, const Vector3& direction, float inflate, float maxDistance,
+              uint32_t mask, QueryTriggerInteraction triggers, RaycastHit& hit);
+    bool CastGround(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate,
+                    RaycastHit& hit) const;
     bool SeesTriggers(QueryTriggerInteraction triggers) const;
     template <class Visit>
-    void ForEachCandidate(const Vector3& min, const Vector3& max, uint32_t mask, bool triggers, Visit&& visit);
+    void ForEachCandidate(const Vector3& min, const Vector3& max, uint32_t mask, bool triggers,
+                          Visit&& visit);
 
     Vector3 gravity_{0.f, -9.81f, 0.f};
     bool groundEnabled_ = true;
@@ -190,10 +195,10 @@ private:
     float bounceThreshold_ = 2.f;
     uint32_t collisionMatrix_[32];  // bit j of row i: layers i and j collide
 
-    std::vector<Entry> entries_;      // sorted by min.z after each sync; collider null: removed
-    int deadEntries_ = 0;             // removed entries, dropped at the next sync
-    std::vector<Collider*> moved_;    // colliders to bring up to date at the next sync
-    std::vector<float> prefixMaxZ_;   // running maximum of max.z along entries_
+    std::vector<Entry> entries_;         // sorted by min.z after each sync; collider null: removed
+    int deadEntries_ = 0;                // removed entries, dropped at the next sync
+    std::vector<Collider*> moved_;       // colliders to bring up to date at the next sync
+    std::vector<float> prefixMaxZ_;      // running maximum of max.z along entries_
     std::vector<uint32_t> byLayer_[32];  // indices into entries_ per layer, in sweep order
     bool orderDirty_ = false;
     std::vector<Rigidbody*> bodies_;
@@ -201,8 +206,8 @@ private:
     // staleRest_: the rest of the last step's; nextPairs_: the ones tested this step.
     std::vector<Pair> pairs_, nextPairs_, staleRest_;
     std::vector<uint32_t> changedSerials_;  // of the colliders changed since the last search, sorted
-    uint32_t pairStep_ = 0;    // pair searches so far
-    bool retestAll_ = false;   // the layer matrix or a body changed: no pair is carried over
+    uint32_t pairStep_ = 0;                 // pair searches so far
+    bool retestAll_ = false;                // the layer matrix or a body changed: no pair is carried over
     std::vector<SolverContact> contacts_;
     std::vector<Notice> exits_, enters_;
     std::vector<Ref<Component>> receivers_;

@@ -30,7 +30,8 @@ void Physics::Sync(bool step) {
     bool changed = orderDirty_;
     if (deadEntries_ > 0) {
         std::erase_if(entries_, [](const Entry& e) { return e.collider == nullptr; });
-        for (size_t i = 0; i < entries_.size(); ++i) entries_[i].collider->entryIndex_ = static_cast<int32_t>(i);
+        for (size_t i = 0; i < entries_.size(); ++i)
+            entries_[i].collider->entryIndex_ = static_cast<int32_t>(i);
         deadEntries_ = 0;
         changed = true;
     }
@@ -66,7 +67,8 @@ void Physics::Sync(bool step) {
     if (step) {
         for (Rigidbody* b : bodies_) b->boundRadius_ = 0.f;
         for (const Entry& e : entries_)
-            if (e.body) e.body->boundRadius_ = std::max(e.body->boundRadius_, glm::length(e.max - e.min) * 0.5f);
+            if (e.body)
+                e.body->boundRadius_ = std::max(e.body->boundRadius_, glm::length(e.max - e.min) * 0.5f);
         for (Rigidbody* b : bodies_)
             if (b->boundRadius_ <= 0.f) b->boundRadius_ = 0.5f;
     }
@@ -154,7 +156,8 @@ void Physics::FindPairs() {
     }
     auto onlyKept = [&](int la, int lb) {
         const uint32_t both = (1u << la) | (1u << lb);
-        return carry && (changedLayers & both) == 0 && ((solidLayers >> la & 1u) == 0 || (solidLayers >> lb & 1u) == 0);
+        return carry && (changedLayers & both) == 0 &&
+               ((solidLayers >> la & 1u) == 0 || (solidLayers >> lb & 1u) == 0);
     };
     auto overlapsXY = [](const Entry& a, const Entry& b) {
         return !(b.min.x > a.max.x || b.max.x < a.min.x || b.min.y > a.max.y || b.max.y < a.min.y);
@@ -200,7 +203,8 @@ void Physics::FindPairs() {
         if (e.trigger || !e.body || e.min.y >= reach) continue;
         if ((collisionMatrix_[e.layer] & (1u << groundLayer_)) == 0) continue;
         Collider::Contact contact;
-        if (e.collider->shape_.TouchGround(groundHeight_, kContactOffset, contact)) AddContact(e, nullptr, contact);
+        if (e.collider->shape_.TouchGround(groundHeight_, kContactOffset, contact))
+            AddContact(e, nullptr, contact);
     }
 }
 
@@ -215,8 +219,8 @@ void Physics::TestPair(const Entry& x, const Entry& y) {
     Collider::Contact contact;
     if (trigger) {
         if (first.collider->shape_.Touch(second.collider->shape_, 0.f, contact) && contact.depth > 0.f)
-            nextPairs_.push_back(
-                {PairKey(first.collider->serial_, second.collider->serial_), first.collider, second.collider, -1, true});
+            nextPairs_.push_back({PairKey(first.collider->serial_, second.collider->serial_), first.collider,
+                                  second.collider, -1, true});
         return;
     }
     if (first.collider->shape_.Touch(second.collider->shape_, kContactOffset, contact))
@@ -238,7 +242,8 @@ void Physics::AddContact(const Entry& first, const Entry* second, const Collider
     s.velocityB = s.b ? s.b->velocity_ : Vector3(0.f);
     contacts_.push_back(s);
     nextPairs_.push_back({PairKey(a->serial_, b ? b->serial_ : kGroundSerial), first.collider,
-                          second ? second->collider : nullptr, static_cast<int>(contacts_.size()) - 1, false});
+                          second ? second->collider : nullptr, static_cast<int>(contacts_.size()) - 1,
+                          false});
 }
 
 }  // namespace engine

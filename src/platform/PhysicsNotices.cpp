@@ -15,7 +15,8 @@ using namespace physics_internal;
 void Physics::DiffPairs() {
     // Only the pairs tested this step are sorted and compared with the last step's that were
     // not kept; the kept ones (in pairs_, in order) are in both and send nothing.
-    std::sort(nextPairs_.begin(), nextPairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    std::sort(nextPairs_.begin(), nextPairs_.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
     exits_.clear();
     enters_.clear();
     auto notice = [](const Pair& p, NoticeKind kind) {
@@ -101,10 +102,14 @@ void Physics::Send(const Notice& n, bool sideA, Collider* self, Collider* other)
     auto wants = [&](const Component* c) {
         const HookTable& h = c->hooks();
         switch (n.kind) {
-            case NoticeKind::TriggerEnter: return h.onTriggerEnter != nullptr;
-            case NoticeKind::TriggerExit: return h.onTriggerExit != nullptr;
-            case NoticeKind::CollisionEnter: return h.onCollisionEnter != nullptr;
-            case NoticeKind::CollisionExit: return h.onCollisionExit != nullptr;
+            case NoticeKind::TriggerEnter:
+                return h.onTriggerEnter != nullptr;
+            case NoticeKind::TriggerExit:
+                return h.onTriggerExit != nullptr;
+            case NoticeKind::CollisionEnter:
+                return h.onCollisionEnter != nullptr;
+            case NoticeKind::CollisionExit:
+                return h.onCollisionExit != nullptr;
         }
         return false;
     };

@@ -22,14 +22,17 @@ bool Physics::SeesTriggers(QueryTriggerInteraction triggers) const {
 }
 
 template <class Visit>
-void Physics::ForEachCandidate(const Vector3& min, const Vector3& max, uint32_t mask, bool triggers, Visit&& visit) {
+void Physics::ForEachCandidate(const Vector3& min, const Vector3& max, uint32_t mask, bool triggers,
+                               Visit&& visit) {
     // Entries before the first whose running max.z reaches min.z all end before the box.
     const size_t n = entries_.size();
-    size_t i = static_cast<size_t>(std::lower_bound(prefixMaxZ_.begin(), prefixMaxZ_.end(), min.z) - prefixMaxZ_.begin());
+    size_t i = static_cast<size_t>(std::lower_bound(prefixMaxZ_.begin(), prefixMaxZ_.end(), min.z) -
+                                   prefixMaxZ_.begin());
     for (; i < n && entries_[i].min.z <= max.z; ++i) {
         const Entry& e = entries_[i];
         if ((mask & e.layerBit) == 0 || (e.trigger && !triggers)) continue;
-        if (e.max.z < min.z || e.min.x > max.x || e.max.x < min.x || e.min.y > max.y || e.max.y < min.y) continue;
+        if (e.max.z < min.z || e.min.x > max.x || e.max.x < min.x || e.min.y > max.y || e.max.y < min.y)
+            continue;
         if (!visit(e)) return;
     }
 }
@@ -47,10 +50,11 @@ bool Physics::CastGround(const Vector3& origin, const Vector3& dir, float maxDis
     return true;
 }
 
-bool Physics::Cast(const Vector3& origin, const Vector3& direction, float inflate, float maxDistance, uint32_t mask,
-                   QueryTriggerInteraction triggers, RaycastHit& out) {
+bool Physics::Cast(const Vector3& origin, const Vector3& direction, float inflate, float maxDistance,
+                   uint32_t mask, QueryTriggerInteraction triggers, RaycastHit& out) {
     const Vector3 dir = Vec3::SafeNormalize(direction);
-    if (dir == Vec3::zero || !(maxDistance >= 0.f) || !FiniteVector(origin) || !FiniteVector(dir)) return false;
+    if (dir == Vec3::zero || !(maxDistance >= 0.f) || !FiniteVector(origin) || !FiniteVector(dir))
+        return false;
     if (!(inflate > 0.f)) inflate = 0.f;
     const float reach = std::min(maxDistance, kMaxReach);
     Sync(false);
@@ -70,7 +74,8 @@ bool Physics::Cast(const Vector3& origin, const Vector3& direction, float inflat
                          return true;
                      });
     RaycastHit ground;
-    if (groundEnabled_ && (mask & (1u << groundLayer_)) != 0 && CastGround(origin, dir, best.distance, inflate, ground) &&
+    if (groundEnabled_ && (mask & (1u << groundLayer_)) != 0 &&
+        CastGround(origin, dir, best.distance, inflate, ground) &&
         (!found || ground.distance < best.distance)) {
         best = ground;
         found = true;
@@ -132,20 +137,22 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::sp
                            return true;
                        });
     RaycastHit ground;
-    if (p.groundEnabled_ && layerMask.Contains(p.groundLayer_) && p.CastGround(origin, dir, reach, 0.f, ground))
+    if (p.groundEnabled_ && layerMask.Contains(p.groundLayer_) &&
+        p.CastGround(origin, dir, reach, 0.f, ground))
         keep(ground);
     return static_cast<int>(count);
 }
 
-int Physics::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask layerMask,
-                           QueryTriggerInteraction triggers) {
+int Physics::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results,
+                           LayerMask layerMask, QueryTriggerInteraction triggers) {
     if (results.empty() || !(radius >= 0.f) || !FiniteVector(center)) return 0;
     Physics& p = Instance();
     p.Sync(false);
     size_t count = 0;
-    p.ForEachCandidate(center - Vector3(radius), center + Vector3(radius), layerMask, p.SeesTriggers(triggers),
-                       [&](const Entry& e) {
-                           if (e.collider->shape_.SignedDistance(center) <= radius) results[count++] = e.collider;
+    p.ForEachCandidate(center - Vector3(radius), center + Vector3(radius), layerMask,
+                       p.SeesTriggers(triggers), [&](const Entry& e) {
+                           if (e.collider->shape_.SignedDistance(center) <= radius)
+                               results[count++] = e.collider;
                            return count < results.size();
                        });
     return static_cast<int>(count);

@@ -45,12 +45,14 @@ void Physics::Integrate(float dt) {
             if (turn.w < 0.f) turn = -turn;
             const Vector3 axis(turn.x, turn.y, turn.z);
             const float sinHalf = glm::length(axis);
-            b->angularVelocity_ =
-                sinHalf > 1e-7f ? axis / sinHalf * (2.f * portable::Atan2(sinHalf, turn.w) / dt) : Vector3(0.f);
+            b->angularVelocity_ = sinHalf > 1e-7f
+                                      ? axis / sinHalf * (2.f * portable::Atan2(sinHalf, turn.w) / dt)
+                                      : Vector3(0.f);
             continue;
         }
         if (b->sleeping_) {
-            if (!movePosition && !moveRotation && position == b->lastPosition_ && rotation == b->lastRotation_)
+            if (!movePosition && !moveRotation && position == b->lastPosition_ &&
+                rotation == b->lastRotation_)
                 continue;
             b->WakeUp();  // moved by code
         }
@@ -82,7 +84,8 @@ void Physics::Integrate(float dt) {
         } else if (turnRate > 0.f) {
             newRotation = glm::normalize(portable::AngleAxis(turnRate * dt, w / turnRate) * rotation);
         }
-        if (newPosition != position || newRotation != rotation) t->SetPositionAndRotation(newPosition, newRotation);
+        if (newPosition != position || newRotation != rotation)
+            t->SetPositionAndRotation(newPosition, newRotation);
     }
 }
 void Physics::Solve(float dt) {

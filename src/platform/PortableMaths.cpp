@@ -20,11 +20,12 @@ constexpr double kLargeAngle = 1.0e6;
 // sin and cos of |r| <= pi/4 by their Taylor series: the first term left out is below 5e-17.
 double SinCore(double r) {
     const double z = r * r;
-    const double p = -1.0 / 6.0 +
-                     z * (1.0 / 120.0 +
-                          z * (-1.0 / 5040.0 +
-                               z * (1.0 / 362880.0 +
-                                    z * (-1.0 / 39916800.0 + z * (1.0 / 6227020800.0 + z * (-1.0 / 1307674368000.0))))));
+    const double p =
+        -1.0 / 6.0 +
+        z * (1.0 / 120.0 +
+             z * (-1.0 / 5040.0 +
+                  z * (1.0 / 362880.0 +
+                       z * (-1.0 / 39916800.0 + z * (1.0 / 6227020800.0 + z * (-1.0 / 1307674368000.0))))));
     return r + r * z * p;
 }
 
@@ -34,7 +35,8 @@ double CosCore(double r) {
         1.0 / 24.0 +
         z * (-1.0 / 720.0 +
              z * (1.0 / 40320.0 +
-                  z * (-1.0 / 3628800.0 + z * (1.0 / 479001600.0 + z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0))))));
+                  z * (-1.0 / 3628800.0 +
+                       z * (1.0 / 479001600.0 + z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0))))));
     return 1.0 - 0.5 * z + z * z * p;
 }
 
@@ -49,20 +51,28 @@ int Reduce(double x, double& r) {
 double SinD(double x) {
     double r;
     switch (Reduce(x, r)) {
-        case 0: return SinCore(r);
-        case 1: return CosCore(r);
-        case 2: return -SinCore(r);
-        default: return -CosCore(r);
+        case 0:
+            return SinCore(r);
+        case 1:
+            return CosCore(r);
+        case 2:
+            return -SinCore(r);
+        default:
+            return -CosCore(r);
     }
 }
 
 double CosD(double x) {
     double r;
     switch (Reduce(x, r)) {
-        case 0: return CosCore(r);
-        case 1: return -SinCore(r);
-        case 2: return -CosCore(r);
-        default: return SinCore(r);
+        case 0:
+            return CosCore(r);
+        case 1:
+            return -SinCore(r);
+        case 2:
+            return -CosCore(r);
+        default:
+            return SinCore(r);
     }
 }
 
@@ -73,7 +83,8 @@ double AtanUnit(double t) {
     for (int i = 0; i < 2; ++i) t = t / (1.0 + std::sqrt(1.0 + t * t));
     const double z = t * t;
     const double p =
-        -1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 + z * (1.0 / 13 + z * (-1.0 / 15))))));
+        -1.0 / 3 +
+        z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 + z * (1.0 / 13 + z * (-1.0 / 15))))));
     return 4.0 * (t + t * z * p);
 }
 
@@ -140,7 +151,8 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     }
     // Nearly equal: the blend of the two, where sin(angle) would divide by almost nothing.
     if (cosTheta > 1.f - std::numeric_limits<float>::epsilon())
-        return Quaternion(glm::mix(a.w, z.w, t), glm::mix(a.x, z.x, t), glm::mix(a.y, z.y, t), glm::mix(a.z, z.z, t));
+        return Quaternion(glm::mix(a.w, z.w, t), glm::mix(a.x, z.x, t), glm::mix(a.y, z.y, t),
+                          glm::mix(a.z, z.z, t));
     const float angle = Acos(cosTheta);
     return (Sin((1.f - t) * angle) * a + Sin(t * angle) * z) / Sin(angle);
 }

@@ -120,8 +120,8 @@ int ShuffleRandom::Next(int maxExclusive) {
 
 int ShuffleRandom::Next(int min, int maxExclusive) {
     if (min > maxExclusive)
-        throw std::out_of_range("ShuffleRandom::Next: min " + std::to_string(min) + " is greater than maxExclusive " +
-                                std::to_string(maxExclusive));
+        throw std::out_of_range("ShuffleRandom::Next: min " + std::to_string(min) +
+                                " is greater than maxExclusive " + std::to_string(maxExclusive));
     const uint32_t span = static_cast<uint32_t>(int64_t(maxExclusive) - int64_t(min));
     return static_cast<int>(int64_t(min) + state_.Below(span));
 }

@@ -2,8 +2,8 @@
 // The engine's random numbers. Everything is built on xoshiro128** seeded through
 // splitmix64, with integer-only range reduction, so a seed gives the same sequence natively
 // and in the wasm build; every simulator run is reproducible from its seed.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/Maths.h"
@@ -66,7 +66,8 @@ public:
     int Next();
     // Uniform in [0, maxExclusive); 0 when maxExclusive is 0. Throws std::out_of_range when negative.
     int Next(int maxExclusive);
-    // Uniform in [min, maxExclusive); min when they are equal. Throws std::out_of_range when min > maxExclusive.
+    // Uniform in [min, maxExclusive); min when they are equal. Throws std::out_of_range when min >
+    // maxExclusive.
     int Next(int min, int maxExclusive);
     // Uniform in [0, 1), 53 random bits.
     double NextDouble();

@@ -36,7 +36,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;
     GameObject* gameObject = nullptr;
     Vector3 relativeVelocity{0.f, 0.f, 0.f};  // the other's velocity minus the receiver's
-    int contactCount = 0;                      // 0 in exit notices
+    int contactCount = 0;                     // 0 in exit notices
     ContactPoint contacts[kMaxContacts];
 };
 

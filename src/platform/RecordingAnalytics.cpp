@@ -17,8 +17,8 @@ void RecordingAnalytics::LevelStarted(AnalyticsLevelType type, int64_t level, co
     calls_.push_back({Call::Kind::LevelStarted, type, level, data, std::string(text)});
 }
 
-void RecordingAnalytics::LevelCompleted(AnalyticsLevelType type, int64_t level, const AnalyticsCustomData& data,
-                                        std::string_view text) {
+void RecordingAnalytics::LevelCompleted(AnalyticsLevelType type, int64_t level,
+                                        const AnalyticsCustomData& data, std::string_view text) {
     calls_.push_back({Call::Kind::LevelCompleted, type, level, data, std::string(text)});
 }
 

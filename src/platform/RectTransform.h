@@ -32,7 +32,9 @@ class RectTransform final : public Transform {
 public:
     RectTransform();
     // The transform as a RectTransform, or null: dynamic_cast's answer, without the search.
-    static RectTransform* From(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
+    static RectTransform* From(Transform* t) {
+        return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
+    }
     static const RectTransform* From(const Transform* t) {
         return t && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
     }
@@ -83,7 +85,7 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.f, 100.f};
     Vector2 size_{100.f, 100.f};
-    Vector2 anchorRef_{0.f, 0.f};  // anchor reference point in the parent's space
+    Vector2 anchorRef_{0.f, 0.f};        // anchor reference point in the parent's space
     Vector3 knownLocal_{0.f, 0.f, 0.f};  // local position as last set through this class
 };
 

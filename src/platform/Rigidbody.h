@@ -102,9 +102,9 @@ private:
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
     // Pending until the next step.
-    Vector3 force_{0.f, 0.f, 0.f};          // mass × acceleration over the step
+    Vector3 force_{0.f, 0.f, 0.f};  // mass × acceleration over the step
     Vector3 acceleration_{0.f, 0.f, 0.f};
-    Vector3 impulse_{0.f, 0.f, 0.f};        // velocity change × mass
+    Vector3 impulse_{0.f, 0.f, 0.f};  // velocity change × mass
     Vector3 velocityChange_{0.f, 0.f, 0.f};
     Vector3 torque_{0.f, 0.f, 0.f};
     Vector3 angularAcceleration_{0.f, 0.f, 0.f};
@@ -119,7 +119,7 @@ private:
     bool registered_ = false;
     bool sleeping_ = false;
     int stillSteps_ = 0;
-    float boundRadius_ = 0.5f;  // of its colliders, for the turning inertia
+    float boundRadius_ = 0.5f;             // of its colliders, for the turning inertia
     Vector3 lastPosition_{0.f, 0.f, 0.f};  // where the last step left it
     Quaternion lastRotation_{1.f, 0.f, 0.f, 0.f};
     Vector3 shift_{0.f, 0.f, 0.f};  // the solver's push this step

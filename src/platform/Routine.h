@@ -69,8 +69,8 @@ void FreeRoutineFrame(void* frame, std::size_t size);
 class Routine {
 public:
     struct promise_type {
-        uint32_t task = 0;                    // scheduler slot driving this frame chain
-        coro::coroutine_handle<> parent;      // the routine awaiting this one, if nested
+        uint32_t task = 0;                // scheduler slot driving this frame chain
+        coro::coroutine_handle<> parent;  // the routine awaiting this one, if nested
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -126,9 +126,9 @@ private:
 
 // What ends a scheduler routine early besides its handle.
 enum class RoutineTie {
-    None,                   // only its handle stops it
-    Destroyed,              // stops when the tied object is destroyed
-    DestroyedOrInactive,    // ... or deactivated
+    None,                 // only its handle stops it
+    Destroyed,            // stops when the tied object is destroyed
+    DestroyedOrInactive,  // ... or deactivated
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ void* AllocateRoutineFrame(std::size_t size) {
         list.pop_back();
         return p;
     }
-    return ::operator new(cls * kClassBytes);
+    return ::operator new(cls* kClassBytes);
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size) {
@@ -61,12 +61,14 @@ void FreeRoutineFrame(void* frame, std::size_t size) {
 
 void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
     if (coro::coroutine_handle<> parent = h.promise().parent)
-        Scheduler::Current().ContinueCaller(h.promise().task, Routine::Handle::from_address(parent.address()));
+        Scheduler::Current().ContinueCaller(h.promise().task,
+                                            Routine::Handle::from_address(parent.address()));
 }
 
 // The routine ends; the rest of its frame chain is stopped when the step returns.
 void Routine::promise_type::unhandled_exception() {
-    LogCurrentException("a routine", World::HasCurrent() ? Scheduler::Current().TaskName(task) : std::string());
+    LogCurrentException("a routine",
+                        World::HasCurrent() ? Scheduler::Current().TaskName(task) : std::string());
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -191,8 +193,10 @@ bool Scheduler::StillWanted(const Task& t) const {
         if (!owner || !owner->gameObject()->activeInHierarchy()) return false;
     }
     switch (t.tie) {
-        case RoutineTie::None: return true;
-        case RoutineTie::Destroyed: return static_cast<bool>(t.tied);
+        case RoutineTie::None:
+            return true;
+        case RoutineTie::Destroyed:
+            return static_cast<bool>(t.tied);
         case RoutineTie::DestroyedOrInactive: {
             GameObject* go = t.tied.Get();
             return go && go->activeInHierarchy();
@@ -261,9 +265,13 @@ void Scheduler::ResumeFrameWaits(int64_t frame, double time) {
         bool ready = false;
         const uint32_t generation = t.generation;
         switch (t.wait) {
-            case Wait::Frame: ready = true; break;
+            case Wait::Frame:
+                ready = true;
+                break;
             // A little slack so that 30 frames of 1/60 s count as half a second.
-            case Wait::Seconds: ready = time + 1e-6 >= t.wakeTime; break;
+            case Wait::Seconds:
+                ready = time + 1e-6 >= t.wakeTime;
+                break;
             case Wait::While:
             case Wait::Until: {
                 if (!t.condition) {
@@ -278,7 +286,8 @@ void Scheduler::ResumeFrameWaits(int64_t frame, double time) {
                 const bool until = t.wait == Wait::Until;
                 bool value = false;
                 t.running = true;
-                const bool returned = Guarded("a routine's wait condition", TaskName(i), [&] { value = condition(); });
+                const bool returned =
+                    Guarded("a routine's wait condition", TaskName(i), [&] { value = condition(); });
                 tasks_[i].running = false;
                 if (!returned || tasks_[i].stopRequested) {
                     // A condition that throws ends its routine, as a step that throws does.
@@ -289,8 +298,11 @@ void Scheduler::ResumeFrameWaits(int64_t frame, double time) {
                 if (!ready) tasks_[i].condition = std::move(condition);
                 break;
             }
-            case Wait::Handle: ready = !IsRunningHandle(t.waitOn); break;
-            default: break;
+            case Wait::Handle:
+                ready = !IsRunningHandle(t.waitOn);
+                break;
+            default:
+                break;
         }
         if (!ready || !tasks_[i].inUse || tasks_[i].generation != generation) continue;
         tasks_[i].condition = nullptr;

@@ -15,7 +15,8 @@ namespace engine {
 class Scheduler {
 public:
     // --- the game's entry points (on the current world) ----------------------------------
-    static RoutineHandle Run(Routine routine, RoutineTie tie = RoutineTie::None, GameObject* tiedTo = nullptr);
+    static RoutineHandle Run(Routine routine, RoutineTie tie = RoutineTie::None,
+                             GameObject* tiedTo = nullptr);
     static void Stop(const RoutineHandle& handle);
     static bool IsRunning(const RoutineHandle& handle);
     static Scheduler& Current();
@@ -126,7 +127,9 @@ struct NestedAwaiter {
 inline auto Routine::promise_type::await_transform(WaitForSeconds w) {
     return detail::ParkAwaiter{Scheduler::Wait::Seconds, w.seconds};
 }
-inline auto Routine::promise_type::await_transform(NextFrame) { return detail::ParkAwaiter{Scheduler::Wait::Frame}; }
+inline auto Routine::promise_type::await_transform(NextFrame) {
+    return detail::ParkAwaiter{Scheduler::Wait::Frame};
+}
 inline auto Routine::promise_type::await_transform(EndOfFrame) {
     return detail::ParkAwaiter{Scheduler::Wait::EndOfFrame};
 }
@@ -142,6 +145,8 @@ inline auto Routine::promise_type::await_transform(Routine&& nested) {
     Routine::Handle h = nested.handle_;
     return detail::NestedAwaiter{std::move(nested), h};
 }
-inline auto Routine::promise_type::await_transform(RoutineHandle running) { return detail::HandleAwaiter{running}; }
+inline auto Routine::promise_type::await_transform(RoutineHandle running) {
+    return detail::HandleAwaiter{running};
+}
 
 }  // namespace engine

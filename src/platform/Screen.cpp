@@ -68,7 +68,8 @@ void Screen::SetDpi(float dpi) {
 
 void Screen::SetRefreshRate(uint32_t numerator, uint32_t denominator) {
     if (denominator == 0) {
-        Log::Warning("Screen refresh rate " + std::to_string(numerator) + "/0 refused: the denominator is zero");
+        Log::Warning("Screen refresh rate " + std::to_string(numerator) +
+                     "/0 refused: the denominator is zero");
         return;
     }
     ScreenStateNow().refresh = RefreshRate{numerator, denominator};

@@ -28,7 +28,9 @@ Defaults& GetDefaults() {
 IPrefs& Services::Prefs() { return g_current.prefs ? *g_current.prefs : GetDefaults().prefs; }
 IFileStore& Services::Files() { return g_current.files ? *g_current.files : GetDefaults().files; }
 IHaptics& Services::Haptics() { return g_current.haptics ? *g_current.haptics : GetDefaults().haptics; }
-IAnalytics& Services::Analytics() { return g_current.analytics ? *g_current.analytics : GetDefaults().analytics; }
+IAnalytics& Services::Analytics() {
+    return g_current.analytics ? *g_current.analytics : GetDefaults().analytics;
+}
 
 ServiceSet Services::Set(const ServiceSet& set) {
     const ServiceSet previous = g_current;

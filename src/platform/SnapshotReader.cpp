@@ -53,7 +53,8 @@ public:
     }
     std::string Str(const char* what) {
         const uint32_t n = U32(what);
-        if (b_.size() - at_ < n) Fail(std::string("truncated ") + what + " (length " + std::to_string(n) + ")");
+        if (b_.size() - at_ < n)
+            Fail(std::string("truncated ") + what + " (length " + std::to_string(n) + ")");
         std::string s(reinterpret_cast<const char*>(b_.data() + at_), n);
         at_ += n;
         return s;
@@ -225,7 +226,8 @@ SnapshotFrame SnapshotReader::Read(std::span<const uint8_t> buffer) {
                     r.materials.push_back(std::move(mat));
                 }
                 const uint16_t shapes = in.U16("blend shape count");
-                for (uint16_t s = 0; s < shapes; ++s) r.blendShapeWeights.push_back(in.F32("blend shape weight"));
+                for (uint16_t s = 0; s < shapes; ++s)
+                    r.blendShapeWeights.push_back(in.F32("blend shape weight"));
                 f.renderers.push_back(std::move(r));
                 break;
             }

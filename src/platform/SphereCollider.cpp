@@ -16,8 +16,8 @@ void SphereCollider::BuildShape(const Matrix4x4& world, Shape& out) const {
     out.kind = Shape::Kind::Round;
     out.center = Vector3(world * Vector4(center_, 1.f));
     out.p0 = out.p1 = out.center;
-    const float scale = std::max({glm::length(Vector3(world[0])), glm::length(Vector3(world[1])),
-                                  glm::length(Vector3(world[2]))});
+    const float scale = std::max(
+        {glm::length(Vector3(world[0])), glm::length(Vector3(world[1])), glm::length(Vector3(world[2]))});
     out.radius = radius_ * scale;
 }
 

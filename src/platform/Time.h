@@ -7,8 +7,8 @@ namespace engine {
 
 class Time {
 public:
-    static float time();               // game time at the start of this frame
-    static float deltaTime();          // game time of this frame; the fixed step inside FixedUpdate
+    static float time();       // game time at the start of this frame
+    static float deltaTime();  // game time of this frame; the fixed step inside FixedUpdate
     static float unscaledTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime();

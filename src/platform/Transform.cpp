@@ -1,7 +1,6 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -109,7 +108,8 @@ void Transform::SetLocalScale(const Vector3& scale) {
 
 Vector3 Transform::lossyScale() const {
     UpdateWorld();
-    return Vector3(glm::length(Vector3(world_[0])), glm::length(Vector3(world_[1])), glm::length(Vector3(world_[2])));
+    return Vector3(glm::length(Vector3(world_[0])), glm::length(Vector3(world_[1])),
+                   glm::length(Vector3(world_[2])));
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -125,7 +125,9 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
 Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
 Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
-void Transform::SetForward(const Vector3& forward) { SetRotation(Quat::LookRotation(forward, Vector3(0, 1, 0))); }
+void Transform::SetForward(const Vector3& forward) {
+    SetRotation(Quat::LookRotation(forward, Vector3(0, 1, 0)));
+}
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     Vector3 d = worldPoint - position();
@@ -165,7 +167,9 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
     }
     return worldInverse_;
 }
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * glm::vec4(p, 1)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * glm::vec4(p, 1));
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     if (!parent_ && localScale_ == Vector3(1.f)) {  // common case: a root without scale
         return glm::inverse(localRotation_) * (p - localPosition_);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/CanvasGroup.h"
-#include "platform/Image.h"
 #include "platform/HookGuard.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/PortableMaths.h"
 #include "platform/Slider.h"

@@ -63,7 +63,8 @@ Graphic* UIEventSystem::HitIn(Transform* t, Vector2 point, bool blocks) {
     if (!rt) return nullptr;
     for (const auto& c : go->components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && !g->IsDestroyed() && g->enabled() && g->raycastTarget() && rt->ContainsScreenPoint(point)) return g;
+        if (g && !g->IsDestroyed() && g->enabled() && g->raycastTarget() && rt->ContainsScreenPoint(point))
+            return g;
     }
     return nullptr;
 }
@@ -80,7 +81,8 @@ Graphic* UIEventSystem::Raycast(Vector2 point) {
     order_.clear();
     for (const auto& ref : canvases_) {
         Canvas* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled() || c->renderMode() != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        if (!c || !c->isActiveAndEnabled() || c->renderMode() != Canvas::RenderMode::ScreenSpaceOverlay)
+            continue;
         if (HasCanvasAbove(c->gameObject())) continue;  // walked as part of its root canvas
         order_.push_back(c);
     }
@@ -149,8 +151,10 @@ bool UIEventSystem::PointerDown(Vector2 point) {
 }
 
 void UIEventSystem::PointerDrag(Vector2 point) {
-    if (Selectable* s = pressSelectable_.Get(); s && pressArmed_ && s->IsInteractable()) s->OnUIPointerDrag(point);
-    if (GameObject* t = pressTarget_.Get(); t && t->activeInHierarchy()) Deliver(t, &HookTable::onPointerDrag);
+    if (Selectable* s = pressSelectable_.Get(); s && pressArmed_ && s->IsInteractable())
+        s->OnUIPointerDrag(point);
+    if (GameObject* t = pressTarget_.Get(); t && t->activeInHierarchy())
+        Deliver(t, &HookTable::onPointerDrag);
 }
 
 void UIEventSystem::PointerUp(Vector2 point) {

@@ -8,7 +8,8 @@ void VerticalLayoutGroup::SetSpacing(float spacing) {
     SetDirty();
 }
 
-void VerticalLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize) {
+void VerticalLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin,
+                                  Vector2 contentSize) {
     ArrangeLine(children, contentMin, contentSize, 1, spacing_);
 }
 

@@ -10,7 +10,8 @@ public:
     void SetSpacing(float spacing);
 
 protected:
-    void Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin, Vector2 contentSize) override;
+    void Arrange(const std::vector<RectTransform*>& children, Vector2 contentMin,
+                 Vector2 contentSize) override;
 
 private:
     float spacing_ = 0.f;

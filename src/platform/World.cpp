@@ -1,13 +1,12 @@
 #include "platform/World.h"
 
-#include "platform/RectTransform.h"
-
 #include <algorithm>
 #include <exception>
 #include <string>
 
 #include "platform/HookGuard.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -533,9 +532,9 @@ void World::ProcessDestructions() {
             break;
         }
         destroyBatch_.clear();
-        auto due = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(), [&](const PendingDestroy& p) {
-            return p.object && p.time > time_.time + 1e-6;
-        });
+        auto due = std::stable_partition(
+            pendingDestroy_.begin(), pendingDestroy_.end(),
+            [&](const PendingDestroy& p) { return p.object && p.time > time_.time + 1e-6; });
         destroyBatch_.assign(due, pendingDestroy_.end());
         pendingDestroy_.erase(due, pendingDestroy_.end());
         if (destroyBatch_.empty()) break;
@@ -576,7 +575,8 @@ void World::ForEachComponentWithHook(F&& f) {
 
 void World::SendApplicationQuit() {
     ForEachComponentWithHook([](Component* c) {
-        if (c->hooks_->onApplicationQuit) Guarded("OnApplicationQuit", c->name(), [&] { c->hooks_->onApplicationQuit(c); });
+        if (c->hooks_->onApplicationQuit)
+            Guarded("OnApplicationQuit", c->name(), [&] { c->hooks_->onApplicationQuit(c); });
     });
 }
 void World::SendApplicationPause(bool paused) {
@@ -674,8 +674,11 @@ void World::KeepAcrossLoads(GameObject* go) {
 
 // --- free functions -------------------------------------------------------------------------
 
-GameObject* Instantiate(const Template& tmpl, Transform* parent) { return World::Current().Instantiate(tmpl, parent); }
-GameObject* Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+    return World::Current().Instantiate(tmpl, parent);
+}
+GameObject* Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     return World::Current().Instantiate(tmpl, position, rotation, parent);
 }
 void Destroy(Object* object, float delaySeconds) { World::Current().Destroy(object, delaySeconds); }
@@ -687,10 +690,14 @@ void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
         if (go->sceneHandle_ == handle_) out.push_back(go);
 }
 
-void SceneManager::SetBuildList(std::vector<SceneDefinition> scenes) { World::Current().SetBuildList(std::move(scenes)); }
+void SceneManager::SetBuildList(std::vector<SceneDefinition> scenes) {
+    World::Current().SetBuildList(std::move(scenes));
+}
 int SceneManager::sceneCountInBuildSettings() { return World::Current().sceneCount(); }
 void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
-AsyncOperationHandle SceneManager::LoadSceneAsync(int buildIndex) { return World::Current().LoadSceneAsync(buildIndex); }
+AsyncOperationHandle SceneManager::LoadSceneAsync(int buildIndex) {
+    return World::Current().LoadSceneAsync(buildIndex);
+}
 Scene& SceneManager::GetActiveScene() { return World::Current().activeScene(); }
 
 }  // namespace engine

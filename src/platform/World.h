@@ -191,8 +191,8 @@ private:
     std::vector<SystemEntry> systems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every live object
-    std::vector<GameObject*> roots_;                     // root objects in order
-    std::vector<std::unique_ptr<Object>> graveyard_;     // destroyed, reclaimed after the frame
+    std::vector<GameObject*> roots_;                    // root objects in order
+    std::vector<std::unique_ptr<Object>> graveyard_;    // destroyed, reclaimed after the frame
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     // Reclaiming runs destructors, which may destroy more: those land in the lists above.
     std::vector<std::unique_ptr<Object>> reclaiming_;

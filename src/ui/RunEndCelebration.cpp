@@ -37,7 +37,8 @@ void RunEndCelebration::Step(float t) {
     const bool done = count >= 1.f && burst >= 1.f;
     if (engine::Text* label = coinsText.Get()) {
         // Whole coins on the way up; the total itself, as the panel wrote it, at the end.
-        const float shown = count >= 1.f ? total_ : std::floor(total_ * (1.f - (1.f - count) * (1.f - count)));
+        const float shown =
+            count >= 1.f ? total_ : std::floor(total_ * (1.f - (1.f - count) * (1.f - count)));
         label->SetText(MoneyManager::FormatMoney(shown));
     }
     if (done) playing_ = false;

@@ -31,7 +31,8 @@ int StoredLevelFactor() { return ReadStoredInt(PrefKeys::KEY_CURRENT_LEVEL, 0, 0
 // million at level 5,000; a tank upgrade of 1.5e9 bought twice) that leave int: they are
 // worked out wide and held within +-kMaxHitPoints, where one more sum still fits in an int.
 int Saturated(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, -BaseSoldierModel::kMaxHitPoints, BaseSoldierModel::kMaxHitPoints));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, -BaseSoldierModel::kMaxHitPoints, BaseSoldierModel::kMaxHitPoints));
 }
 
 constexpr float kDeactivateAfterDeathDelay = 2.5f;
@@ -151,7 +152,8 @@ void BaseSoldierModel::RefreshWeapons() {
     WeaponModel model;
     model.weaponID = currentSoldierModel.soldierID;
     model.weaponType = currentSoldierType;
-    if (ISoldierWeapons* weapons = Provider<ISoldierWeapons>::Get()) weapons->InitWeapons(*currentWeapons, model, this);
+    if (ISoldierWeapons* weapons = Provider<ISoldierWeapons>::Get())
+        weapons->InitWeapons(*currentWeapons, model, this);
 }
 
 // --- hit points ----------------------------------------------------------------------------

@@ -137,7 +137,6 @@ protected:
     }
 
 public:
-
     // --- state, in declared order -----------------------------------------------------------
     // Fights for the enemy side; EnemySoldierController sets it at initialisation.
     bool isEnemy = false;

@@ -38,9 +38,9 @@ bool EnemySoldierController::CheckForNearbyEnemies(BaseSoldierModel*& soldier) {
     const int count = engine::Physics::OverlapSphere(position, visionRadius,
                                                      std::span<engine::Collider*>(enemyCollHits), enemyLM);
     // The enemy side looks at the object's own flag only.
-    engine::Collider* chosen = NearestOpponent(enemyCollHits.data(), count, false, [&](const engine::Vector3& at) {
-        return GetDistanceOptimised(position, at);
-    });
+    engine::Collider* chosen =
+        NearestOpponent(enemyCollHits.data(), count, false,
+                        [&](const engine::Vector3& at) { return GetDistanceOptimised(position, at); });
     if (!chosen) return false;
     soldier = chosen->GetComponent<BaseSoldierModel>();
     return true;

@@ -10,7 +10,8 @@
 
 class EnemySoldierController : public BaseSoldierModel {
 public:
-    void InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel, int buildingLevel) override;
+    void InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel,
+                     int buildingLevel) override;
     // The base reset, then a fresh deployment toward endTarget.
     void SpawnSoldier(engine::Transform* endTarget, int buildingLevel) override;
 

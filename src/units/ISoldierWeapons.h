@@ -11,7 +11,8 @@ public:
     // Initialises each live weapon of the list for `owner` at the weapon's current level,
     // by index: a weapon's initialisation may not add to the list, and a stale entry does not
     // stop the others.
-    virtual void InitWeapons(const BaseWeaponModelList& weapons, const WeaponModel& model, BaseSoldierModel* owner) = 0;
+    virtual void InitWeapons(const BaseWeaponModelList& weapons, const WeaponModel& model,
+                             BaseSoldierModel* owner) = 0;
 
 protected:
     ~ISoldierWeapons() = default;

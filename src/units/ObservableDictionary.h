@@ -58,8 +58,8 @@ private:
     public:
         using iterator_category = std::forward_iterator_tag;
         using difference_type = std::ptrdiff_t;
-        using value_type =
-            std::conditional_t<E == Element::Pair, KeyValuePair, std::conditional_t<E == Element::Key, TKey, TValue>>;
+        using value_type = std::conditional_t<E == Element::Pair, KeyValuePair,
+                                              std::conditional_t<E == Element::Key, TKey, TValue>>;
         using pointer = const value_type*;
         using reference = const value_type&;
 
@@ -70,9 +70,12 @@ private:
         reference operator*() const {
             Check();
             const KeyValuePair& pair = owner_->_dictionary[index_];
-            if constexpr (E == Element::Pair) return pair;
-            else if constexpr (E == Element::Key) return pair.first;
-            else return pair.second;
+            if constexpr (E == Element::Pair)
+                return pair;
+            else if constexpr (E == Element::Key)
+                return pair.first;
+            else
+                return pair.second;
         }
         pointer operator->() const { return &**this; }
         Iterator& operator++() {
@@ -85,7 +88,9 @@ private:
             ++*this;
             return before;
         }
-        bool operator==(const Iterator& other) const { return owner_ == other.owner_ && index_ == other.index_; }
+        bool operator==(const Iterator& other) const {
+            return owner_ == other.owner_ && index_ == other.index_;
+        }
 
     private:
         void Check() const {
@@ -230,11 +235,10 @@ public:
         CopyTo(std::span<KeyValuePair>(*array), arrayIndex);
     }
     void CopyTo(std::span<KeyValuePair> array, int arrayIndex) const {
-        if (arrayIndex < 0 ||
-            array.size() < static_cast<std::size_t>(arrayIndex) + _dictionary.size())
-            throw std::out_of_range("arrayIndex: " + std::to_string(arrayIndex) + " with " +
-                                    std::to_string(_dictionary.size()) + " entries does not fit an array of length " +
-                                    std::to_string(array.size()));
+        if (arrayIndex < 0 || array.size() < static_cast<std::size_t>(arrayIndex) + _dictionary.size())
+            throw std::out_of_range(
+                "arrayIndex: " + std::to_string(arrayIndex) + " with " + std::to_string(_dictionary.size()) +
+                " entries does not fit an array of length " + std::to_string(array.size()));
         for (std::size_t i = 0; i < _dictionary.size(); ++i)
             array[static_cast<std::size_t>(arrayIndex) + i] = _dictionary[i];
     }

@@ -41,9 +41,9 @@ bool SoldierController::CheckForNearbyEnemies(BaseSoldierModel*& soldier) {
     const engine::Vector3 position = transform()->position();
     const int count = engine::Physics::OverlapSphere(position, visionRadius,
                                                      std::span<engine::Collider*>(enemyCollHits), enemyLM);
-    engine::Collider* chosen = NearestOpponent(enemyCollHits.data(), count, true, [&](const engine::Vector3& at) {
-        return GetDistanceOptimised(position, at);
-    });
+    engine::Collider* chosen =
+        NearestOpponent(enemyCollHits.data(), count, true,
+                        [&](const engine::Vector3& at) { return GetDistanceOptimised(position, at); });
     if (!chosen) return false;
     soldier = chosen->GetComponent<BaseSoldierModel>();
     return true;

@@ -15,7 +15,8 @@ public:
     engine::Subscription SubscribeToDeath(std::function<void()> onDeath) override;
     void RefreshTankWeapons() override { RefreshWeapons(); }
 
-    void InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel, int buildingLevel) override;
+    void InitSoldier(SharedBaseWeaponModelList weapons, const SoldierModel& soldierModel,
+                     int buildingLevel) override;
     // The base reset, then stops the deployment routine; nothing in the game starts a new one.
     void SpawnSoldier(engine::Transform* unitAssemblePoint, int buildingLevel) override;
 

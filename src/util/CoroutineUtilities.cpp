@@ -106,13 +106,15 @@ Routine AlongPath(Ref<Transform> ref, std::vector<Vector3> waypoints, float dura
     if (Transform* t = ref.Get()) WritePosition(*t, waypoints.back(), local);
 }
 
-Routine AlongBezier(Ref<Transform> ref, std::array<Vector3, 4> p, float duration, float curveHeight, bool local) {
+Routine AlongBezier(Ref<Transform> ref, std::array<Vector3, 4> p, float duration, float curveHeight,
+                    bool local) {
     float elapsed = 0;
     while (elapsed < duration) {
         Transform* t = ref.Get();
         if (!t) co_return;
-        WritePosition(*t, MathUtilities::CalculateBezierPoint(p[0], p[1], p[2], p[3], elapsed / duration, curveHeight),
-                      local);
+        WritePosition(
+            *t, MathUtilities::CalculateBezierPoint(p[0], p[1], p[2], p[3], elapsed / duration, curveHeight),
+            local);
         elapsed += Time::deltaTime();
         co_await NextFrame{};
     }
@@ -183,7 +185,8 @@ RoutineHandle RunOn(engine::Component* animated, Routine routine) {
 
 // The bodies shared by the Transform and RectTransform forms.
 
-RoutineHandle StartMove(const char* operation, Transform* t, const Vector3& target, float duration, bool local) {
+RoutineHandle StartMove(const char* operation, Transform* t, const Vector3& target, float duration,
+                        bool local) {
     if (!Present(t, operation)) return {};
     return RunOn(t, MoveTo(t, target, duration, local));
 }
@@ -199,40 +202,43 @@ RoutineHandle StartScale(const char* operation, Transform* t, const Vector3& tar
     return RunOn(t, ScaleTo(t, target, duration));
 }
 
-RoutineHandle StartPath(const char* operation, Transform* t, const std::vector<Vector3>& waypoints, float duration,
-                        bool lookAtTheTarget, bool local) {
+RoutineHandle StartPath(const char* operation, Transform* t, const std::vector<Vector3>& waypoints,
+                        float duration, bool lookAtTheTarget, bool local) {
     if (!Present(t, operation)) return {};
     return RunOn(t, AlongPath(t, waypoints, duration, lookAtTheTarget, local));
 }
 
-RoutineHandle StartBezier(const char* operation, Transform* t, const std::vector<Vector3>& points, float duration,
-                          float curveHeight, bool local) {
+RoutineHandle StartBezier(const char* operation, Transform* t, const std::vector<Vector3>& points,
+                          float duration, float curveHeight, bool local) {
     if (!Present(t, operation)) return {};
     if (points.size() < 4) {
         engine::Log::Error("At least 4 points are required for a Bezier curve.");
         return {};
     }
-    return RunOn(t, AlongBezier(t, {points[0], points[1], points[2], points[3]}, duration, curveHeight, local));
+    return RunOn(t,
+                 AlongBezier(t, {points[0], points[1], points[2], points[3]}, duration, curveHeight, local));
 }
 
 }  // namespace
 
 void CoroutineUtilities::Init() { persistOnSceneLoad = false; }
 
-RoutineHandle CoroutineUtilities::MoveTransformToTargetPosition(Transform* transform, const Vector3& targetPosition,
-                                                                float duration, bool useLocalSpace) {
+RoutineHandle CoroutineUtilities::MoveTransformToTargetPosition(Transform* transform,
+                                                                const Vector3& targetPosition, float duration,
+                                                                bool useLocalSpace) {
     return StartMove("MoveTransformToTargetPosition", transform, targetPosition, duration, useLocalSpace);
 }
 
 RoutineHandle CoroutineUtilities::MoveRectTransformToTargetPosition(engine::RectTransform* rectTransform,
-                                                                    const Vector3& targetPosition, float duration,
-                                                                    bool useLocalSpace) {
-    return StartMove("MoveRectTransformToTargetPosition", rectTransform, targetPosition, duration, useLocalSpace);
+                                                                    const Vector3& targetPosition,
+                                                                    float duration, bool useLocalSpace) {
+    return StartMove("MoveRectTransformToTargetPosition", rectTransform, targetPosition, duration,
+                     useLocalSpace);
 }
 
 RoutineHandle CoroutineUtilities::RotateTransformToTargetRotation(Transform* transform,
-                                                                  const Quaternion& targetRotation, float duration,
-                                                                  bool useLocalSpace) {
+                                                                  const Quaternion& targetRotation,
+                                                                  float duration, bool useLocalSpace) {
     return StartRotate("RotateTransformToTargetRotation", transform, targetRotation, duration, useLocalSpace);
 }
 
@@ -243,32 +249,37 @@ RoutineHandle CoroutineUtilities::RotateRectTransformToTargetRotation(engine::Re
                        useLocalSpace);
 }
 
-RoutineHandle CoroutineUtilities::ScaleTransformToTargetScale(Transform* transform, const Vector3& targetScale,
-                                                              float duration) {
+RoutineHandle CoroutineUtilities::ScaleTransformToTargetScale(Transform* transform,
+                                                              const Vector3& targetScale, float duration) {
     return StartScale("ScaleTransformToTargetScale", transform, targetScale, duration);
 }
 
 RoutineHandle CoroutineUtilities::ScaleRectTransformToTargetScale(engine::RectTransform* rectTransform,
-                                                                  const Vector3& targetScale, float duration) {
+                                                                  const Vector3& targetScale,
+                                                                  float duration) {
     return StartScale("ScaleRectTransformToTargetScale", rectTransform, targetScale, duration);
 }
 
 RoutineHandle CoroutineUtilities::MoveTransformAlongPath(Transform* rectTransform,
-                                                         const std::vector<Vector3>& waypoints, float duration,
-                                                         bool lookAtTheTarget, bool useLocalSpace) {
-    return StartPath("MoveTransformAlongPath", rectTransform, waypoints, duration, lookAtTheTarget, useLocalSpace);
+                                                         const std::vector<Vector3>& waypoints,
+                                                         float duration, bool lookAtTheTarget,
+                                                         bool useLocalSpace) {
+    return StartPath("MoveTransformAlongPath", rectTransform, waypoints, duration, lookAtTheTarget,
+                     useLocalSpace);
 }
 
 RoutineHandle CoroutineUtilities::MoveRectTransformAlongPath(engine::RectTransform* rectTransform,
-                                                             const std::vector<Vector3>& waypoints, float duration,
-                                                             bool useLocalSpace) {
+                                                             const std::vector<Vector3>& waypoints,
+                                                             float duration, bool useLocalSpace) {
     return StartPath("MoveRectTransformAlongPath", rectTransform, waypoints, duration, false, useLocalSpace);
 }
 
 RoutineHandle CoroutineUtilities::MoveTransformAlongBezierCurve(Transform* transform,
-                                                                const std::vector<Vector3>& points, float duration,
-                                                                float curveHeight, bool useLocalSpace) {
-    return StartBezier("MoveTransformAlongBezierCurve", transform, points, duration, curveHeight, useLocalSpace);
+                                                                const std::vector<Vector3>& points,
+                                                                float duration, float curveHeight,
+                                                                bool useLocalSpace) {
+    return StartBezier("MoveTransformAlongBezierCurve", transform, points, duration, curveHeight,
+                       useLocalSpace);
 }
 
 RoutineHandle CoroutineUtilities::MoveRectTransformAlongBezierCurve(engine::RectTransform* rectTransform,
@@ -291,22 +302,26 @@ RoutineHandle CoroutineUtilities::PingPonOnceTransformScale(Transform* transform
     return RunOn(transform, PingPongScale(transform, minScale, maxScale, duration, true));
 }
 
-RoutineHandle CoroutineUtilities::AlignTransformWithTarget(Transform* sourceTransform, Transform* targetTransform,
-                                                           float duration, bool useLocalSpace, bool alignPosition,
+RoutineHandle CoroutineUtilities::AlignTransformWithTarget(Transform* sourceTransform,
+                                                           Transform* targetTransform, float duration,
+                                                           bool useLocalSpace, bool alignPosition,
                                                            bool alignRotation, bool alignScale) {
-    if (!Present(sourceTransform, "AlignTransformWithTarget") || !Present(targetTransform, "AlignTransformWithTarget"))
+    if (!Present(sourceTransform, "AlignTransformWithTarget") ||
+        !Present(targetTransform, "AlignTransformWithTarget"))
         return {};
-    return RunOn(sourceTransform, Align(sourceTransform, targetTransform, duration, useLocalSpace, alignPosition,
-                                        alignRotation, alignScale));
+    return RunOn(sourceTransform, Align(sourceTransform, targetTransform, duration, useLocalSpace,
+                                        alignPosition, alignRotation, alignScale));
 }
 
 RoutineHandle CoroutineUtilities::ChangeBlendShapeKey(engine::SkinnedMeshRenderer* skinnedMeshRenderer,
-                                                      int blendShapeIndex, float targetWeight, float duration) {
+                                                      int blendShapeIndex, float targetWeight,
+                                                      float duration) {
     if (!Present(skinnedMeshRenderer, "ChangeBlendShapeKey", "skinned mesh renderer")) return {};
     // Checked once here rather than logged by the renderer on every frame of the change.
     if (blendShapeIndex < 0 || blendShapeIndex >= engine::SkinnedMeshRenderer::kMaxBlendShapes) {
-        engine::Log::Error("ChangeBlendShapeKey on '" + skinnedMeshRenderer->name() + "': blend shape index " +
-                           std::to_string(blendShapeIndex) + " is out of range (0.." +
+        engine::Log::Error("ChangeBlendShapeKey on '" + skinnedMeshRenderer->name() +
+                           "': blend shape index " + std::to_string(blendShapeIndex) +
+                           " is out of range (0.." +
                            std::to_string(engine::SkinnedMeshRenderer::kMaxBlendShapes - 1) + ")");
         return {};
     }

@@ -33,13 +33,13 @@ public:
                                                         const engine::Vector3& targetPosition, float duration,
                                                         bool useLocalSpace);
     engine::RoutineHandle RotateTransformToTargetRotation(engine::Transform* transform,
-                                                          const engine::Quaternion& targetRotation, float duration,
-                                                          bool useLocalSpace);
-    engine::RoutineHandle ScaleTransformToTargetScale(engine::Transform* transform, const engine::Vector3& targetScale,
-                                                      float duration);
+                                                          const engine::Quaternion& targetRotation,
+                                                          float duration, bool useLocalSpace);
+    engine::RoutineHandle ScaleTransformToTargetScale(engine::Transform* transform,
+                                                      const engine::Vector3& targetScale, float duration);
     engine::RoutineHandle MoveRectTransformToTargetPosition(engine::RectTransform* rectTransform,
-                                                            const engine::Vector3& targetPosition, float duration,
-                                                            bool useLocalSpace);
+                                                            const engine::Vector3& targetPosition,
+                                                            float duration, bool useLocalSpace);
     engine::RoutineHandle RotateRectTransformToTargetRotation(engine::RectTransform* rectTransform,
                                                               const engine::Quaternion& targetRotation,
                                                               float duration, bool useLocalSpace);
@@ -51,26 +51,30 @@ public:
     // time. lookAtTheTarget turns the object each frame to face the segment's end, taken as
     // a world position.
     engine::RoutineHandle MoveTransformAlongPath(engine::Transform* rectTransform,
-                                                 const std::vector<engine::Vector3>& waypoints, float duration,
-                                                 bool lookAtTheTarget, bool useLocalSpace);
+                                                 const std::vector<engine::Vector3>& waypoints,
+                                                 float duration, bool lookAtTheTarget, bool useLocalSpace);
     engine::RoutineHandle MoveRectTransformAlongPath(engine::RectTransform* rectTransform,
-                                                     const std::vector<engine::Vector3>& waypoints, float duration,
-                                                     bool useLocalSpace);
+                                                     const std::vector<engine::Vector3>& waypoints,
+                                                     float duration, bool useLocalSpace);
     // Uses the first four points: start, two control points, end; lifted along world up by
     // curveHeight in the middle.
     engine::RoutineHandle MoveTransformAlongBezierCurve(engine::Transform* transform,
-                                                        const std::vector<engine::Vector3>& points, float duration,
-                                                        float curveHeight, bool useLocalSpace);
+                                                        const std::vector<engine::Vector3>& points,
+                                                        float duration, float curveHeight,
+                                                        bool useLocalSpace);
     engine::RoutineHandle MoveRectTransformAlongBezierCurve(engine::RectTransform* rectTransform,
                                                             const std::vector<engine::Vector3>& points,
-                                                            float duration, float curveHeight, bool useLocalSpace);
+                                                            float duration, float curveHeight,
+                                                            bool useLocalSpace);
 
     // --- pulses --------------------------------------------------------------------------------
     // Between minScale and maxScale and back every 2 × duration, until stopped.
-    engine::RoutineHandle PingPongTransformScale(engine::Transform* transform, const engine::Vector3& minScale,
+    engine::RoutineHandle PingPongTransformScale(engine::Transform* transform,
+                                                 const engine::Vector3& minScale,
                                                  const engine::Vector3& maxScale, float duration);
     // One rise from minScale towards maxScale; the last step may already turn back a little.
-    engine::RoutineHandle PingPonOnceTransformScale(engine::Transform* transform, const engine::Vector3& minScale,
+    engine::RoutineHandle PingPonOnceTransformScale(engine::Transform* transform,
+                                                    const engine::Vector3& minScale,
                                                     const engine::Vector3& maxScale, float duration);
 
     // --- others --------------------------------------------------------------------------------
@@ -81,8 +85,8 @@ public:
                                                    bool useLocalSpace, bool alignPosition, bool alignRotation,
                                                    bool alignScale);
     // Linear change of one blend-shape weight from its current value; ends exactly on it.
-    engine::RoutineHandle ChangeBlendShapeKey(engine::SkinnedMeshRenderer* skinnedMeshRenderer, int blendShapeIndex,
-                                              float targetWeight, float duration);
+    engine::RoutineHandle ChangeBlendShapeKey(engine::SkinnedMeshRenderer* skinnedMeshRenderer,
+                                              int blendShapeIndex, float targetWeight, float duration);
     // Waits delay seconds of game time, then calls action if there is one.
     engine::RoutineHandle DelayedAction(std::function<void()> action, float delay);
 };

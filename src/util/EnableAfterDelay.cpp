@@ -10,7 +10,8 @@ void EnableAfterDelay::Deactivate() {
     // On the scheduler, tied to this object's life only: a routine of its own would stop
     // when the object is hidden (the run's panel at a chest), leaving the component off for
     // good while the overlay drained as if it were ready.
-    engine::Scheduler::Run(Cooldown(componentToDisable, timeout), engine::RoutineTie::Destroyed, gameObject());
+    engine::Scheduler::Run(Cooldown(componentToDisable, timeout), engine::RoutineTie::Destroyed,
+                           gameObject());
     engine::Transform* own = transform();
     if (own->childCount() == 0) return;
     engine::GameObject* overlay = own->GetChild(0)->gameObject();

@@ -7,8 +7,8 @@
 void EnableGameobjectBasedOnSaveData::Start() {
     for (SaveData& entry : saveData) {
         // Compared, not counted with: any stored int is a fair answer.
-        if (ReadStoredInt(entry.saveDataKey, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) !=
-            entry.expectedSaveValue)
+        if (ReadStoredInt(entry.saveDataKey, 0, std::numeric_limits<int>::min(),
+                          std::numeric_limits<int>::max()) != entry.expectedSaveValue)
             continue;
         entry.actionToTrigger.Invoke();
         return;

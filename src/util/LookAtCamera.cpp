@@ -11,6 +11,6 @@ void LookAtCamera::Update() {
         mainCamera = engine::Camera::main();
         return;
     }
-    transform()->SetRotation(engine::Quat::LookRotation(transform()->position() - camera->transform()->position(),
-                                                        engine::Vec3::up));
+    transform()->SetRotation(engine::Quat::LookRotation(
+        transform()->position() - camera->transform()->position(), engine::Vec3::up));
 }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Random.h"
 #include "platform/PortableMaths.h"
+#include "platform/Random.h"
 
 using engine::Mathf;
 using engine::Quat;
@@ -29,15 +29,18 @@ Vector3 CubicBezier(const Vector3& start, const Vector3& a, const Vector3& b, co
 
 }  // namespace
 
-Vector3 MathUtilities::CalculateBezierPoint(const Vector3& startPoint, const Vector3& pointA, const Vector3& pointB,
-                                            const Vector3& endPoint, float t, float curveHeight) {
+Vector3 MathUtilities::CalculateBezierPoint(const Vector3& startPoint, const Vector3& pointA,
+                                            const Vector3& pointB, const Vector3& endPoint, float t,
+                                            float curveHeight) {
     return CalculateBezierPoint(startPoint, pointA, pointB, endPoint, Vec3::up, t, curveHeight);
 }
 
-Vector3 MathUtilities::CalculateBezierPoint(const Vector3& startPoint, const Vector3& pointA, const Vector3& pointB,
-                                            const Vector3& endPoint, const Vector3& dir, float t, float curveHeight) {
+Vector3 MathUtilities::CalculateBezierPoint(const Vector3& startPoint, const Vector3& pointA,
+                                            const Vector3& pointB, const Vector3& endPoint,
+                                            const Vector3& dir, float t, float curveHeight) {
     // The arc uses t unclamped, so past the end it swings below the curve's end point.
-    return CubicBezier(startPoint, pointA, pointB, endPoint, t) + dir * (curveHeight * engine::portable::Sin(Mathf::PI * t));
+    return CubicBezier(startPoint, pointA, pointB, endPoint, t) +
+           dir * (curveHeight * engine::portable::Sin(Mathf::PI * t));
 }
 
 std::vector<Vector3> MathUtilities::GetBezierControlPoints(const Vector3& startPoint, const Vector3& endPoint,
@@ -60,7 +63,8 @@ Vector3 MathUtilities::GetRandomRotationNormalized() {
     return {x, y, z};
 }
 
-engine::Quaternion MathUtilities::GetLookAtRotation(const Vector3& objPosition, const Vector3& targetPosition) {
+engine::Quaternion MathUtilities::GetLookAtRotation(const Vector3& objPosition,
+                                                    const Vector3& targetPosition) {
     return Quat::LookRotation(targetPosition - objPosition, Vec3::up);
 }
 
@@ -76,7 +80,8 @@ Vector2 MathUtilities::RotatePoint2D(const Vector2& point, const Vector2& pivot,
     return {pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
 }
 
-Vector3 MathUtilities::RotatePoint3D(const Vector3& point, const Vector3& pivot, const Vector3& axis, float angle) {
+Vector3 MathUtilities::RotatePoint3D(const Vector3& point, const Vector3& pivot, const Vector3& axis,
+                                     float angle) {
     return pivot + Quat::AngleAxis(angle, axis) * (point - pivot);
 }
 
@@ -85,7 +90,8 @@ float MathUtilities::GetDistanceOptimised(const Vector3& firstPos, const Vector3
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-bool MathUtilities::IsPlayerInsideRadius(const Vector3& areaCenter, float radius, const Vector3& playerPosition) {
+bool MathUtilities::IsPlayerInsideRadius(const Vector3& areaCenter, float radius,
+                                         const Vector3& playerPosition) {
     const Vector3 d = areaCenter - playerPosition;
     return glm::dot(d, d) <= radius;
 }

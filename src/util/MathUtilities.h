@@ -13,17 +13,19 @@ public:
 
     // The cubic Bezier point at t (clamped to 0..1) plus world up × curveHeight × sin(π t), with
     // t unclamped in the arc term.
-    static engine::Vector3 CalculateBezierPoint(const engine::Vector3& startPoint, const engine::Vector3& pointA,
-                                                const engine::Vector3& pointB, const engine::Vector3& endPoint,
-                                                float t, float curveHeight);
+    static engine::Vector3 CalculateBezierPoint(const engine::Vector3& startPoint,
+                                                const engine::Vector3& pointA, const engine::Vector3& pointB,
+                                                const engine::Vector3& endPoint, float t, float curveHeight);
     // The same, with the arc along dir instead of world up.
-    static engine::Vector3 CalculateBezierPoint(const engine::Vector3& startPoint, const engine::Vector3& pointA,
-                                                const engine::Vector3& pointB, const engine::Vector3& endPoint,
-                                                const engine::Vector3& dir, float t, float curveHeight);
+    static engine::Vector3 CalculateBezierPoint(const engine::Vector3& startPoint,
+                                                const engine::Vector3& pointA, const engine::Vector3& pointB,
+                                                const engine::Vector3& endPoint, const engine::Vector3& dir,
+                                                float t, float curveHeight);
     // startPoint, startPoint + direction × height, endPoint − direction × height, endPoint.
     static std::vector<engine::Vector3> GetBezierControlPoints(const engine::Vector3& startPoint,
                                                                const engine::Vector3& endPoint,
-                                                               const engine::Vector3& direction, float height);
+                                                               const engine::Vector3& direction,
+                                                               float height);
 
     // Euler angles, each uniform in [-360, 360].
     static engine::Vector3 GetRandomRotation();
@@ -36,7 +38,8 @@ public:
     static float TriangleArea(const engine::Vector3& vertexA, const engine::Vector3& vertexB,
                               const engine::Vector3& vertexC);
     // Counter-clockwise about pivot; angle in radians.
-    static engine::Vector2 RotatePoint2D(const engine::Vector2& point, const engine::Vector2& pivot, float angle);
+    static engine::Vector2 RotatePoint2D(const engine::Vector2& point, const engine::Vector2& pivot,
+                                         float angle);
     // About pivot and axis; angle in degrees.
     static engine::Vector3 RotatePoint3D(const engine::Vector3& point, const engine::Vector3& pivot,
                                          const engine::Vector3& axis, float angle);

@@ -3,4 +3,6 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
-void MoveOverTime::LateUpdate() { transform()->Translate(direction * engine::Time::deltaTime(), engine::Space::Self); }
+void MoveOverTime::LateUpdate() {
+    transform()->Translate(direction * engine::Time::deltaTime(), engine::Space::Self);
+}

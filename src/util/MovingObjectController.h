@@ -23,6 +23,7 @@ public:
 
 private:
     engine::Routine Route(engine::Ref<engine::Transform> moved, std::vector<engine::Vector3> points,
-                          float movementSpeed, std::function<void()> onFinish, float radius, bool canReverseRoute);
+                          float movementSpeed, std::function<void()> onFinish, float radius,
+                          bool canReverseRoute);
     engine::RoutineHandle routeCor_;
 };

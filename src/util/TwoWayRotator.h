@@ -12,7 +12,7 @@
 class TwoWayRotator : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> rotator;
-    engine::Vector3 firstRotation{0.f, 0.f, 0.f};   // local Euler angles, degrees
+    engine::Vector3 firstRotation{0.f, 0.f, 0.f};  // local Euler angles, degrees
     engine::Vector3 secondRotation{0.f, 0.f, 0.f};
     engine::Ease firstEase = engine::Ease::OutBack;
     engine::Ease secondEase = engine::Ease::InOutQuad;

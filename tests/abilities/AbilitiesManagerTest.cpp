@@ -22,7 +22,8 @@ protected:
     // "E", "R", "C" per card of an offer.
     static std::string Rarities(const std::vector<const AbilitySettings*>& offer) {
         std::string out;
-        for (const AbilitySettings* a : offer) out += a->rarity == RarityType::Epic ? 'E' : a->rarity == RarityType::Rare ? 'R' : 'C';
+        for (const AbilitySettings* a : offer)
+            out += a->rarity == RarityType::Epic ? 'E' : a->rarity == RarityType::Rare ? 'R' : 'C';
         return out;
     }
     static bool Distinct(const std::vector<const AbilitySettings*>& offer) {
@@ -35,7 +36,7 @@ TEST_F(AbilitiesManagerTest, TheRollPicksTheRarityByItsOwnThreshold) {
     const struct {
         float roll;
         RarityType rarity;
-    } cases[] = {{0.05f, RarityType::Epic}, {0.2f, RarityType::Rare},  {0.9f, RarityType::Common},
+    } cases[] = {{0.05f, RarityType::Epic}, {0.2f, RarityType::Rare},   {0.9f, RarityType::Common},
                  {0.1f, RarityType::Rare},  {0.3f, RarityType::Common}, {0.f, RarityType::Epic}};
     for (const auto& c : cases) EXPECT_EQ(manager->RarityForRoll(c.roll), c.rarity) << c.roll;
 }
@@ -48,19 +49,46 @@ TEST_F(AbilitiesManagerTest, OfferRulesOverCataloguesAndHistories) {
         std::vector<RarityType> slots;
         std::string offer;  // the rarities shown, in slot order
     } cases[] = {
-        {"one of each", {"C", "C", "C", "C", "R", "E"}, {}, {RarityType::Epic, RarityType::Rare, RarityType::Common}, "ERC"},
-        {"a second epic roll is a common", {"C", "C", "C", "C", "R", "E"}, {},
-         {RarityType::Epic, RarityType::Epic, RarityType::Common}, "ECC"},
-        {"a second rare roll is a common", {"C", "C", "C", "C", "R", "E"}, {},
-         {RarityType::Rare, RarityType::Rare, RarityType::Rare}, "RCC"},
-        {"chosen rares and epics come again", {"C", "C", "R", "E"}, {2, 3},
-         {RarityType::Rare, RarityType::Epic, RarityType::Common}, "REC"},
-        {"no epic: the rare pool gives it", {"C", "C", "C", "R"}, {}, {RarityType::Epic, RarityType::Common, RarityType::Common}, "RCC"},
-        {"no epic or rare: commons give them", {"C", "C", "C"}, {}, {RarityType::Epic, RarityType::Rare, RarityType::Common}, "CCC"},
-        {"too few commons left: the pools above fill in", {"C", "C", "C", "R", "E"}, {0, 1},
-         {RarityType::Common, RarityType::Common, RarityType::Common}, "CRE"},
-        {"nothing left to show: a shorter offer", {"C", "C", "R"}, {0, 1},
-         {RarityType::Common, RarityType::Common, RarityType::Common}, "R"},
+        {"one of each",
+         {"C", "C", "C", "C", "R", "E"},
+         {},
+         {RarityType::Epic, RarityType::Rare, RarityType::Common},
+         "ERC"},
+        {"a second epic roll is a common",
+         {"C", "C", "C", "C", "R", "E"},
+         {},
+         {RarityType::Epic, RarityType::Epic, RarityType::Common},
+         "ECC"},
+        {"a second rare roll is a common",
+         {"C", "C", "C", "C", "R", "E"},
+         {},
+         {RarityType::Rare, RarityType::Rare, RarityType::Rare},
+         "RCC"},
+        {"chosen rares and epics come again",
+         {"C", "C", "R", "E"},
+         {2, 3},
+         {RarityType::Rare, RarityType::Epic, RarityType::Common},
+         "REC"},
+        {"no epic: the rare pool gives it",
+         {"C", "C", "C", "R"},
+         {},
+         {RarityType::Epic, RarityType::Common, RarityType::Common},
+         "RCC"},
+        {"no epic or rare: commons give them",
+         {"C", "C", "C"},
+         {},
+         {RarityType::Epic, RarityType::Rare, RarityType::Common},
+         "CCC"},
+        {"too few commons left: the pools above fill in",
+         {"C", "C", "C", "R", "E"},
+         {0, 1},
+         {RarityType::Common, RarityType::Common, RarityType::Common},
+         "CRE"},
+        {"nothing left to show: a shorter offer",
+         {"C", "C", "R"},
+         {0, 1},
+         {RarityType::Common, RarityType::Common, RarityType::Common},
+         "R"},
         {"an empty catalogue", {}, {}, {RarityType::Epic, RarityType::Rare, RarityType::Common}, ""},
     };
     for (const auto& c : cases) {
@@ -74,7 +102,8 @@ TEST_F(AbilitiesManagerTest, OfferRulesOverCataloguesAndHistories) {
             EXPECT_TRUE(Distinct(offer)) << "seed " << seed;
             for (const AbilitySettings* card : offer)
                 if (card->rarity == RarityType::Common) {
-                    EXPECT_EQ(std::count(manager->chosenAbilities.begin(), manager->chosenAbilities.end(), card), 0)
+                    EXPECT_EQ(
+                        std::count(manager->chosenAbilities.begin(), manager->chosenAbilities.end(), card), 0)
                         << card->title << " was chosen earlier; seed " << seed;
                 }
         }
@@ -185,7 +214,8 @@ TEST(AbilitiesContent, RefusesAnUnusableCatalogue) {
         R"("BackupSquad": {"friendliesSpawnAmount": 4, "health": 40, "damage": 5, "fireInterval": 0.5, "range": 9,)"
         R"( "moveSpeed": 4, "lifetime": 20}, "FirerateBooster": {}})";
     const auto file = [&](const std::string& probabilities, const std::string& list) {
-        return "{" + probabilities + R"(, "superPowerButtons": 3, "abilities": [)" + list + "], " + powers + "}";
+        return "{" + probabilities + R"(, "superPowerButtons": 3, "abilities": [)" + list + "], " + powers +
+               "}";
     };
     const std::string odds = R"("epicProbability": 0.1, "rareProbability": 0.3)";
     EXPECT_NO_THROW(AbilitiesFileContent::Read(ParseAsset("abilities.json", file(odds, all))));
@@ -194,11 +224,16 @@ TEST(AbilitiesContent, RefusesAnUnusableCatalogue) {
         const char* message;
     } cases[] = {
         {file(R"("epicProbability": 0.4, "rareProbability": 0.6)", all),
-         "assets/abilities.json: rareProbability: sum of [epicProbability + rareProbability] should be less then 1"},
-        {file(odds, all + "," + entry("Nuke", "Rare")), "assets/abilities.json: abilities[6].abilityType: repeats Nuke"},
-        {file(odds, entry("BulletRain", "Common")), "assets/abilities.json: abilities: has no entry for FirerateBooster"},
-        {file(odds, all + "," + entry("Laser", "Common")), "assets/abilities.json: abilities[6].abilityType: must be one of"},
-        {file(odds, entry("BulletRain", "Legendary")), "assets/abilities.json: abilities[0].rarity: must be one of"},
+         "assets/abilities.json: rareProbability: sum of [epicProbability + rareProbability] should be less "
+         "then 1"},
+        {file(odds, all + "," + entry("Nuke", "Rare")),
+         "assets/abilities.json: abilities[6].abilityType: repeats Nuke"},
+        {file(odds, entry("BulletRain", "Common")),
+         "assets/abilities.json: abilities: has no entry for FirerateBooster"},
+        {file(odds, all + "," + entry("Laser", "Common")),
+         "assets/abilities.json: abilities[6].abilityType: must be one of"},
+        {file(odds, entry("BulletRain", "Legendary")),
+         "assets/abilities.json: abilities[0].rarity: must be one of"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,12 +1,11 @@
 #pragma once
 // The combat scene with the managers of energy, abilities and superpowers reset around each
 // test, and helpers that build them from real components.
-#include "../combat/CombatTestScene.h"
-#include "platform/Slider.h"
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../combat/CombatTestScene.h"
 #include "abilities/AbilitiesManager.h"
 #include "abilities/EnergyGenerator.h"
 #include "abilities/SuperPowerButton.h"
@@ -14,6 +13,7 @@
 #include "abilities/SuperPowersUIManager.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
 
 class AbilitiesTestScene : public CombatTestScene {
@@ -59,9 +59,11 @@ protected:
         abilities = object->AddComponent<AbilitiesManager>();
         abilities->abilitiesSettings = std::move(catalogue);
         abilities->abilitiesCanvas = engine::GameObject::Create("AbilitiesCanvas");
-        abilities->selectingAbilityPanel = engine::GameObject::Create("Panel", abilities->abilitiesCanvas->transform());
+        abilities->selectingAbilityPanel =
+            engine::GameObject::Create("Panel", abilities->abilitiesCanvas->transform());
         abilities->abilityLevelTMP = engine::GameObject::Create("Level")->AddComponent<engine::Text>();
-        abilities->abilityLevelProgressBar = engine::GameObject::Create("Bar")->AddComponent<engine::Slider>();
+        abilities->abilityLevelProgressBar =
+            engine::GameObject::Create("Bar")->AddComponent<engine::Slider>();
         return abilities;
     }
 
@@ -72,16 +74,20 @@ protected:
         engine::GameObject* row = engine::GameObject::Create("SuperPowers");
         ui = row->AddComponent<SuperPowersUIManager>();
         ui->energyGenerator = generator;
-        ui->energyAmount = engine::GameObject::Create("Amount", row->transform())->AddComponent<engine::Text>();
-        ui->energyImageTimer = engine::GameObject::Create("Timer", row->transform())->AddComponent<engine::Image>();
+        ui->energyAmount =
+            engine::GameObject::Create("Amount", row->transform())->AddComponent<engine::Text>();
+        ui->energyImageTimer =
+            engine::GameObject::Create("Timer", row->transform())->AddComponent<engine::Image>();
         for (int i = 0; i < count; ++i) {
-            engine::GameObject* object = engine::GameObject::Create("Button" + std::to_string(i), row->transform());
+            engine::GameObject* object =
+                engine::GameObject::Create("Button" + std::to_string(i), row->transform());
             engine::GameObject::Create("Cooldown", object->transform())->AddComponent<engine::Image>();
             object->transform()->GetChild(0)->gameObject()->SetActive(false);
             auto* button = object->AddComponent<SuperPowerButton>();
             button->superPowersUIManager = ui;
             button->btn = object->AddComponent<engine::Button>();
-            button->icon = engine::GameObject::Create("Icon", object->transform())->AddComponent<engine::Image>();
+            button->icon =
+                engine::GameObject::Create("Icon", object->transform())->AddComponent<engine::Image>();
             button->energyConsumeAmountTxt =
                 engine::GameObject::Create("Price", object->transform())->AddComponent<engine::Text>();
             object->SetActive(false);

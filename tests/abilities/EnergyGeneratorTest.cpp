@@ -20,9 +20,11 @@ class EnergyGeneratorTest : public AbilitiesTestScene {
 protected:
     // Every broadcast amount and tick, in order.
     void Record() {
-        produced_ = EnergyGenerator::OnEnergyProduced.Subscribe([this](int amount) { amounts.push_back(amount); });
-        ticked_ = EnergyGenerator::OnEnergyTimerTick.Subscribe(
-            [this](float left, float left01) { ticks.push_back({left, left01}); });
+        produced_ =
+            EnergyGenerator::OnEnergyProduced.Subscribe([this](int amount) { amounts.push_back(amount); });
+        ticked_ = EnergyGenerator::OnEnergyTimerTick.Subscribe([this](float left, float left01) {
+            ticks.push_back({left, left01});
+        });
     }
     // A generator with its button (and canvas group) and both texts.
     EnergyGenerator* MakeWithWidgets(float period, std::vector<EnergyUpgradeData> ladder) {
@@ -35,7 +37,9 @@ protected:
         generator->energyProductionPerSecond = GameObject::Create("Rate")->AddComponent<Text>();
         return generator;
     }
-    CanvasGroup* Group(EnergyGenerator* g) { return g->energyUpgradeButton->gameObject()->GetComponent<CanvasGroup>(); }
+    CanvasGroup* Group(EnergyGenerator* g) {
+        return g->energyUpgradeButton->gameObject()->GetComponent<CanvasGroup>();
+    }
 
     std::vector<int> amounts;
     std::vector<std::pair<float, float>> ticks;
@@ -140,12 +144,14 @@ TEST(EnergyContent, RefusesAnUnusableFile) {
         const char* message;
     } cases[] = {
         {R"({"energyUpgradeData": []})", "assets/energy.json: timeToProduce: is missing"},
-        {R"({"timeToProduce": 0, "energyUpgradeData": []})", "assets/energy.json: timeToProduce: must be at least"},
+        {R"({"timeToProduce": 0, "energyUpgradeData": []})",
+         "assets/energy.json: timeToProduce: must be at least"},
         {R"({"timeToProduce": 2, "energyUpgradeData": [{"cost": -1, "energyTimeToProduceSubstract": 0.5}]})",
          "assets/energy.json: energyUpgradeData[0].cost: must be at least 0"},
         {R"({"timeToProduce": 2, "energyUpgradeData": [{"cost": 1, "energyTimeToProduceSubstract": 1},)"
          R"( {"cost": 2, "energyTimeToProduceSubstract": 1}]})",
-         "assets/energy.json: energyUpgradeData[1].energyTimeToProduceSubstract: leaves a production period of"},
+         "assets/energy.json: energyUpgradeData[1].energyTimeToProduceSubstract: leaves a production period "
+         "of"},
     };
     for (const auto& c : cases) {
         try {

@@ -33,9 +33,10 @@ public:
 std::vector<SuperPowerTemplate> CountingTemplates() {
     std::vector<SuperPowerTemplate> list;
     for (AbilityType type : kAllAbilityTypes)
-        list.push_back({type, std::make_shared<const Template>(Template{"Counting", [type](GameObject& root) {
-                                                                            root.AddComponent<CountingSuperPower>()->abilityType = type;
-                                                                        }})});
+        list.push_back({type, std::make_shared<const Template>(
+                                  Template{"Counting", [type](GameObject& root) {
+                                               root.AddComponent<CountingSuperPower>()->abilityType = type;
+                                           }})});
     return list;
 }
 
@@ -46,7 +47,8 @@ protected:
         CountingSuperPower::activations = 0;
     }
     // Generator (0.5 s a unit), a catalogue of six, `buttons` free buttons; the run is on.
-    void Build(int buttons, int price, float delay, std::vector<std::string> rarities = {"C", "C", "C", "C", "R", "E"}) {
+    void Build(int buttons, int price, float delay,
+               std::vector<std::string> rarities = {"C", "C", "C", "C", "R", "E"}) {
         generator = MakeGenerator(0.5f);
         MakeAbilities(Catalogue(rarities, price, delay));
         MakeRow(buttons, generator, CountingTemplates());
@@ -70,7 +72,8 @@ TEST_F(SuperPowerButtonTest, ChosenAbilitiesFillTheButtonsInOrder) {
     EXPECT_EQ(Button(0)->abilityType, AbilityType::Nuke);
     EXPECT_EQ(Button(1)->abilityType, AbilityType::BulletRain);
     EXPECT_EQ(Button(2)->abilityType, AbilityType::Fireball);
-    EXPECT_EQ(Button(1)->icon->sprite(), abilities->GetAbilitySettingsForAbilityType(AbilityType::BulletRain)->icon);
+    EXPECT_EQ(Button(1)->icon->sprite(),
+              abilities->GetAbilitySettingsForAbilityType(AbilityType::BulletRain)->icon);
     EXPECT_EQ(Button(0)->energyConsumeAmountTxt->text(), "4");
     EXPECT_FALSE(ui->CanActivateSuperpower());
     superPowers->EnableSuperPower(AbilityType::BackupSquad);  // no button left: nothing
@@ -204,9 +207,11 @@ TEST_F(AbilityCardTest, ACardShowsItsRarity) {
         SCOPED_TRACE(c.name);
         GameObject* root = Instantiate(*AbilityTemplates::AbilityCard());
         auto* card = root->GetComponent<AbilityCard>();
-        card->epicColor = epic, card->epicGlowColor = epicGlow, card->rareColor = rare, card->rareGlowColor = rareGlow;
+        card->epicColor = epic, card->epicGlowColor = epicGlow, card->rareColor = rare,
+        card->rareGlowColor = rareGlow;
         card->epicSprite = c.epicSprite;
-        card->backgroundImage->SetColor(plain), card->backgroundGlow->SetColor(plain), card->titleBackground->SetColor(plain);
+        card->backgroundImage->SetColor(plain), card->backgroundGlow->SetColor(plain),
+            card->titleBackground->SetColor(plain);
         AbilitySettings ability;
         ability.rarity = c.rarity;
         ability.title = "NUKE";
@@ -228,7 +233,8 @@ TEST_F(AbilityCardTest, ThePanelRefillsItsCardsAndOneTapAppliesOneAbilityOnce) {
     MakeRow(2, MakeGenerator(5.f), CountingTemplates());
     auto* panel = abilities->selectingAbilityPanel->AddComponent<AbilitiesPanelController>();
     panel->abilityCardTemplate = AbilityTemplates::AbilityCard();
-    panel->baseAbilityCard = Instantiate(*panel->abilityCardTemplate, abilities->selectingAbilityPanel->transform());
+    panel->baseAbilityCard =
+        Instantiate(*panel->abilityCardTemplate, abilities->selectingAbilityPanel->transform());
     host.Step();
     abilities->ToggleSelectAbilitiesUI(true);
     abilities->ToggleSelectAbilitiesUI(false);

@@ -84,12 +84,13 @@ protected:
         else
             game->GameFinished();
         host.Step();
-        for (const char* left : {"AirplaneBomber", "BulletRain", "NukeSuperPower", "BackupSquad", "Bomb",
-                                 "NukeBlast", "FriendlySoldier", "FighterJetShadow", "AirplaneBullet", "Fireball",
-                                 "FireballSuperPower"})
+        for (const char* left :
+             {"AirplaneBomber", "BulletRain", "NukeSuperPower", "BackupSquad", "Bomb", "NukeBlast",
+              "FriendlySoldier", "FighterJetShadow", "AirplaneBullet", "Fireball", "FireballSuperPower"})
             EXPECT_EQ(Count(left), 0) << left << " outlived the run";
         for (AbilityType type : kAllAbilityTypes)
-            EXPECT_EQ(superPowers->UseSuperPower(type), nullptr) << AbilityTypeName(type) << " used after the run";
+            EXPECT_EQ(superPowers->UseSuperPower(type), nullptr)
+                << AbilityTypeName(type) << " used after the run";
         host.Step();
         EXPECT_EQ(Count("FighterJetShadow"), 0) << "nothing is made after the run";
         host.StepSeconds(8.f);
@@ -222,7 +223,6 @@ TEST_F(SuperPowersTest, TheFireRateBoostLastsTheAbilitysCooldown) {
     host.StepSeconds(8.1f);
     EXPECT_FALSE(weapon->IsFireRateIncreased());
 }
-
 
 TEST_F(SuperPowersTest, AUseWhoseRunEndsAtGameOverStopsAtOnce) { EndRunWhileActing(/*gameOver=*/true); }
 TEST_F(SuperPowersTest, AUseWhoseRunEndsAtTheFinishStopsAtOnce) { EndRunWhileActing(/*gameOver=*/false); }

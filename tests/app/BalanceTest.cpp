@@ -56,7 +56,8 @@ BalancePart Part(const BalanceOptions& options, const BalanceRuns& runs, uint32_
 }
 
 const BalanceOptions kOptions{7, 5, 4};
-const std::vector<MadeLevel> kPlain = {{1, true, 80.25}, {2, false, 95.5}, {2, true, 101.125}, {3, false, 70}};
+const std::vector<MadeLevel> kPlain = {
+    {1, true, 80.25}, {2, false, 95.5}, {2, true, 101.125}, {3, false, 70}};
 const std::vector<MadeLevel> kUpgrader = {{1, true, 75}, {2, true, 66.5}, {3, true, 72}, {4, true, 88}};
 
 TEST(BalanceParts, MergedInAnyOrderTheyGiveTheWholeSweepsTable) {
@@ -64,7 +65,8 @@ TEST(BalanceParts, MergedInAnyOrderTheyGiveTheWholeSweepsTable) {
     const std::string whole = Report(kOptions, runs);
     for (const std::vector<uint32_t>& order : {std::vector<uint32_t>{1}, {3, 1, 2}, {2, 4, 1, 3}}) {
         std::vector<BalancePart> parts;
-        for (uint32_t index : order) parts.push_back(Part(kOptions, runs, index, static_cast<uint32_t>(order.size())));
+        for (uint32_t index : order)
+            parts.push_back(Part(kOptions, runs, index, static_cast<uint32_t>(order.size())));
         std::string error;
         const auto sweep = MergeBalanceParts(parts, error);
         ASSERT_TRUE(sweep) << error;
@@ -95,9 +97,12 @@ TEST(BalanceParts, PartsThatDoNotMakeOneSweepAreRefusedNamingTheFault) {
         {{one, {"bad.json", "{\"type\":\"balance\""}}, "bad.json: line 1: not a JSON object"},
         {{one, {"empty.json", ""}}, "empty.json: empty: no sweep header"},
         {{one, {"sim.json", "{\"type\":\"level\"}\n"}}, "sim.json: line 1: not a part of a balance sweep"},
-        {{one, {"swap.json", two.text.substr(0, two.text.find('\n') + 1) + one.text.substr(one.text.find('\n') + 1)}},
+        {{one,
+          {"swap.json",
+           two.text.substr(0, two.text.find('\n') + 1) + one.text.substr(one.text.find('\n') + 1)}},
          "swap.json: a run (plain, seed 7) that is not in this part"},
-        {{one, {"odd.json", two.text + "{\"type\":\"run\",\"bot\":\"plain\",\"seed\":8,\"levels\":[[1,1]]}\n"}},
+        {{one,
+          {"odd.json", two.text + "{\"type\":\"run\",\"bot\":\"plain\",\"seed\":8,\"levels\":[[1,1]]}\n"}},
          "odd.json: line 7: a level that is not [level, won, seconds, coins]"},
     };
     for (const auto& c : cases) {
@@ -111,13 +116,15 @@ TEST(BalanceReport, ListsEveryLevelReachedAndJudgesGoalsOnlyOnTheLevelsPlayed) {
     const std::string report = Report(kOptions, MadeRuns(kOptions, kPlain, kUpgrader));
     EXPECT_NE(report.find("| 4 | - | - | 100.0 % (5) |"), std::string::npos) << report;
     EXPECT_NE(report.find("| 2 | 50.0 % (10) |"), std::string::npos) << report;
-    EXPECT_NE(report.find("| `plain` wins less than 50 % of its attempts at level 10 | - | not measured: no run "
-                          "reached level 10 |"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("| `plain` wins less than 50 % of its attempts at level 10 | - | not measured: no run "
+                    "reached level 10 |"),
+        std::string::npos)
         << report;
-    EXPECT_NE(report.find("| a level lasts 60 to 120 s (median per level, levels 1 to 10, both bots) | 67.2 to "
-                          "99.0 s (levels 1 to 4) | not measured past level 4 |"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("| a level lasts 60 to 120 s (median per level, levels 1 to 10, both bots) | 67.2 to "
+                    "99.0 s (levels 1 to 4) | not measured past level 4 |"),
+        std::string::npos)
         << report;
 
     // Out of the band anywhere is a "no", however short the sweep.
@@ -141,7 +148,8 @@ TEST(BalanceSvg, DrawsOnePointPerLevelPerBotAndTheGoals) {
     // Win rate and length: the plain bot reached 3 level numbers, the upgrader 4.
     EXPECT_EQ(Count(svg, "<g class=\"point plain\""), 2 * 3);
     EXPECT_EQ(Count(svg, "<g class=\"point upgrader\""), 2 * 4);
-    EXPECT_NE(svg.find("<g class=\"point plain\" data-level=\"2\" data-value=\"50.0\">"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<g class=\"point plain\" data-level=\"2\" data-value=\"50.0\">"), std::string::npos)
+        << svg;
     EXPECT_EQ(Count(svg, "<polyline class=\"line plain\""), 2);
     EXPECT_EQ(Count(svg, "<line class=\"goal plain\""), 1);
     EXPECT_EQ(Count(svg, "<line class=\"goal upgrader\""), 1);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "abilities/EnergyGenerator.h"
+#include "abilities/SuperPowerButton.h"
 #include "abilities/SuperPowersUIManager.h"
 #include "app/Bot.h"
 #include "app/SimGame.h"
@@ -29,7 +30,6 @@
 #include "support/TempFolder.h"
 #include "ui/MenuManager.h"
 #include "units/SoldierType.h"
-#include "abilities/SuperPowerButton.h"
 #include "util/EnableAfterDelay.h"
 
 namespace {
@@ -130,21 +130,27 @@ TEST_F(BotOnTheShippedGame, SaysWhyItStopsInsteadOfHanging) {
         bot_->PlayLevel();
         ADD_FAILURE() << "the bot went on";
     } catch (const SimHang& e) {
-        EXPECT_STREQ(e.what(), "hang: nothing changed in the run (state, kills, the tank's health or place) for 5 s of game time");
+        EXPECT_STREQ(e.what(),
+                     "hang: nothing changed in the run (state, kills, the tank's health or place) for 5 s of "
+                     "game time");
     }
     engine::Time::SetTimeScale(1.f);
 
     // A superpower button that stays off after its cooldown, with the energy there: the bot
     // says so rather than play on without it.
     Launch();
-    auto* row = engine::FindObjectOfType<MenuManager>()->gamePlayPanel->GetComponentInChildren<SuperPowersUIManager>(true);
+    auto* row =
+        engine::FindObjectOfType<MenuManager>()->gamePlayPanel->GetComponentInChildren<SuperPowersUIManager>(
+            true);
     row->ActivateButtonForSuperPower(AbilityType::Fireball);
     row->buttons[0]->GetComponent<EnableAfterDelay>()->SetTimeout(1e6f);
     try {
         bot_->PlayLevel();
         ADD_FAILURE() << "the bot went on";
     } catch (const BotStuck& e) {
-        EXPECT_STREQ(e.what(), "stuck: the Fireball button has stayed off 2 s past its cooldown, with the energy to pay for it");
+        EXPECT_STREQ(
+            e.what(),
+            "stuck: the Fireball button has stayed off 2 s past its cooldown, with the energy to pay for it");
     }
 
     // A run that goes on changing (kills, hits, the tank moving) but far longer than a level:
@@ -180,10 +186,12 @@ TEST_F(BotOnTheShippedGame, TheUpgraderBuysTheCheapestOffersThroughTheMenuUntilN
     // The cheap tank sub-upgrades and weapon levels were bought; what is left buys nothing more.
     const auto* tank = engine::FindObjectOfType<TankUpgrade>();
     EXPECT_GT(tank->TankLevel() * 100 + tank->CurrentSubUpgrade(), 0);
-    EXPECT_EQ(engine::FindObjectOfType<WeaponUpgradeManager>()->GetLatestUpgradeOfWeapon(SoldierType::Arrow), 2);
+    EXPECT_EQ(engine::FindObjectOfType<WeaponUpgradeManager>()->GetLatestUpgradeOfWeapon(SoldierType::Arrow),
+              2);
     EXPECT_LT(left, static_cast<float>(tank->UpgradeCost()));
     const auto* generator = engine::FindObjectOfType<EnergyGenerator>();
-    EXPECT_LT(left, static_cast<float>(generator->energyUpgradeData[EnergyGenerator::LastUpdatedIndex()].cost));
+    EXPECT_LT(left,
+              static_cast<float>(generator->energyUpgradeData[EnergyGenerator::LastUpdatedIndex()].cost));
     for (const auto& card : engine::FindObjectOfType<MenuManager>()
                                 ->menuPanel->GetComponentInChildren<WeaponUpgradeView>(true)
                                 ->Cards())

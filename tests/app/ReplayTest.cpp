@@ -2,8 +2,8 @@
 // with what is wrong, and a recorded run plays again to the same levels.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,9 +50,9 @@ InputLog SmallLog() {
 
 std::string LineOf(const LevelRecord& r) {
     std::ostringstream line;
-    line << r.level << (r.won ? " won " : " lost ") << r.seconds << " kills " << r.kills << " coins " << r.coins
-         << " balance " << r.balance << " health " << r.health << " checkpoints " << r.checkpoints << " superpowers "
-         << r.superpowers << " purchases " << r.purchases << " abilities";
+    line << r.level << (r.won ? " won " : " lost ") << r.seconds << " kills " << r.kills << " coins "
+         << r.coins << " balance " << r.balance << " health " << r.health << " checkpoints " << r.checkpoints
+         << " superpowers " << r.superpowers << " purchases " << r.purchases << " abilities";
     for (const std::string& a : r.abilities) line << " " << a;
     return line.str();
 }
@@ -99,29 +99,42 @@ TEST(InputLog, ADamagedOrHostileLogIsRefusedSayingWhatIsWrong) {
     using J = nlohmann::ordered_json;
     const Case cases[] = {
         {"another format", [](J& j) { j["format"] = "a save"; }, "is not an input log"},
-        {"a later version", [](J& j) { j["version"] = 2; }, "the log is version 2; this game reads version 1"},
+        {"a later version", [](J& j) { j["version"] = 2; },
+         "the log is version 2; this game reads version 1"},
         {"no seed", [](J& j) { j.erase("seed"); }, "\"seed\" is missing"},
-        {"a seed out of range", [](J& j) { j["seed"] = 4294967296ll; }, "seed: 4294967296 is outside 0 to 4294967295"},
-        {"an unknown recorder", [](J& j) { j["recordedBy"] = "cheat"; }, "\"cheat\" is none of sim, run, web"},
+        {"a seed out of range", [](J& j) { j["seed"] = 4294967296ll; },
+         "seed: 4294967296 is outside 0 to 4294967295"},
+        {"an unknown recorder", [](J& j) { j["recordedBy"] = "cheat"; },
+         "\"cheat\" is none of sim, run, web"},
         {"a path as a tuning file", [](J& j) { j["tuning"]["../x.json"] = "0123456789abcdef"; },
          "tuning.../x.json: is not a tuning file's name"},
         {"a bad hash", [](J& j) { j["tuning"]["level.json"] = "xyz"; }, "is not a hash"},
         {"a profile file outside the profile", [](J& j) { j["profile"]["../../etc/passwd"] = ""; },
          "is not a file of the profile"},
-        {"a profile not in base64", [](J& j) { j["profile"]["prefs.json"] = "e30"; }, "profile.prefs.json: is not base64"},
-        {"a huge screen", [](J& j) { j["screen"]["width"] = 100000; }, "screen.width: 100000 is outside 1 to 16384"},
-        {"a step past the clamp", [](J& j) { j["frames"][0][0] = 0.5; }, "frames[0][0]: 0.5 is outside 0 to 0.1"},
-        {"a step that is no float", [](J& j) { j["frames"][0][0] = 0.01; }, "is not a value the game records"},
+        {"a profile not in base64", [](J& j) { j["profile"]["prefs.json"] = "e30"; },
+         "profile.prefs.json: is not base64"},
+        {"a huge screen", [](J& j) { j["screen"]["width"] = 100000; },
+         "screen.width: 100000 is outside 1 to 16384"},
+        {"a step past the clamp", [](J& j) { j["frames"][0][0] = 0.5; },
+         "frames[0][0]: 0.5 is outside 0 to 0.1"},
+        {"a step that is no float", [](J& j) { j["frames"][0][0] = 0.01; },
+         "is not a value the game records"},
         {"a negative count", [](J& j) { j["frames"][0][1] = -1; }, "frames[0][1]: -1 is outside 1"},
-        {"more frames than any run", [](J& j) { j["frames"][0][1] = 9000000000ll; }, "is outside 1 to 6000000"},
+        {"more frames than any run", [](J& j) { j["frames"][0][1] = 9000000000ll; },
+         "is outside 1 to 6000000"},
         {"a block that is no block", [](J& j) { j["frames"][1] = "AAA"; }, "is not a block of time steps"},
-        {"a block with a NaN step", [](J& j) { j["frames"][1] = "AADAfw=="; }, "has a time step outside 0 to 0.1 s"},
-        {"an event past the end", [](J& j) { j["events"][0][0] = 99; }, "events[0][0]: 99 is outside 0 to 11"},
+        {"a block with a NaN step", [](J& j) { j["frames"][1] = "AADAfw=="; },
+         "has a time step outside 0 to 0.1 s"},
+        {"an event past the end", [](J& j) { j["events"][0][0] = 99; },
+         "events[0][0]: 99 is outside 0 to 11"},
         {"events out of order", [](J& j) { j["events"][1][0] = 0; }, "events[1][0]: 0 is outside 6 to 11"},
-        {"an unknown event", [](J& j) { j["events"][0][1] = "teleport"; }, "\"teleport\" is not an event of the log"},
-        {"a pointer without its place", [](J& j) { j["events"][0].erase(4); }, "a \"down\" event has 5 entries, not 4"},
+        {"an unknown event", [](J& j) { j["events"][0][1] = "teleport"; },
+         "\"teleport\" is not an event of the log"},
+        {"a pointer without its place", [](J& j) { j["events"][0].erase(4); },
+         "a \"down\" event has 5 entries, not 4"},
         {"a place far off the screen", [](J& j) { j["events"][0][3] = 1e30; }, "is outside -1e+06 to 1e+06"},
-        {"a pause that is no switch", [](J& j) { j["events"][3][2] = 3; }, "events[3][2]: 3 is outside 0 to 1"},
+        {"a pause that is no switch", [](J& j) { j["events"][3][2] = 3; },
+         "events[3][2]: 3 is outside 0 to 1"},
         {"no events", [](J& j) { j.erase("events"); }, "\"events\" is missing"},
     };
     for (const Case& c : cases) {
@@ -151,11 +164,14 @@ TEST(InputLog, TheTuningFilesAreComparedFileByFile) {
     other.push_back({"zz_new.json", "0123456789abcdef"});
     other.erase(other.begin());
     const std::string difference = TuningDifference(other, here);
-    EXPECT_NE(difference.find(here[1].first + " differs (0000000000000000 in the log, " + here[1].second + " here)"),
+    EXPECT_NE(difference.find(here[1].first + " differs (0000000000000000 in the log, " + here[1].second +
+                              " here)"),
               std::string::npos)
         << difference;
-    EXPECT_NE(difference.find("zz_new.json is not in this game's tuning files"), std::string::npos) << difference;
-    EXPECT_NE(difference.find(here[0].first + " was not among the log's tuning files"), std::string::npos) << difference;
+    EXPECT_NE(difference.find("zz_new.json is not in this game's tuning files"), std::string::npos)
+        << difference;
+    EXPECT_NE(difference.find(here[0].first + " was not among the log's tuning files"), std::string::npos)
+        << difference;
 
     // The replay refuses such a log before it plays a frame.
     InputLog log = SmallLog();
@@ -183,7 +199,8 @@ TEST(Replay, ARecordedSimulatorRunPlaysAgainToTheSameLevels) {
         start.bot = bot;
         start.levels = options.levels;
         InputLogRecorder recorder(start);
-        const RunResult run = PlayRun(options, 5, [](const LevelRecord&) {}, &recorder);
+        const RunResult run = PlayRun(
+            options, 5, [](const LevelRecord&) {}, &recorder);
         ASSERT_FALSE(run.failure) << run.failure->reason;
         ASSERT_EQ(run.levels.size(), 2u);
 
@@ -204,8 +221,8 @@ TEST(Replay, ARunCommandLogReplaysItsPurchasesAndTheLevelInPlay) {
     TempFolder data("td-replay-run");
     const std::string file = (data.Path() / "run.log").string();
     std::ostringstream out, err;
-    ASSERT_EQ(RunRunCommand({"--frames", "900", "--data", (data.Path() / "p").string(), "--seed", "9", "--play",
-                             "--buy", "Cannon", "--record", file},
+    ASSERT_EQ(RunRunCommand({"--frames", "900", "--data", (data.Path() / "p").string(), "--seed", "9",
+                             "--play", "--buy", "Cannon", "--record", file},
                             out, err),
               0)
         << err.str();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "app/RunCommand.h"
 #include "app/StatusCommand.h"
@@ -88,7 +88,8 @@ TEST_F(RunCommand, ADataFolderThatCannotBeMadeSaysWhatToDo) {
     std::ofstream(folder_ / "file") << "a file, not a folder";
     const std::string nope = (folder_ / "file" / "nope").string();
     EXPECT_EQ(Run({"--frames", "0", "--data", nope}), 1);
-    EXPECT_EQ(err_.str().find("turretdeck run: cannot create data folder '" + nope + "': "), 0u) << err_.str();
+    EXPECT_EQ(err_.str().find("turretdeck run: cannot create data folder '" + nope + "': "), 0u)
+        << err_.str();
     EXPECT_NE(err_.str().find("; give a folder this user may write with --data DIR (or TURRETDECK_DATA)\n"),
               std::string::npos)
         << err_.str();
@@ -122,8 +123,9 @@ TEST_F(RunCommand, AnOversizedDataFileIsSetAsideAndListed) {
     nlohmann::json after = Status();
     EXPECT_EQ(after["dataFile"]["state"], "ok");
     EXPECT_EQ(after["dataFile"]["money"], 7.5);
-    EXPECT_EQ(after["setAside"], nlohmann::json::parse(R"([{"name":"loc_gd_v2.dat.bad-1","of":"loc_gd_v2.dat"},)"
-                                                       R"({"name":"loc_gd_v2.dat.old-1","of":"loc_gd_v2.dat"}])"));
+    EXPECT_EQ(after["setAside"],
+              nlohmann::json::parse(R"([{"name":"loc_gd_v2.dat.bad-1","of":"loc_gd_v2.dat"},)"
+                                    R"({"name":"loc_gd_v2.dat.old-1","of":"loc_gd_v2.dat"}])"));
     EXPECT_EQ(fs::file_size(folder_ / "loc_gd_v2.dat.bad-1"), 70000u);
 }
 
@@ -145,8 +147,9 @@ TEST_F(RunCommand, BadOptionsExitTwoWithAReason) {
     const Case cases[] = {
         {{}, "--frames N is required"},
         {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "-3"}, "--frames takes a whole number of frames from 0 to 5184000 (a day at 60 frames a "
-                             "second), not '-3'"},
+        {{"--frames", "-3"},
+         "--frames takes a whole number of frames from 0 to 5184000 (a day at 60 frames a "
+         "second), not '-3'"},
         {{"--frames", "99999999999"}, "from 0 to 5184000 (a day at 60 frames a second), not '99999999999'"},
         {{"--frames", "5", "--frames", "7"}, "--frames given twice"},
         {{"--frames", "5", "--play", "--play"}, "--play given twice"},

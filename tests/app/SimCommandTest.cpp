@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,12 +57,18 @@ TEST(SimCommand, BadOptionsAreRefusedWithTheReason) {
         {{"--fast"}, "balance: unknown option '--fast'", &RunBalanceCommand},
         {{"--seeds", "2", "--seeds", "3"}, "balance: --seeds given twice", &RunBalanceCommand},
         {{"--levels", "3", "--levels=4"}, "sim: --levels given twice"},
-        {{"--jobs", "0"}, "balance: --jobs takes a whole number of processes from 1 to 256, not '0'", &RunBalanceCommand},
-        {{"--shard", "3/2", "--json"}, "balance: --shard takes I/M, part I of M parts (1 <= I <= M), not '3/2'",
+        {{"--jobs", "0"},
+         "balance: --jobs takes a whole number of processes from 1 to 256, not '0'",
          &RunBalanceCommand},
-        {{"--shard", "1/2"}, "balance: --shard writes one part of the sweep for --merge; add --json", &RunBalanceCommand},
+        {{"--shard", "3/2", "--json"},
+         "balance: --shard takes I/M, part I of M parts (1 <= I <= M), not '3/2'",
+         &RunBalanceCommand},
+        {{"--shard", "1/2"},
+         "balance: --shard writes one part of the sweep for --merge; add --json",
+         &RunBalanceCommand},
         {{"--merge"}, "balance: --merge needs the files", &RunBalanceCommand},
-        {{"--merge", "a.json", "--seeds", "3"}, "balance: --merge takes the sweep from its files; leave out --seeds",
+        {{"--merge", "a.json", "--seeds", "3"},
+         "balance: --merge takes the sweep from its files; leave out --seeds",
          &RunBalanceCommand},
     };
     for (const Case& c : cases) {
@@ -110,9 +116,11 @@ TEST(SimCommand, OneRunPrintsEachLevelAndASummaryAndSeveralSeedsPrintEachLevelNu
         EXPECT_GE(level["level"].get<int>(), 1);
         EXPECT_GT(level["seconds"].get<double>(), 10.0);
         EXPECT_GT(level["kills"].get<int>(), 0);
-        EXPECT_EQ(level["result"] == "won", level["health"].get<int>() > 0) << lines[static_cast<std::size_t>(i)];
+        EXPECT_EQ(level["result"] == "won", level["health"].get<int>() > 0)
+            << lines[static_cast<std::size_t>(i)];
         // Each chest's draft is answered with a card while a superpower button is free.
-        EXPECT_EQ(level["abilities"].size(), std::min(level["checkpoints"].get<std::size_t>(), std::size_t{3}))
+        EXPECT_EQ(level["abilities"].size(),
+                  std::min(level["checkpoints"].get<std::size_t>(), std::size_t{3}))
             << lines[static_cast<std::size_t>(i)];
         won += level["result"] == "won" ? 1 : 0;
     }
@@ -142,7 +150,8 @@ std::pair<std::string, std::string> WithStderrOn(int writeEnd, int readEnd, Comm
     // Read as it comes, so a full buffer can never stall the command.
     std::thread reader([&] {
         char buffer[512];
-        for (ssize_t n; (n = read(readEnd, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(readEnd, buffer, sizeof buffer)) > 0;)
+            seen.append(buffer, static_cast<size_t>(n));
     });
     std::ostringstream out;
     std::fflush(stderr);
@@ -187,10 +196,12 @@ TEST(SimCommand, ShowsProgressOnStandardErrorOnlyWhenItIsATerminal) {
 
     // One seed alone shows nothing, even on a terminal; the balance table counts its seeds.
     EXPECT_EQ(terminal(&RunSimCommand, {"--levels", "1"}).second.find("seed"), std::string::npos);
-    const auto balance = terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1", "--jobs", "1"}).second;
+    const auto balance =
+        terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1", "--jobs", "1"}).second;
     EXPECT_NE(balance.find("\rturretdeck balance: 1 of 2 runs played"), std::string::npos) << balance;
     EXPECT_NE(balance.find("\rturretdeck balance: 2 of 2 runs played"), std::string::npos) << balance;
-    const auto processes = terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1", "--jobs", "2"}).second;
+    const auto processes =
+        terminal(&RunBalanceCommand, {"--seeds", "1", "--levels", "1", "--jobs", "2"}).second;
     EXPECT_NE(processes.find("\rturretdeck balance: 2 of 2 runs played (2 processes)"), std::string::npos)
         << processes;
 }

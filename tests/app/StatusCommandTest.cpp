@@ -122,8 +122,9 @@ TEST_F(StatusCommandTest, ReportsWhatTheGameStored) {
     EXPECT_EQ(prefs,
               (Json{{"AttachedWeapons", "[]"}, {"CurrentLevel", 3}, {"SFX", 0.25}, {"key_firstLaunch", 1}}));
     EXPECT_TRUE(prefs["key_firstLaunch"].is_number_integer());
-    EXPECT_EQ(r.json["level"], (Json{{"currentLevel", 3}, {"levelText", "Level 4"}, {"tryCount", 0},
-                                     {"checkpointsFinished", 0}}));
+    EXPECT_EQ(
+        r.json["level"],
+        (Json{{"currentLevel", 3}, {"levelText", "Level 4"}, {"tryCount", 0}, {"checkpointsFinished", 0}}));
     EXPECT_TRUE(prefs["SFX"].is_number_float()) << "a float keeps its type";
     EXPECT_EQ(r.json["prefsFile"]["state"], "ok");
     EXPECT_EQ(r.json["dataFolder"]["state"], "ok");
@@ -189,7 +190,9 @@ TEST_F(StatusCommandTest, PrettyIsTheSameObjectIndented) {
     const StatusResult line = Status({"--data", data.string()});
     ASSERT_EQ(line.code, 0);
     std::ostringstream out, err;
-    ASSERT_EQ(RunStatusCommand({"--data", data.string(), "--pretty"}, out, err, [](const char*) -> const char* { return nullptr; }), 0);
+    ASSERT_EQ(RunStatusCommand({"--data", data.string(), "--pretty"}, out, err,
+                               [](const char*) -> const char* { return nullptr; }),
+              0);
     EXPECT_NE(out.str().find("\n  \"dataFile\": {\n    \"state\""), std::string::npos) << out.str();
     EXPECT_EQ(Json::parse(out.str()), line.json);
 }
@@ -254,8 +257,9 @@ TEST_F(StatusCommandTest, ReportsTheLevelAndItsCheckpointCounters) {
     }
     const StatusResult r = Status(args);
     ASSERT_EQ(r.code, 0);
-    EXPECT_EQ(r.json["level"], (Json{{"currentLevel", 6}, {"levelText", "Level 7"}, {"tryCount", 2},
-                                     {"checkpointsFinished", 1}}));
+    EXPECT_EQ(
+        r.json["level"],
+        (Json{{"currentLevel", 6}, {"levelText", "Level 7"}, {"tryCount", 2}, {"checkpointsFinished", 1}}));
 }
 
 }  // namespace

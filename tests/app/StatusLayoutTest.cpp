@@ -87,9 +87,10 @@ TEST_F(StatusLayout, StoredCountersOutsideTheirRangeShowAsTheGameReadsThemAndAre
         prefs.SetInt("LastUpdatedIndex", 5000);
     });
     const nlohmann::json status = Status();
-    EXPECT_EQ(status["level"], nlohmann::json::parse(R"({"currentLevel":100000,"levelText":"Level 100001",)"
-                                                     R"("tryCount":0,"checkpointsFinished":2,)"
-                                                     R"("storedOutOfRange":{"currentLevel":2147483647,"tryCount":-1}})"));
+    EXPECT_EQ(status["level"],
+              nlohmann::json::parse(R"({"currentLevel":100000,"levelText":"Level 100001",)"
+                                    R"("tryCount":0,"checkpointsFinished":2,)"
+                                    R"("storedOutOfRange":{"currentLevel":2147483647,"tryCount":-1}})"));
     const nlohmann::json upgrades = status["upgrades"];
     EXPECT_EQ(upgrades["tankLevel"], 0);
     EXPECT_EQ(upgrades["currentSubUpgrade"], 1);

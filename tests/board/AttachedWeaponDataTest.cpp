@@ -23,7 +23,8 @@ TEST(AttachedWeaponsJson, TextThatIsNoLayoutIsIgnoredWithAWarning) {
         {R"([{"weaponType":1e999,"cellCoordinates":{"Item1":0,"Item2":0},"cellGroupSiblingIndex":0,"weaponLevel":0}])",
          "Saved tank layout ignored: the text under \"AttachedWeapons\" is not valid JSON ("},
         {std::string(30000, '[') + std::string(30000, ']'),
-         "Saved tank layout ignored: the text under \"AttachedWeapons\" is too large to be a layout: it nests "
+         "Saved tank layout ignored: the text under \"AttachedWeapons\" is too large to be a layout: it "
+         "nests "
          "30000 levels deep; the game never writes more than 3"},
         {"[" + std::string(300000, ' ') + "]",
          "Saved tank layout ignored: the text under \"AttachedWeapons\" is too large to be a layout: it is "
@@ -53,15 +54,18 @@ TEST(AttachedWeaponsJson, RecordsOfTheWrongShapeAreSkippedOneByOneAndTheRestRoun
     EXPECT_EQ(read[0].record, (AttachedWeaponData{SoldierType::Cannon, {0, 1}, 0, 1}));
     EXPECT_EQ(read[1].index, 4u);
     EXPECT_EQ(read[1].record.weaponLevel, 5) << "the piece-level rule belongs to the layout's owner";
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Saved tank layout: skipped AttachedWeapons[1]: \"weaponType\" is missing or not an integer"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Saved tank layout: skipped AttachedWeapons[3]: not a JSON object"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "Saved tank layout: skipped AttachedWeapons[1]: \"weaponType\" is missing or not an integer"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Saved tank layout: skipped AttachedWeapons[3]: not a JSON object"));
 
     std::vector<AttachedWeaponData> records{read[0].record, read[1].record};
     const std::string written = AttachedWeaponsToJson(records);
-    EXPECT_EQ(written,
-              R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":1},)"
-              R"({"weaponType":8,"cellCoordinates":{"Item1":2,"Item2":0},"cellGroupSiblingIndex":1,"weaponLevel":5}])");
+    EXPECT_EQ(
+        written,
+        R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":1},)"
+        R"({"weaponType":8,"cellCoordinates":{"Item1":2,"Item2":0},"cellGroupSiblingIndex":1,"weaponLevel":5}])");
     const std::vector<StoredAttachedWeapon> again = AttachedWeaponsFromJson(written);
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[1].record, records[1]);

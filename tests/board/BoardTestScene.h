@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneTest.h"
 #include "board/CellGroupWeaponsManager.h"
 #include "board/DragAndDrop3D.h"
 #include "board/HighlightMergableWeaponsOnWeaponDrag.h"
@@ -32,6 +31,7 @@
 #include "platform/Outline.h"
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
+#include "support/SceneTest.h"
 #include "units/SoldierController.h"
 
 // The weapon model of a test piece: the base shot is all a board test needs.

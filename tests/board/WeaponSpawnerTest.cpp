@@ -92,7 +92,8 @@ protected:
             SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS,
             R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":0}])");
         setup.pool = {PoolEntry(SoldierType::Cannon)};
-        setup.secondBatch = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon), Piece(SoldierType::Catapult)};
+        setup.secondBatch = {Piece(SoldierType::Arrow), Piece(SoldierType::Cannon),
+                             Piece(SoldierType::Catapult)};
         LaunchAndSettle();
     }
 };
@@ -320,8 +321,10 @@ TEST_F(WeaponSpawnerTest, WithLessMotionACheckpointBatchAppearsInPlaceAndLandsOn
         for (int i = 0; i < 3; ++i) {
             const engine::Transform* piece = StandPiece(i)->transform();
             const bool hidden = piece->localScale().x == 0.f;
-            if (!hidden) EXPECT_NEAR(glm::length(piece->localPosition()), 0.f, 1e-4f) << i << " at " << t;
-            else EXPECT_TRUE(piece->position() == chest || glm::length(piece->localPosition()) < 1e-4f) << i;
+            if (!hidden)
+                EXPECT_NEAR(glm::length(piece->localPosition()), 0.f, 1e-4f) << i << " at " << t;
+            else
+                EXPECT_TRUE(piece->position() == chest || glm::length(piece->localPosition()) < 1e-4f) << i;
         }
     }
     host->StepSeconds(0.2f);  // the flight's own landing time, 2.75 s

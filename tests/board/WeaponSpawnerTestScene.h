@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneTest.h"
 #include "board/CellGroupWeaponsManager.h"
 #include "board/DragAndDrop3D.h"
 #include "board/HighlightMergableWeaponsOnWeaponDrag.h"
@@ -46,6 +45,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/RectTransform.h"
 #include "platform/World.h"
+#include "support/SceneTest.h"
 #include "ui/MenuManager.h"
 #include "units/Player.h"
 #include "units/SoldierController.h"
@@ -59,7 +59,7 @@ protected:
     // What the next build of the scene is made of.
     struct Setup {
         std::vector<WeaponPrefab> pool;
-        std::vector<std::shared_ptr<const engine::Template>> firstBatch;   // the tutorial batches
+        std::vector<std::shared_ptr<const engine::Template>> firstBatch;  // the tutorial batches
         std::vector<std::shared_ptr<const engine::Template>> secondBatch;
         std::vector<int> rerollPrices{10, 20, 40};
         float chanceLv2OnStart = 0.f;

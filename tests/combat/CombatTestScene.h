@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneTest.h"
 #include "combat/AmmunitionController.h"
 #include "combat/AmmunitionManager.h"
 #include "combat/BaseWeaponModel.h"
@@ -27,6 +26,7 @@
 #include "platform/HeadlessHost.h"
 #include "platform/LayerMask.h"
 #include "platform/Time.h"
+#include "support/SceneTest.h"
 #include "units/EnemySoldierController.h"
 #include "units/SoldierController.h"
 #include "units/SoldierModel.h"

@@ -24,7 +24,8 @@ protected:
         DragPieceToCell(PieceAt(1), CellAt(0, 1));
         StepSeconds(1.f);
         Tap(Menu()->startGameBtn.Get());
-        for (int i = 0; i < 180 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i) Step();
+        for (int i = 0; i < 180 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i)
+            Step();
         ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused);
         StepSeconds(1.f);  // the cards slide into their row
     }
@@ -34,7 +35,8 @@ protected:
         return nullptr;
     }
     static GameObject* Search(engine::Transform* at, const std::string& name) {
-        if (at->gameObject()->name() == name && at->gameObject()->activeInHierarchy()) return at->gameObject();
+        if (at->gameObject()->name() == name && at->gameObject()->activeInHierarchy())
+            return at->gameObject();
         for (int i = 0; i < at->childCount(); ++i)
             if (GameObject* found = Search(at->GetChild(i), name)) return found;
         return nullptr;
@@ -53,7 +55,9 @@ protected:
         ++index;
         for (int i = 0; i < at->childCount(); ++i) Walk(at->GetChild(i), target, index, found);
     }
-    struct Span { float left, right; };
+    struct Span {
+        float left, right;
+    };
     static Span SpanOf(engine::Component* widget) {
         Vector3 c[4];
         widget->GetComponent<engine::RectTransform>()->GetWorldCorners(c);

@@ -154,10 +154,11 @@ TEST_F(ArrangingTheTank, AfterEveryReleaseEachPieceIsOnItsCellsInTheSetAndTheLay
                     for (int x = 0; x < Grid()->size.first; ++x)
                         if (piece && piece->Cell())
                             attaches += DropAndCheck(piece.Get(), CellAt(x, y), {},
-                                                     name + " " + piece->name() + " onto (" + std::to_string(x) +
-                                                         ", " + std::to_string(y) + ")");
+                                                     name + " " + piece->name() + " onto (" +
+                                                         std::to_string(x) + ", " + std::to_string(y) + ")");
             for (const auto& piece : onTank)
-                if (piece && piece->Cell()) DropAndCheck(piece.Get(), nullptr, {540.f, 1750.f}, name + " off the deck");
+                if (piece && piece->Cell())
+                    DropAndCheck(piece.Get(), nullptr, {540.f, 1750.f}, name + " off the deck");
             if (HasFailure()) return;
         }
         EXPECT_GT(attaches, 3) << "tab " << tab << ": the drags reached the deck";
@@ -166,14 +167,16 @@ TEST_F(ArrangingTheTank, AfterEveryReleaseEachPieceIsOnItsCellsInTheSetAndTheLay
 
 TEST_F(ArrangingTheTank, AStoredRecordOverlappingAnEarlierOneIsSkippedWithAWarning) {
     // The Cannon covers (0, 1) and (0, 0); the Arrow's anchor is the Cannon's lower cell.
-    prefs_.SetString(SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS,
-                     R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":0},)"
-                     R"({"weaponType":1,"cellCoordinates":{"Item1":0,"Item2":0},"cellGroupSiblingIndex":0,"weaponLevel":0}])");
+    prefs_.SetString(
+        SaveAndLoadTankAttachedWeapons::KEY_ATTACHED_WEAPONS,
+        R"([{"weaponType":6,"cellCoordinates":{"Item1":0,"Item2":1},"cellGroupSiblingIndex":0,"weaponLevel":0},)"
+        R"({"weaponType":1,"cellCoordinates":{"Item1":0,"Item2":0},"cellGroupSiblingIndex":0,"weaponLevel":0}])");
     ASSERT_EQ(GameContent::Get().board.PieceCells(SoldierType::Cannon), (std::pair{1, 2}));
     LaunchPastTutorial();
-    EXPECT_TRUE(logs_.Contains(engine::LogLevel::Warning,
-                               "Saved tank layout: skipped AttachedWeapons[1]: Arrow level 0 at (0, 0) of cell "
-                               "group 0: it overlaps AttachedWeapons[0]"));
+    EXPECT_TRUE(
+        logs_.Contains(engine::LogLevel::Warning,
+                       "Saved tank layout: skipped AttachedWeapons[1]: Arrow level 0 at (0, 0) of cell "
+                       "group 0: it overlaps AttachedWeapons[0]"));
     ExpectEveryPieceInPlace("after the load");
     ASSERT_EQ(PiecesOnTank(), 1);
     EXPECT_EQ(CellAt(0, 0)->WeaponInThisCell()->Model()->weaponData->weaponType, SoldierType::Cannon);

@@ -151,14 +151,15 @@ TEST_F(CombatSceneMidRun, EnemiesSpawnedOneAFrameInsideTheRangeAreAllCachedShotA
     host.StepSeconds(1.f);  // under way
     ASSERT_GT(tank->GetComponent<Move>()->MoveSpeed(), 0.5f);
 
-    const SoldierType kinds[] = {SoldierType::EnemySoldier, SoldierType::EnemyTovin, SoldierType::EnemySoldier,
-                                 SoldierType::EnemyTovinBig, SoldierType::EnemySoldier, SoldierType::EnemyTank};
+    const SoldierType kinds[] = {SoldierType::EnemySoldier, SoldierType::EnemyTovin,
+                                 SoldierType::EnemySoldier, SoldierType::EnemyTovinBig,
+                                 SoldierType::EnemySoldier, SoldierType::EnemyTank};
     const float spawnAhead = content.tank.range * 0.5f;
     const float startMoney = money->CurrentMoney();
     int spawned = 0;
     for (SoldierType kind : kinds) {
-        const Vector3 at = tank->transform()->position() + Vector3{static_cast<float>(spawned) * 0.6f - 1.5f, 0.f,
-                                                                   spawnAhead};
+        const Vector3 at = tank->transform()->position() +
+                           Vector3{static_cast<float>(spawned) * 0.6f - 1.5f, 0.f, spawnAhead};
         GameObject* enemy = host.world().Instantiate(Templates::Enemy(*content.Enemy(kind)), at,
                                                      engine::Quat::Euler(0.f, 180.f, 0.f));
         enemies.push_back(enemy->GetComponent<EnemySoldierController>());

@@ -32,8 +32,6 @@
 #include "core/SessionManager.h"
 #include "economy/WeaponUpgradeCard.h"
 #include "economy/WeaponUpgradeView.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
 #include "fx/EffectsManager.h"
 #include "fx/HapticsManager.h"
 #include "level/CameraController.h"
@@ -49,6 +47,7 @@
 #include "platform/MemoryFileStore.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/RecordingAnalytics.h"
+#include "platform/RectTransform.h"
 #include "platform/ScopedServices.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
@@ -87,7 +86,8 @@ protected:
         engine::Vector3 lit[4], shown[4];
         Overlay()->tapMaskRectTr->GetWorldCorners(lit);
         static_cast<engine::RectTransform*>(widget->transform())->GetWorldCorners(shown);
-        const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+        const float w = static_cast<float>(engine::Screen::width()),
+                    h = static_cast<float>(engine::Screen::height());
         EXPECT_LE(lit[0].x, std::max(0.f, shown[0].x - 10.f));
         EXPECT_LE(lit[0].y, std::max(0.f, shown[0].y - 10.f));
         EXPECT_GE(lit[2].x, std::min(w, shown[2].x + 10.f));
@@ -195,7 +195,8 @@ TEST_F(FirstMinutes, TutorialFirstRunThenARerollAndAWeaponUpgrade) {
     if (GameManager::instance()->gameState() == GameState::Paused) {
         GameObject* cards = AbilitiesManager::instance()->selectingAbilityPanel.Get();
         ASSERT_TRUE(cards->activeInHierarchy()) << "the draft is shown at the chest";
-        Tap(WidgetCentre(cards->GetComponent<AbilitiesPanelController>()->abilityCardModels[0].abilityCard->button.Get()));
+        Tap(WidgetCentre(
+            cards->GetComponent<AbilitiesPanelController>()->abilityCardModels[0].abilityCard->button.Get()));
         for (int i = 0; i < 30 * 60 && Balance() - before < 40.f; ++i) {
             Step();
             heard.merge(Sounding());

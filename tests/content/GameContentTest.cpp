@@ -102,7 +102,8 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         // in flight and 2.05 s after it: 15 volleys of 16 in the air.
         {"ammunition.json", R"("kind": "Arrow", "initialSpawnAmount": 240)",
          R"("kind": "Arrow", "initialSpawnAmount": 239)",
-         "assets/ammunition.json: ammunition[0].initialSpawnAmount: Arrow needs at least 240 projectiles (the "
+         "assets/ammunition.json: ammunition[0].initialSpawnAmount: Arrow needs at least 240 projectiles "
+         "(the "
          "largest tank body full of it at the top piece level, boosted), got 239"},
         // Each shot of a multishot burst takes a projectile: 8 pieces, 5 shots, 7 bursts.
         {"ammunition.json", R"("kind": "FlameThrower", "initialSpawnAmount": 280)",
@@ -114,11 +115,13 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         // A later key silently won: the tank had 1 hit point.
         {"tank.json", R"("baseHealth": 750,)", R"("baseHealth": 750, "baseHealth": 1,)",
          "assets/tank.json: tank.baseHealth: is given twice; give each field once"},
-        {"weapons.json", R"("delayBetweenShots": 1.8,)", R"("delayBetweenShots": 1.8, "delayBetweenShots": 1.8,)",
+        {"weapons.json", R"("delayBetweenShots": 1.8,)",
+         R"("delayBetweenShots": 1.8, "delayBetweenShots": 1.8,)",
          "assets/weapons.json: weapons[1].upgradableData[0].delayBetweenShots: is given twice"},
         // A misspelt field silently took its default (not area damage).
         {"ammunition.json", R"("isAoD": true)", R"("isAOD": true)",
-         "assets/ammunition.json: ammunition[4].isAOD: is not a field the game reads (misspelt, or in the wrong "
+         "assets/ammunition.json: ammunition[4].isAOD: is not a field the game reads (misspelt, or in the "
+         "wrong "
          "place?)"},
         {"level.json", R"("roadWidth": 8.0,)", R"("roadWidth": 8.0, "roadwidth": 9.0,)",
          "assets/level.json: road.roadwidth: is not a field the game reads"},
@@ -134,7 +137,8 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         {"board.json", R"("origin": [-1.0, -0.5])", R"("origin": [1e30, -0.5])",
          "assets/board.json: tankBodies[0].groups[0].origin: puts cells off the tank body"},
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([-4.2, 0.0, 1.2])",
-         "assets/board.json: stand.positions[1]: is 0.400000 from place 0; places must be at least two cells"},
+         "assets/board.json: stand.positions[1]: is 0.400000 from place 0; places must be at least two "
+         "cells"},
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([-4.2, 0.0, 1e30])",
          "assets/board.json: stand.positions[1]: must be beside the tank"},
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([-1.0, 0.0, -0.4])",
@@ -143,7 +147,8 @@ TEST(BrokenAssets, MessagesNameFileFieldAndFault) {
         {"board.json", R"([-4.2, 0.0, -0.4])", R"([4.2, 0.0, -0.4])",
          "assets/board.json: stand.positions[1]: is outside the view of the camera placement \"onboard\" "
          "(assets/level.json) on a 9 : 21 phone"},
-        {"level.json", R"("idle": {"position": [-1.2, 15.4, -8.5])", R"("idle": {"position": [-1.2, 3.0, -8.5])",
+        {"level.json", R"("idle": {"position": [-1.2, 15.4, -8.5])",
+         R"("idle": {"position": [-1.2, 3.0, -8.5])",
          "assets/board.json: stand.positions[0]: is outside the view of the camera placement \"idle\""},
     };
     for (const Case& c : cases) {

@@ -98,7 +98,8 @@ TEST_F(GameScenesTest, BootLoadsTheMainSceneWithItsManagersTankAndMenu) {
     // The folders below reach the scene's own managers through the interfaces they declare.
     EXPECT_EQ(Provider<IMenu>::Get(), static_cast<IMenu*>(menu));
     EXPECT_EQ(Provider<ICameraRig>::Get(), static_cast<ICameraRig*>(CameraController::instance()));
-    EXPECT_EQ(Provider<ISoundSettings>::Get(), static_cast<ISoundSettings*>(SettingsPanelController::instance()));
+    EXPECT_EQ(Provider<ISoundSettings>::Get(),
+              static_cast<ISoundSettings*>(SettingsPanelController::instance()));
     EXPECT_EQ(Provider<ITankLayout>::Get(),
               static_cast<ITankLayout*>(SaveAndLoadTankAttachedWeapons::instance()));
     EXPECT_NE(Provider<ISoldierWeapons>::Get(), nullptr);

@@ -73,7 +73,8 @@ TEST_F(HeardAndFelt, TheFirstLevelFromTheMergeLessonToTheWin) {
     for (const char* clip : {"hit", "tank_hit", "shot_enemy", "coins", "wave_completed", "level_won"})
         EXPECT_TRUE(heard_.count(clip)) << clip;
     bool shot = false;
-    for (const std::string& clip : heard_) shot = shot || (clip.rfind("shot_", 0) == 0 && clip != "shot_enemy");
+    for (const std::string& clip : heard_)
+        shot = shot || (clip.rfind("shot_", 0) == 0 && clip != "shot_enemy");
     EXPECT_TRUE(shot) << "the tank's own weapons";
     // Each cleared post pops; the win peeks last.
     const std::vector<Pulse> pulses = haptics_.Pulses();

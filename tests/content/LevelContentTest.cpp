@@ -42,7 +42,8 @@ TEST(LevelContent, RefusesWhatCannotMakeALevelNamingTheFileTheFieldAndTheFault) 
         const char* expected;
     };
     const Case cases[] = {
-        {R"("tiles": [)", R"("tiles": [], "unused": [)", "assets/level.json: road.tiles: needs at least one variant"},
+        {R"("tiles": [)", R"("tiles": [], "unused": [)",
+         "assets/level.json: road.tiles: needs at least one variant"},
         {R"("spawnPostblockEveryXTile": 4)", R"("spawnPostblockEveryXTile": 0)",
          "assets/level.json: road.spawnPostblockEveryXTile: must be at least 1, got 0"},
         {R"(, "guard": "EnemySoldier"})", "}",

@@ -161,7 +161,8 @@ TEST_F(MenuLessons, LeavingTheWeaponsScreenInItsLastStepPutsTheRingAwayUntilTheP
     Tap(Tab(1));
     StepSeconds(0.8f);
     ASSERT_EQ(Guidance(), "upgrade weapon");
-    WeaponUpgradeCard* first = Menu()->menuPanel->GetComponentInChildren<WeaponUpgradeView>()->Cards().front().Get();
+    WeaponUpgradeCard* first =
+        Menu()->menuPanel->GetComponentInChildren<WeaponUpgradeView>()->Cards().front().Get();
     engine::Button* buy = first->upgradeButton.Get();
     engine::Transform* ring = Overlay()->tapMaskRectTr.Get();
     engine::Transform* hand = Overlay()->tapToHandTutorialTr.Get();

@@ -66,8 +66,8 @@ TEST_F(MoneyAndEffects, AKillsCoinTextReachesTheCounterInAboutHalfASecond) {
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Started);
     StepSeconds(1.f);
     const GameContent& content = GameContent::Get();
-    host_->world().Instantiate(Templates::Enemy(*content.Enemy(SoldierType::EnemySoldier)), Vector3{0.f, 0.f, 30.f},
-                               engine::Quat::Euler(0.f, 180.f, 0.f));
+    host_->world().Instantiate(Templates::Enemy(*content.Enemy(SoldierType::EnemySoldier)),
+                               Vector3{0.f, 0.f, 30.f}, engine::Quat::Euler(0.f, 180.f, 0.f));
     const auto& texts = EffectsManager::instance()->spawnedEffects.at(EffectType::CoinsEarnedText);
     int shownFrames = 0;
     bool shown = false;

@@ -133,7 +133,9 @@ protected:
         }
         return finger;
     }
-    void DragPieceToCell(const Weapon* piece, const WeaponCell* cell) { Release(HoldPieceOverCell(piece, cell)); }
+    void DragPieceToCell(const Weapon* piece, const WeaponCell* cell) {
+        Release(HoldPieceOverCell(piece, cell));
+    }
     void Tap(Vector2 at) {
         Input::PushPointerDown(0, at);
         Step();
@@ -148,7 +150,8 @@ protected:
         AbilitiesManager* abilities = AbilitiesManager::instance();
         engine::GameObject* panel = abilities ? abilities->selectingAbilityPanel.Get() : nullptr;
         if (!panel || !panel->activeInHierarchy()) return cards;
-        for (const AbilityCardModel& model : panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
+        for (const AbilityCardModel& model :
+             panel->GetComponent<AbilitiesPanelController>()->abilityCardModels)
             if (model.obj && model.obj->activeInHierarchy()) cards.push_back(model.abilityCard.Get());
         return cards;
     }
@@ -169,7 +172,9 @@ protected:
             }
         }
         engine::Button* play = Menu()->startFromCheckpointBtn.Get();
-        for (int i = 0; i < 10 * 60 && !(play->IsInteractable() && play->gameObject()->activeInHierarchy()); ++i) Step();
+        for (int i = 0; i < 10 * 60 && !(play->IsInteractable() && play->gameObject()->activeInHierarchy());
+             ++i)
+            Step();
         Tap(play);
     }
 
@@ -242,15 +247,18 @@ protected:
                 EXPECT_EQ(place.parent, Tank()->transform()) << gesture << ": " << piece->name();
                 EXPECT_TRUE(InWeaponSet(piece)) << gesture << ": " << piece->name();
                 EXPECT_EQ(RecordsOf(piece), 1) << gesture << ": " << piece->name();
-                for (WeaponCell* covered : place.cell->CellGroup()->AllCellsCoveredByWeapon(place.cell, piece))
+                for (WeaponCell* covered :
+                     place.cell->CellGroup()->AllCellsCoveredByWeapon(place.cell, piece))
                     EXPECT_EQ(covered->WeaponInThisCell(), piece) << gesture << ": " << piece->name();
             } else {
-                EXPECT_TRUE(OnStand(piece)) << gesture << ": " << piece->name() << " is on no cell and not on the stand";
+                EXPECT_TRUE(OnStand(piece))
+                    << gesture << ": " << piece->name() << " is on no cell and not on the stand";
                 EXPECT_FALSE(InWeaponSet(piece)) << gesture << ": " << piece->name();
             }
         }
         EXPECT_EQ(static_cast<int>(TankWeapons().size()), onTank) << gesture;
-        EXPECT_EQ(static_cast<int>(SaveAndLoadTankAttachedWeapons::instance()->attachedWeapons.size()), onTank)
+        EXPECT_EQ(static_cast<int>(SaveAndLoadTankAttachedWeapons::instance()->attachedWeapons.size()),
+                  onTank)
             << gesture;
     }
     // The stored layout as the next launch reads it.

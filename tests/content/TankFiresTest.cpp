@@ -74,7 +74,8 @@ protected:
             const AmmunitionModel& record = ArrowPool()[i];
             if (!record.obj->activeSelf()) {
                 // A free projectile is ready for a flight with its trail and flash.
-                if (record.ammunitionController->CurrentAmmunitionParticle().IsFired() && !reportedFiredWhileFree) {
+                if (record.ammunitionController->CurrentAmmunitionParticle().IsFired() &&
+                    !reportedFiredWhileFree) {
                     ADD_FAILURE() << "a free projectile is still marked as fired";
                     reportedFiredWhileFree = true;
                 }
@@ -83,7 +84,8 @@ protected:
             ++inUse;
             if (wasActive[i] || !record.ammunitionController->IsFired()) continue;
             ++launches;
-            const AmmunitionParticleModel& particles = record.ammunitionController->CurrentAmmunitionParticle();
+            const AmmunitionParticleModel& particles =
+                record.ammunitionController->CurrentAmmunitionParticle();
             // Shown and started by this launch.
             for (const auto& [effect, what] : {std::pair{particles.projectileParticle.Get(), "trail"},
                                                std::pair{particles.muzzleParticle.Get(), "flash"}}) {
@@ -147,7 +149,8 @@ TEST_F(TankFires, NoShotIsSkippedEachLeavesTheShownMuzzleAndThePiecesStaySquareO
         const auto slot = piece->raycasterForWeaponSlot->CastRays(true);
         EXPECT_TRUE(slot.first && slot.second.collider->gameObject() == cell->gameObject())
             << piece->name() << ": its probe left its cell";
-        const engine::Quaternion model = weapon->transform()->GetChild(weapon->CurrentLevel())->localRotation();
+        const engine::Quaternion model =
+            weapon->transform()->GetChild(weapon->CurrentLevel())->localRotation();
         if (std::abs(model.w) < 0.99999f) ++turned;
     }
     EXPECT_GT(turned, 0) << "the shown models aim";

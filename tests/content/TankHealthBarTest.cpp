@@ -40,7 +40,8 @@ protected:
         ScreenBox box{1e9f, -1e9f, 1e9f, -1e9f};
         for (const float dx : {-0.5f, 0.5f})
             for (const float dz : {-0.5f, 0.5f}) {
-                const Vector2 p = ScreenOf(cell->transform()->position() + Vector3{dx * size, 0.f, dz * size});
+                const Vector2 p =
+                    ScreenOf(cell->transform()->position() + Vector3{dx * size, 0.f, dz * size});
                 box = {std::min(box.left, p.x), std::max(box.right, p.x), std::min(box.bottom, p.y),
                        std::max(box.top, p.y)};
             }

@@ -53,8 +53,7 @@ TEST_F(TutorialBatches, PlayComesBackOnceTheTankHoldsAWeaponWhateverIsDoneWithTh
              EXPECT_FALSE(PlayEnabled()) << "nothing on the tank yet";
              DragPieceToCell(PieceAt(0), CellAt(0, 1));
          }},
-        {"the middle piece onto a free cell",
-         [this] { DragPieceToCell(PieceAt(1), CellAt(2, 1)); }},
+        {"the middle piece onto a free cell", [this] { DragPieceToCell(PieceAt(1), CellAt(2, 1)); }},
         {"merge on the stand, attach the grown piece",
          [this] {
              Drag(GripOf(OnTank()), GripOf(PieceAt(1)));
@@ -83,7 +82,8 @@ TEST_F(TutorialBatches, TheLockedPiecesGetBackExactlyTheirOwnColours) {
     for (Weapon* piece : locked) {
         ASSERT_NE(piece, nullptr);
         for (engine::Renderer* renderer : RenderersOf(piece->gameObject()))
-            EXPECT_EQ(renderer->GetColor("_BaseColor"), Stand()->disableColorMaterial) << "greyed while locked";
+            EXPECT_EQ(renderer->GetColor("_BaseColor"), Stand()->disableColorMaterial)
+                << "greyed while locked";
     }
 
     Drag(GripOf(OnTank()), GripOf(PieceAt(1)));  // the merge ends the lock

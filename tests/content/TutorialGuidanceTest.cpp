@@ -69,8 +69,10 @@ protected:
                 if (hand->gameObject()->name() != name) continue;
                 const Vector3 at = hand->transform()->position();
                 const Vector2 drawn{at.x, at.y + 60.f};
-                if (!pressed) pressed = glm::length(drawn - ScreenOf(from->position())) < kNear;
-                else if (glm::length(drawn - ScreenOf(to->position())) < kNear) return true;
+                if (!pressed)
+                    pressed = glm::length(drawn - ScreenOf(from->position())) < kNear;
+                else if (glm::length(drawn - ScreenOf(to->position())) < kNear)
+                    return true;
             }
         }
         return false;
@@ -170,7 +172,8 @@ TEST_F(TutorialGuidance, WheneverPlayIsHeldBackTheWordsAndAHandShowWhatToDo) {
     ASSERT_TRUE(TankWeapons().empty());
     ASSERT_FALSE(Menu()->startGameBtn->IsInteractable()) << "the lesson's batch holds PLAY";
     ASSERT_TRUE(WaitForGuidance(words.firstMergesAttach)) << "PLAY held back without a word";
-    EXPECT_EQ(HandsShown(), std::vector<std::string>{"HandAttach"}) << "the merge hand shows a move that cannot be made";
+    EXPECT_EQ(HandsShown(), std::vector<std::string>{"HandAttach"})
+        << "the merge hand shows a move that cannot be made";
     Weapon* attached = PieceAt(1);
     DragPieceToCell(attached, CellAt(0, 1));
     ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
@@ -202,8 +205,10 @@ TEST_F(TutorialGuidance, AFirstRunThatReachesTheFirstChestLearnsToMergeThereOnce
         DragPieceToCell(PieceAt(1), CellAt(0, 1));
         ASSERT_TRUE(WaitForGuidance(words.firstMergesPlay));
         Tap(Menu()->startGameBtn.Get());
-        for (int i = 0; i < 180 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i) Step();
-        ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused) << "the one piece takes the tank to the chest";
+        for (int i = 0; i < 180 * 60 && GameManager::instance()->gameState() == GameState::Started; ++i)
+            Step();
+        ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused)
+            << "the one piece takes the tank to the chest";
         EXPECT_FALSE(Overlay()->IsOnboardingActive()) << "nothing to say over the cards";
         const std::vector<AbilityCard*> cards = ShownAbilityCards();
         ASSERT_FALSE(cards.empty());
@@ -217,7 +222,8 @@ TEST_F(TutorialGuidance, AFirstRunThatReachesTheFirstChestLearnsToMergeThereOnce
         for (int place = 0; place < 3; ++place) {
             ASSERT_NE(PieceAt(place), nullptr);
             const Vector3 at = PieceAt(place)->transform()->localPosition();
-            EXPECT_LT(glm::length(at), 0.01f) << "place " << place << " at " << at.x << ", " << at.y << ", " << at.z;
+            EXPECT_LT(glm::length(at), 0.01f)
+                << "place " << place << " at " << at.x << ", " << at.y << ", " << at.z;
             EXPECT_FLOAT_EQ(PieceAt(place)->transform()->localScale().x, 1.f) << "place " << place;
         }
         Weapon* onTank = CellAt(0, 1)->WeaponInThisCell();

@@ -8,36 +8,36 @@
 #include <vector>
 
 #include "ShippedGame.h"
-#include "level/WorldProgressBarManager.h"
+#include "abilities/EnergyGenerator.h"
+#include "abilities/SuperPower.h"
+#include "abilities/SuperPowerButton.h"
+#include "abilities/SuperPowersManager.h"
+#include "abilities/SuperPowersUIManager.h"
 #include "combat/AmmunitionController.h"
 #include "core/MatchStats.h"
-#include "economy/MoneyBunchManager.h"
-#include "level/CameraController.h"
 #include "core/PrefKeys.h"
 #include "core/StoredInt.h"
 #include "core/TextResources.h"
-#include "platform/MeshRenderer.h"
+#include "economy/MoneyBunchManager.h"
+#include "economy/TankUpgrade.h"
+#include "economy/TankUpgradeView.h"
+#include "level/CameraController.h"
+#include "level/Chest.h"
 #include "level/EnemySpawner.h"
 #include "level/EnemySpawnerController.h"
 #include "level/RoadBuilder.h"
 #include "level/ScrollTextureBasedOnTankMove.h"
-#include "economy/TankUpgrade.h"
-#include "economy/TankUpgradeView.h"
-#include "ui/BottomMenuController.h"
+#include "level/WorldProgressBarManager.h"
+#include "platform/Button.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "units/EnemySoldierController.h"
-#include "units/SoldierController.h"
-#include "platform/Button.h"
-#include "abilities/EnergyGenerator.h"
-#include "level/Chest.h"
-#include "abilities/SuperPowerButton.h"
-#include "abilities/SuperPowersManager.h"
-#include "abilities/SuperPower.h"
-#include "abilities/SuperPowersUIManager.h"
+#include "ui/BottomMenuController.h"
 #include "ui/GameFinishedPanel.h"
 #include "ui/GameOverPanel.h"
+#include "units/EnemySoldierController.h"
+#include "units/SoldierController.h"
 
 namespace {
 
@@ -82,9 +82,7 @@ protected:
         return static_cast<int>(all.size());
     }
     EnemySpawnerController* Waves() { return engine::FindObjectOfType<EnemySpawnerController>(); }
-    std::string LevelText() {
-        return WorldProgressBarManager::instance()->currentLevelText->text();
-    }
+    std::string LevelText() { return WorldProgressBarManager::instance()->currentLevelText->text(); }
     // Live enemies in the scene, guards included.
     int EnemiesAlive() {
         int alive = 0;
@@ -124,7 +122,8 @@ protected:
             const int before = energy->CurrentEnergyAmount();
             Tap(press);
             usedSuperPower = true;
-            EXPECT_EQ(energy->CurrentEnergyAmount(), before - button->energyConsumeAmount) << "the price is paid";
+            EXPECT_EQ(energy->CurrentEnergyAmount(), before - button->energyConsumeAmount)
+                << "the price is paid";
             return;
         }
     }
@@ -138,7 +137,8 @@ protected:
             SuperPowerButton* button = ref.Get();
             if (!button->gameObject()->activeInHierarchy()) continue;
             ++shown;
-            EXPECT_FALSE(button->btn->IsInteractable()) << AbilityTypeName(button->abilityType) << " looks usable";
+            EXPECT_FALSE(button->btn->IsInteractable())
+                << AbilityTypeName(button->abilityType) << " looks usable";
             Tap(button->btn.Get());
         }
         for (int frame = 0; frame < 80; ++frame) {
@@ -157,12 +157,15 @@ protected:
         host_->world().FindObjectsOfType(all);
         Chest* next = nullptr;
         for (Chest* chest : all)
-            if (!chest->isCollected && (!next || chest->transform()->position().z < next->transform()->position().z))
+            if (!chest->isCollected &&
+                (!next || chest->transform()->position().z < next->transform()->position().z))
                 next = chest;
         return next;
     }
     void StepUntilPaused(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f) && GameManager::instance()->gameState() != GameState::Paused; ++i)
+        for (int i = 0; i < static_cast<int>(seconds * 60.f) &&
+                        GameManager::instance()->gameState() != GameState::Paused;
+             ++i)
             Step();
     }
     int checkpoints = 0;
@@ -185,7 +188,8 @@ void ExpectNothingLeftOver() {
     for (const MoneyDeckModel& deck : bunches->spawnedDecks) EXPECT_FALSE(deck.obj->activeSelf());
     for (const auto& [type, copies] : EffectsManager::instance()->spawnedEffects)
         for (const EffectModel& copy : copies)
-            EXPECT_FALSE(copy.obj->activeInHierarchy()) << "effect " << static_cast<int>(type) << " still playing";
+            EXPECT_FALSE(copy.obj->activeInHierarchy())
+                << "effect " << static_cast<int>(type) << " still playing";
 }
 
 TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
@@ -206,7 +210,8 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
     EXPECT_GE(played, 60.f);
     EXPECT_LE(played, 120.f);
     EXPECT_TRUE(Waves()->enemySpawners.empty()) << "every post cleared";
-    EXPECT_NEAR(CameraController::instance()->transform()->position().z, Tank()->transform()->position().z, 3.f)
+    EXPECT_NEAR(CameraController::instance()->transform()->position().z, Tank()->transform()->position().z,
+                3.f)
         << "the camera came along";
     EXPECT_EQ(checkpoints, chests) << "a chest on every post block";
     EXPECT_EQ(static_cast<int>(AbilitiesManager::instance()->chosenAbilities.size()), chests)
@@ -223,7 +228,8 @@ TEST_F(WholeLevel, ANewPlayerWinsTheFirstLevelAndNextLevelLoadsTheSecond) {
     auto* panel = Menu()->gameFinishedPanel->GetComponent<GameFinishedPanel>();
     EXPECT_EQ(panel->killsText->text(), std::to_string(kills));
     // The coins count up to the run's earnings, then stay on them.
-    const std::string earned = MoneyManager::FormatMoney(static_cast<float>(MatchStats::instance()->CoinsEarnedAmount()));
+    const std::string earned =
+        MoneyManager::FormatMoney(static_cast<float>(MatchStats::instance()->CoinsEarnedAmount()));
     EXPECT_NE(panel->coinsText->text(), earned) << "counting from the start";
     Step(90);
     EXPECT_EQ(panel->coinsText->text(), earned);
@@ -298,7 +304,9 @@ TEST_F(WholeLevel, ASuperpowerCoolingDownAtAChestIsReadyOnTimeAfterIt) {
     PassCheckpoint();  // its card fills the first button
     SuperPowerButton* button = SuperPowersManager::instance()->superPowersUIManager->buttons[0].Get();
     ASSERT_TRUE(button->gameObject()->activeInHierarchy());
-    const float cooldown = AbilitiesManager::instance()->GetAbilitySettingsForAbilityType(button->abilityType)->delayBetweenActivation;
+    const float cooldown = AbilitiesManager::instance()
+                               ->GetAbilitySettingsForAbilityType(button->abilityType)
+                               ->delayBetweenActivation;
     ASSERT_GT(cooldown, 0.f);
 
     // Tapped when the tank is a couple of seconds from the next chest.
@@ -394,8 +402,10 @@ TEST_F(WholeLevel, AStoredLevelOutOfRangeIsPlayedAsTheNearestTheGameCouldWrite) 
         Look look{LevelText(), {}, {}};
         std::vector<engine::MeshRenderer*> renderers;
         engine::FindObjectOfType<RoadBuilder>()->gameObject()->GetComponentsInChildren(renderers, true);
-        for (const engine::MeshRenderer* r : renderers) look.road.push_back(r->material().GetColor("_BaseColor"));
-        for (const auto& post : Waves()->enemySpawners) look.guards.push_back(post->enemySoldier->CurrentHP());
+        for (const engine::MeshRenderer* r : renderers)
+            look.road.push_back(r->material().GetColor("_BaseColor"));
+        for (const auto& post : Waves()->enemySpawners)
+            look.guards.push_back(post->enemySoldier->CurrentHP());
         return look;
     };
     const struct {
@@ -448,7 +458,8 @@ TEST_F(WholeLevel, AnUpgradedTankDrivesOnTheBodyThatIsShown) {
     };
     engine::Transform* bodies = Tank()->transform()->Find("Model");
     const auto scrolled = [&](int body) {
-        const auto* tracks = bodies->GetChild(body)->Find("Tracks")->gameObject()->GetComponent<engine::MeshRenderer>();
+        const auto* tracks =
+            bodies->GetChild(body)->Find("Tracks")->gameObject()->GetComponent<engine::MeshRenderer>();
         return tracks->GetTextureOffset(ScrollTextureBasedOnTankMove::kMainTexture).y;
     };
     const auto expectShownBodyDrives = [&](int shown, const char* when) {
@@ -471,7 +482,8 @@ TEST_F(WholeLevel, AnUpgradedTankDrivesOnTheBodyThatIsShown) {
 
     StepUntilPaused(120.f);
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Paused) << "the first chest";
-    if (const std::vector<AbilityCard*> cards = ShownAbilityCards(); !cards.empty()) Tap(cards.front()->button.Get());
+    if (const std::vector<AbilityCard*> cards = ShownAbilityCards(); !cards.empty())
+        Tap(cards.front()->button.Get());
     StepSeconds(3.5f);
     buyTankLevel(2);
     PassCheckpoint();

@@ -23,7 +23,8 @@ using engine::Transform;
 std::vector<std::string> Parts(Transform* model) {
     std::vector<std::string> names;
     for (Transform* child : model->children())
-        if (child->gameObject()->GetComponent<engine::MeshRenderer>()) names.push_back(child->gameObject()->name());
+        if (child->gameObject()->GetComponent<engine::MeshRenderer>())
+            names.push_back(child->gameObject()->name());
     return names;
 }
 
@@ -43,7 +44,8 @@ TEST(WorldModels, EachWeaponKindHasItsOwnSilhouetteAndEachLevelItsStuds) {
         for (int level = 0; level < 3; ++level) {
             const std::vector<std::string> parts = Parts(piece->transform()->GetChild(level));
             EXPECT_EQ(Count(parts, "LevelStud"), level + 1) << SoldierTypeName(kind) << " level " << level;
-            EXPECT_EQ(Count(parts, "LevelRing"), level >= 1 ? 1 : 0) << SoldierTypeName(kind) << " level " << level;
+            EXPECT_EQ(Count(parts, "LevelRing"), level >= 1 ? 1 : 0)
+                << SoldierTypeName(kind) << " level " << level;
             EXPECT_GE(parts.size(), 4u) << SoldierTypeName(kind) << ": a shape of several parts";
             if (level == 0) silhouettes.insert(parts);
         }
@@ -61,9 +63,11 @@ TEST(WorldModels, TheBossIsAnArmouredLargerTank) {
     EXPECT_EQ(Count(plainParts, "Barrel"), 1);
     EXPECT_EQ(Count(bossParts, "Barrel"), 2);
     EXPECT_GT(Count(bossParts, "Spike"), 0);
-    EXPECT_GT(boss->transform()->Find("Model")->localScale().x, plain->transform()->Find("Model")->localScale().x);
+    EXPECT_GT(boss->transform()->Find("Model")->localScale().x,
+              plain->transform()->Find("Model")->localScale().x);
     // Soldiers are people: a head and a rifle, not a capsule.
-    GameObject* soldier = host.world().Instantiate(Templates::Enemy(*GameContent::Get().Enemy(SoldierType::EnemySoldier)));
+    GameObject* soldier =
+        host.world().Instantiate(Templates::Enemy(*GameContent::Get().Enemy(SoldierType::EnemySoldier)));
     const std::vector<std::string> soldierParts = Parts(soldier->transform()->Find("Model"));
     EXPECT_EQ(Count(soldierParts, "Head"), 1);
     EXPECT_EQ(Count(soldierParts, "Rifle"), 1);

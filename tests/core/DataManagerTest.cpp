@@ -113,10 +113,11 @@ TEST_F(DataManagerTest, OversizedDataFileIsSetAsideNotSavedOver) {
     game.Launch();
     EXPECT_FLOAT_EQ(game.money->CurrentMoney(), 7.5f);
     EXPECT_EQ(game.files.Contents().at(kFile + ".bad-1"), huge);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Game data file 'memory:/loc_gd_v2.dat' holds no readable game data (the file is "
-                             "65537 bytes; the game never writes more than 65536); moved it to "
-                             "'memory:/loc_gd_v2.dat.bad-1' and started as on a first launch"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "Game data file 'memory:/loc_gd_v2.dat' holds no readable game data (the file is "
+                     "65537 bytes; the game never writes more than 65536); moved it to "
+                     "'memory:/loc_gd_v2.dat.bad-1' and started as on a first launch"));
     game.host().Quit();
     EXPECT_EQ(*game.Stored(), (GameData{7.5f, 1.f, 0.f}));
 }
@@ -207,7 +208,8 @@ TEST_F(DataManagerTest, UnreadableDataFileIsMovedAsideAndTheGameStartsAfresh) {
         // A write replaces the whole file, so an empty one is damage too.
         {"empty", {}, "the file is empty"},
         // Values the game never writes are damage, not progress.
-        {"negative money", GameData{-5000.f, 1.f, 0.f}.Serialize(), "\"money\" is -5000; the game never stores"},
+        {"negative money", GameData{-5000.f, 1.f, 0.f}.Serialize(),
+         "\"money\" is -5000; the game never stores"},
         {"NaN money", GameData{NAN, 1.f, 0.f}.Serialize(), "\"money\" is nan"},
         {"infinite money", GameData{INFINITY, 1.f, 0.f}.Serialize(), "\"money\" is inf"},
         {"infinite multiplier", GameData{5.f, INFINITY, 0.f}.Serialize(), "\"moneyMultiplier\" is inf"},
@@ -259,10 +261,11 @@ TEST_F(DataManagerTest, PurchaseMarkerNoPurchaseCanLeaveIsRefused) {
         EXPECT_EQ(game.files.Contents().at(kFile), stored);
         EXPECT_EQ(WritesOfDataFile(), 0);
         EXPECT_FALSE(game.prefs.HasKey(DataManager::KEY_PURCHASE_BALANCE));
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("The stored purchase balance \"key_purchaseBalance\" is ") +
-                                                        std::to_string(marker) +
-                                                        ", which no purchase leaves; ignored it and kept the balance "
-                                                        "42.000000 of the game data file"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 std::string("The stored purchase balance \"key_purchaseBalance\" is ") +
+                                     std::to_string(marker) +
+                                     ", which no purchase leaves; ignored it and kept the balance "
+                                     "42.000000 of the game data file"));
     }
     // A marker a purchase can leave is still taken.
     game.Close();

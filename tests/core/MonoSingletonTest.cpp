@@ -144,7 +144,8 @@ TEST_F(MonoSingletonTest, OwnCreationStepManagerIsRegisteredByFirstLookupOnly) {
     EXPECT_EQ(OwnCreateManager::ownAwakes, 2);
     EXPECT_EQ(OwnCreateManager::inits, 0) << "nothing registers it before a lookup";
     auto* a = host.world().roots()[0]->GetComponent<OwnCreateManager>();
-    ASSERT_NE(host.world().roots()[1]->GetComponent<OwnCreateManager>(), nullptr) << "no copy is ever destroyed";
+    ASSERT_NE(host.world().roots()[1]->GetComponent<OwnCreateManager>(), nullptr)
+        << "no copy is ever destroyed";
     EXPECT_EQ(OwnCreateManager::instance(), a);
     EXPECT_EQ(OwnCreateManager::inits, 1);
     host.Step();

@@ -55,7 +55,8 @@ public:
         upgrades = managers->AddComponent<WeaponUpgradeManager>();
         auto cannon = std::make_shared<WeaponData>();
         cannon->weaponType = SoldierType::Cannon;
-        for (int cost : {100, 250, 999}) cannon->upgradableData.push_back({1.f, Color(1.f, 0.f, 0.f, 1.f), cost});
+        for (int cost : {100, 250, 999})
+            cannon->upgradableData.push_back({1.f, Color(1.f, 0.f, 0.f, 1.f), cost});
         upgrades->weaponDatas = {cannon};
         host->Step();
     }
@@ -121,7 +122,8 @@ protected:
             if (!entry.message.starts_with("No instance of")) {  // managers this small scene leaves out
                 EXPECT_NE(entry.level, LogLevel::Warning) << entry.message;
             }
-        for (const auto& [name, bytes] : disk.Contents()) EXPECT_EQ(name.find(".bad-"), std::string::npos) << name;
+        for (const auto& [name, bytes] : disk.Contents())
+            EXPECT_EQ(name.find(".bad-"), std::string::npos) << name;
         return {next.money->CurrentMoney(), next.upgrades->GetLatestUpgradeOfWeapon(SoldierType::Cannon)};
     }
 
@@ -169,8 +171,8 @@ TEST_F(StoredProgressFaultTest, EverySavePathLeavesFilesThatAgreeWhateverCallFai
     for (const int error : {ENOSPC, EIO})
         for (const FaultyFileStore::Mode mode : modes)
             for (int n = 1; n <= 12; ++n) {
-                SCOPED_TRACE("errno " + std::to_string(error) + ", mode " + std::to_string(static_cast<int>(mode)) +
-                             ", call " + std::to_string(n));
+                SCOPED_TRACE("errno " + std::to_string(error) + ", mode " +
+                             std::to_string(static_cast<int>(mode)) + ", call " + std::to_string(n));
                 Restore();
                 {
                     LogCapture quiet;

@@ -113,7 +113,8 @@ protected:
             auto* effects = GameObject::Create("Effects")->AddComponent<EffectsManager>();
             effects->RegisterEffect(EffectType::CoinsEarnedText, FloatingText());
             effects->RegisterEffect(EffectType::Coin, Template{"Coin", [](GameObject& root) {
-                                                                   auto* ps = root.AddComponent<ParticleSystem>();
+                                                                   auto* ps =
+                                                                       root.AddComponent<ParticleSystem>();
                                                                    const ParticleBurst burst{0.f, 5};
                                                                    ps->SetBursts({&burst, 1});
                                                                    root.AddComponent<FXCoinController>();
@@ -126,14 +127,16 @@ protected:
         CameraController::ResetStaticsForTests();
     }
     FXCoinController* Coin() {
-        return static_cast<FXCoinController*>(effects->spawnedEffects[EffectType::Coin].front().effectController.Get());
+        return static_cast<FXCoinController*>(
+            effects->spawnedEffects[EffectType::Coin].front().effectController.Get());
     }
     // What the floating texts in play show.
     std::vector<std::string> TextsShown() {
         std::vector<std::string> shown;
         for (const EffectModel& copy : effects->spawnedEffects[EffectType::CoinsEarnedText])
             if (copy.obj->activeSelf())
-                shown.push_back(static_cast<AnimatedTextEffectController*>(copy.effectController.Get())->tmp->text());
+                shown.push_back(
+                    static_cast<AnimatedTextEffectController*>(copy.effectController.Get())->tmp->text());
         return shown;
     }
     int TextsActive() {

@@ -9,10 +9,10 @@
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
-#include "util/DeactivateWhenParticlesEnd.h"
 #include "platform/Routine.h"
 #include "platform/Text.h"
 #include "ui/AnimatedTextEffectController.h"
+#include "util/DeactivateWhenParticlesEnd.h"
 
 using namespace engine;
 

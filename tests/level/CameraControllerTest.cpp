@@ -14,7 +14,6 @@
 #include "platform/ScopedServices.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-
 #include "util/Motion.h"
 using namespace engine;
 

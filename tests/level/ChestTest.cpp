@@ -106,7 +106,8 @@ TEST_F(ChestTest, AChestPausesForTheDraftThenOpensPaysSavesAndMarksTheCheckpoint
     abilities->ToggleSelectAbilitiesUI(false);  // what a tapped card does last
     EXPECT_TRUE(stand->activeSelf()) << "the stand shows up at the chest";
     EXPECT_NEAR(glm::length(stand->GetComponent<WeaponSpawner>()->weaponSpawnPosition -
-                            chest->transform()->position()), 0.f, 1e-4f);
+                            chest->transform()->position()),
+                0.f, 1e-4f);
     EXPECT_TRUE(menu->menuPanel->activeSelf()) << "the checkpoint's menu";
     EXPECT_FALSE(chest->uncollectedParticles->isPlaying());
     EXPECT_TRUE(chest->openParticles->isPlaying());

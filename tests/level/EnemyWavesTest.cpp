@@ -17,9 +17,8 @@ namespace {
 
 // A wave enemy: a combatant and nothing else, so the tests count exactly what spawns.
 std::shared_ptr<const Template> Grunt() {
-    return std::make_shared<const Template>(Template{"Grunt", [](GameObject& root) {
-                                                         root.AddComponent<EnemySoldierController>()->SetHealth(10);
-                                                     }});
+    return std::make_shared<const Template>(Template{
+        "Grunt", [](GameObject& root) { root.AddComponent<EnemySoldierController>()->SetHealth(10); }});
 }
 
 EnemySpawnDetails Wave(float delay, int size) { return EnemySpawnDetails{delay, size, {Grunt()}}; }
@@ -158,7 +157,8 @@ TEST_F(WavesTest, ClearingAPostKillsEveryEnemyStillRegisteredAndSkipsTheGoneOnes
     DestroyImmediate(wave[1].Get());
     post->KillAllSpawnedEnemies();
     EXPECT_EQ(Alive(post), 0);
-    for (size_t i = 2; i < wave.size(); ++i) EXPECT_EQ(wave[i]->GetComponent<EnemySoldierController>()->CurrentHP(), 0);
+    for (size_t i = 2; i < wave.size(); ++i)
+        EXPECT_EQ(wave[i]->GetComponent<EnemySoldierController>()->CurrentHP(), 0);
 }
 
 TEST_F(WavesTest, AGuardDestroyedOutrightClearsItsPost) {

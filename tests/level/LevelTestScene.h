@@ -3,11 +3,11 @@
 // player is a bare tank object, and helpers to step whole frames.
 #include <gtest/gtest.h>
 
-#include "support/SceneTest.h"
 #include "core/GameManager.h"
 #include "level/WorldProgressBarManager.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessHost.h"
+#include "support/SceneTest.h"
 
 class LevelTestScene : public SceneTest {
 protected:

@@ -100,7 +100,8 @@ TEST_F(MotionFeedbackTest, TheTrackTextureRunsWithTheSpeedOnTheShownBodyAndIsRes
     body->GetChild(1)->gameObject()->SetActive(true);
     host.StepSeconds(1.f);
     EXPECT_NEAR(hulls[1]->GetTextureOffset(kTexture).y, 1.5f, 0.02f) << "the shown body drives";
-    EXPECT_EQ(hulls[0]->GetTextureOffset(kTexture), Vector2(0.f, 0.f)) << "the hidden body is left as authored";
+    EXPECT_EQ(hulls[0]->GetTextureOffset(kTexture), Vector2(0.f, 0.f))
+        << "the hidden body is left as authored";
     DestroyImmediate(scroll);
     EXPECT_EQ(hulls[1]->GetTextureOffset(kTexture), Vector2(0.f, 0.f));
 }

@@ -72,7 +72,8 @@ protected:
         road->totalLevelRoadTiles = n;
         road->spawnPostblockEveryXTile = x;
         road->distanceToSpawnNewTile = 30.f;
-        for (int v = 0; v < variants; ++v) road->roadTilePrefab.push_back(Tile("Tile" + std::to_string(v), false));
+        for (int v = 0; v < variants; ++v)
+            road->roadTilePrefab.push_back(Tile("Tile" + std::to_string(v), false));
         road->roadTilePostblockPrefab = {Tile("Post0", true), Tile("Post1", true)};
         road->roadTileFinalBossPrefab = {Tile("Boss0", true)};
         road->roadStartTransform = start->transform();
@@ -125,14 +126,20 @@ TEST_P(RoadShapeTest, LaysTheWholeRoadAtOnceWithPostBlocksOnEveryXthTileAndTheBo
     EXPECT_EQ(TemplateOf(controller->enemySpawners.back()->gameObject()), "Boss0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, RoadShapeTest,
-    ::testing::Values(
-        RoadCase{10, 3, {"Tile0", "Tile0", "Post0", "Tile0", "Tile0", "Post0", "Tile0", "Tile0", "Post0", "Boss0"},
-                 {"1", "2"}, 4},
-        // Tile 10 is also a multiple of 5, and still the boss tile.
-        RoadCase{10, 5, {"Tile0", "Tile0", "Tile0", "Tile0", "Post0", "Tile0", "Tile0", "Tile0", "Tile0", "Boss0"},
-                 {"1"}, 2}));
+INSTANTIATE_TEST_SUITE_P(Roads, RoadShapeTest,
+                         ::testing::Values(RoadCase{10,
+                                                    3,
+                                                    {"Tile0", "Tile0", "Post0", "Tile0", "Tile0", "Post0",
+                                                     "Tile0", "Tile0", "Post0", "Boss0"},
+                                                    {"1", "2"},
+                                                    4},
+                                           // Tile 10 is also a multiple of 5, and still the boss tile.
+                                           RoadCase{10,
+                                                    5,
+                                                    {"Tile0", "Tile0", "Tile0", "Tile0", "Post0", "Tile0",
+                                                     "Tile0", "Tile0", "Tile0", "Boss0"},
+                                                    {"1"},
+                                                    2}));
 
 TEST_F(RoadTest, TheStoredLevelPicksTheVariantOfEveryKindAndTheLevelText) {
     prefs.SetInt(PrefKeys::KEY_CURRENT_LEVEL, 7);
@@ -174,10 +181,14 @@ TEST_F(RoadTest, FinishingTheLevelAdvancesTheLevelAndResetsBothCounters) {
 
 TEST_F(RoadTest, CompletedCheckpointsColourTheMarkersInOrderAndCountSections) {
     Build(10, 3);
-    const Color grey = progress->stageFillTransform->GetChild(0)->gameObject()->GetComponentInChildren<Image>()->color();
+    const Color grey =
+        progress->stageFillTransform->GetChild(0)->gameObject()->GetComponentInChildren<Image>()->color();
     progress->CompleteCheckpoint();
     const auto colourOf = [&](int i) {
-        return progress->stageFillTransform->GetChild(i)->gameObject()->GetComponentInChildren<Image>()->color();
+        return progress->stageFillTransform->GetChild(i)
+            ->gameObject()
+            ->GetComponentInChildren<Image>()
+            ->color();
     };
     EXPECT_EQ(colourOf(0), progress->completedCheckpointBgColor);
     EXPECT_EQ(colourOf(1), grey);
@@ -231,8 +242,8 @@ TEST_F(RoadTest, NearingTheBossTileRemovesTheFirstTileAndNoTileIsEverAdded) {
 TEST_F(RoadTest, APostIntervalBelowOneLaysNoRoadAndSaysWhy) {
     Build(6, 0);
     EXPECT_EQ(road->transform()->childCount(), 0);
-    EXPECT_TRUE(logs.Contains(LogLevel::Error,
-                              "RoadBuilder: spawnPostblockEveryXTile must be at least 1, got 0; no road is laid"));
+    EXPECT_TRUE(logs.Contains(
+        LogLevel::Error, "RoadBuilder: spawnPostblockEveryXTile must be at least 1, got 0; no road is laid"));
 }
 
 }  // namespace

@@ -368,7 +368,9 @@ TEST_F(OnboardingTest, TheBackdropCoversAllButTheMaskWithoutBlockersMeetingEdgeT
     manager_->ToggleOnboarding(button_->transform(), "Press it");
     host_.StepSeconds(0.4f);
 
-    struct Box { float x0, y0, x1, y1; };
+    struct Box {
+        float x0, y0, x1, y1;
+    };
     const auto box = [](RectTransform* r) {
         Vector3 c[4];
         r->GetWorldCorners(c);
@@ -382,7 +384,8 @@ TEST_F(OnboardingTest, TheBackdropCoversAllButTheMaskWithoutBlockersMeetingEdgeT
         return x > b.x0 + margin && x < b.x1 - margin && y > b.y0 + margin && y < b.y1 - margin;
     };
     const auto covered = [&](float x, float y, float margin) {
-        return std::any_of(blockers.begin(), blockers.end(), [&](const Box& b) { return within(b, x, y, margin); });
+        return std::any_of(blockers.begin(), blockers.end(),
+                           [&](const Box& b) { return within(b, x, y, margin); });
     };
     const auto onMaskOutline = [&](float x, float y) {
         return within(mask, x, y, -0.01f) && !within(mask, x, y, 0.01f);
@@ -395,12 +398,15 @@ TEST_F(OnboardingTest, TheBackdropCoversAllButTheMaskWithoutBlockersMeetingEdgeT
         const Box& b = blockers[i];
         for (int step = 0; step <= 40; ++step) {
             const float t = static_cast<float>(step) / 40.f;
-            const Vector2 points[] = {{b.x0, b.y0 + t * (b.y1 - b.y0)}, {b.x1, b.y0 + t * (b.y1 - b.y0)},
-                                      {b.x0 + t * (b.x1 - b.x0), b.y0}, {b.x0 + t * (b.x1 - b.x0), b.y1}};
+            const Vector2 points[] = {{b.x0, b.y0 + t * (b.y1 - b.y0)},
+                                      {b.x1, b.y0 + t * (b.y1 - b.y0)},
+                                      {b.x0 + t * (b.x1 - b.x0), b.y0},
+                                      {b.x0 + t * (b.x1 - b.x0), b.y1}};
             for (const Vector2 p : points) {
                 const bool screenEdge = p.x <= 0.f || p.x >= w || p.y <= 0.f || p.y >= h;
                 if (screenEdge || onMaskOutline(p.x, p.y)) continue;
-                EXPECT_TRUE(covered(p.x, p.y, 0.5f)) << "blocker " << i << " ends in the open at " << p.x << ", " << p.y;
+                EXPECT_TRUE(covered(p.x, p.y, 0.5f))
+                    << "blocker " << i << " ends in the open at " << p.x << ", " << p.y;
             }
         }
     }

@@ -99,7 +99,8 @@ TEST_F(AtomicFileTest, ReadSaysWhyThereIsNothingToRead) {
     // writer for ever.
     ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
     EXPECT_FALSE(AtomicFile::Read(folder_ / "fifo", &error));
-    EXPECT_NE(error.find("not a regular file '" + (folder_ / "fifo").string() + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find("not a regular file '" + (folder_ / "fifo").string() + "'"), std::string::npos)
+        << error;
 #endif
 }
 

@@ -121,7 +121,8 @@ TEST_F(CameraTest, NarrowerFieldOfViewPushesAPointOutwardsByTheTangentRatio) {
     cam->SetFieldOfView(30);
     const float offset30 = cam->WorldToScreenPoint(point).y - centreY;
     EXPECT_GT(offset30, offset60);
-    EXPECT_NEAR(std::tan(30.f * Mathf::Deg2Rad) / std::tan(15.f * Mathf::Deg2Rad), offset30 / offset60, 1e-4f);
+    EXPECT_NEAR(std::tan(30.f * Mathf::Deg2Rad) / std::tan(15.f * Mathf::Deg2Rad), offset30 / offset60,
+                1e-4f);
     // A wider screen changes x but not y: the field of view is vertical.
     Screen::SetSize(1920, 1080);
     EXPECT_NEAR(offset30 * 1080.f / 1920.f, cam->WorldToScreenPoint(point).y - 540.f, 1e-2f);
@@ -133,10 +134,11 @@ TEST_F(CameraTest, ScreenPointRayStartsOnTheNearPlaneAndPassesThroughTheWorldPoi
     cam->transform()->SetEulerAngles({40, -15, 0});
     const Vector3 target(-1, 0.5f, 3);
     const Vector3 screen = cam->WorldToScreenPoint(target);
-    for (const Ray& ray : {cam->ScreenPointToRay(screen), cam->ViewportPointToRay(cam->WorldToViewportPoint(target))}) {
+    for (const Ray& ray :
+         {cam->ScreenPointToRay(screen), cam->ViewportPointToRay(cam->WorldToViewportPoint(target))}) {
         EXPECT_NEAR(1.f, glm::length(ray.direction), 1e-5f);
-        EXPECT_NEAR(cam->nearClipPlane(), glm::dot(ray.origin - cam->transform()->position(), cam->transform()->forward()),
-                    1e-4f);
+        EXPECT_NEAR(cam->nearClipPlane(),
+                    glm::dot(ray.origin - cam->transform()->position(), cam->transform()->forward()), 1e-4f);
         const float along = glm::dot(target - ray.origin, ray.direction);
         EXPECT_GT(along, 0.f);
         ExpectNear(target, ray.GetPoint(along), 1e-3f);

@@ -1,9 +1,9 @@
-#include "platform/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <stdexcept>
+
+#include "platform/DataFolder.h"
 
 using namespace engine;
 
@@ -37,11 +37,21 @@ TEST(DataFolder, TheCommandLineWinsThenTheVariableThenThePlatformFolder) {
         {"--data DIR", {"turretdeck", "sim", "--data", "/cli"}, full, "/cli", DataFolderSource::CommandLine},
         {"--data=DIR", {"--data=rel/dir"}, full, "rel/dir", DataFolderSource::CommandLine},
         {"last one wins", {"--data", "/a", "--data=/b"}, full, "/b", DataFolderSource::CommandLine},
-        {"look-alike options", {"--database", "x", "--data-dir=/y"}, full, "/env", DataFolderSource::Environment},
+        {"look-alike options",
+         {"--database", "x", "--data-dir=/y"},
+         full,
+         "/env",
+         DataFolderSource::Environment},
         {"variable", {"sim"}, full, "/env", DataFolderSource::Environment},
-        {"empty variable is unset", {}, {{"TURRETDECK_DATA", ""}, {"XDG_DATA_HOME", "/xdg"}}, xdgDefault,
+        {"empty variable is unset",
+         {},
+         {{"TURRETDECK_DATA", ""}, {"XDG_DATA_HOME", "/xdg"}},
+         xdgDefault,
          DataFolderSource::PlatformDefault},
-        {"relative XDG is ignored", {}, {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/home/p"}}, homeDefault,
+        {"relative XDG is ignored",
+         {},
+         {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/home/p"}},
+         homeDefault,
          DataFolderSource::PlatformDefault},
         {"home", {}, {{"HOME", "/home/p"}}, homeDefault, DataFolderSource::PlatformDefault},
     };
@@ -55,9 +65,9 @@ TEST(DataFolder, TheCommandLineWinsThenTheVariableThenThePlatformFolder) {
 
 TEST(DataFolder, AMissingFolderIsAClearError) {
     const Env env = {{"HOME", "/home/p"}};
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--data"},
-                                                  std::vector<std::string>{"--data="},
-                                                  std::vector<std::string>{"--data", ""}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data"}, std::vector<std::string>{"--data="},
+          std::vector<std::string>{"--data", ""}}) {
         try {
             ResolveDataFolder(args, LookupIn(env));
             ADD_FAILURE() << "accepted " << ::testing::PrintToString(args);

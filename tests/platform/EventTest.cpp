@@ -1,5 +1,3 @@
-#include "platform/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.h"
+
 using namespace engine;
 
 TEST(Event, CallsSubscribersInRegistrationOrderWithTheArguments) {
     Event<int, const std::string&> event;
     std::vector<std::string> calls;
-    auto a = event.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
-    auto b = event.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
+    auto a =
+        event.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
+    auto b =
+        event.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
     EXPECT_EQ(event.SubscriberCount(), 2);
     event.Raise(1, "x");
     EXPECT_EQ(calls, (std::vector<std::string>{"a1x", "b1x"}));

@@ -29,7 +29,9 @@ struct Recorder : Behaviour {
     void OnDestroy() { g_calls.push_back(name() + ".OnDestroy"); }
 };
 
-int Count(const std::string& call) { return static_cast<int>(std::count(g_calls.begin(), g_calls.end(), call)); }
+int Count(const std::string& call) {
+    return static_cast<int>(std::count(g_calls.begin(), g_calls.end(), call));
+}
 
 class HookSafetyTest : public ::testing::Test {
 protected:
@@ -413,10 +415,13 @@ TEST_F(HookSafetyTest, ThrowsInOnePassAreEachLoggedWithTheirObjectAndEveryOtherH
     EXPECT_EQ(log.Count(LogLevel::Error, "Exception in Update of 'Dies': gone"), 1);
     for (const char* name : {"A", "B", "Last"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in Update of '") + name + "': update"), 2);
-        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in LateUpdate of '") + name + "': late"), 2);
-        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in FixedUpdate of '") + name + "': fixed"),
-                  first->fixed);
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in Update of '") + name + "': update"),
+                  2);
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in LateUpdate of '") + name + "': late"),
+                  2);
+        EXPECT_EQ(
+            log.Count(LogLevel::Error, std::string("Exception in FixedUpdate of '") + name + "': fixed"),
+            first->fixed);
     }
     EXPECT_GT(first->fixed, 0);
     for (Throws* t : {a, b, last}) EXPECT_EQ(t->calls, 4 + first->fixed);

@@ -64,12 +64,14 @@ TEST_F(LifecycleTest, HierarchyCreatedMidFrameRunsItsHooksInOrder) {
     host.Step();
     // Awake and OnEnable run inside Instantiate, parent first, once the whole copy exists;
     // nothing else runs for the new objects in the frame they were made.
-    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"spawn", "Root(Clone).Awake", "Root(Clone).OnEnable", "Child.Awake",
-                                                 "Child.OnEnable"}));
+    EXPECT_EQ(g_lifecycleCalls,
+              (std::vector<std::string>{"spawn", "Root(Clone).Awake", "Root(Clone).OnEnable", "Child.Awake",
+                                        "Child.OnEnable"}));
     g_lifecycleCalls.clear();
     host.Step();
-    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"Root(Clone).Start", "Child.Start", "Root(Clone).Update",
-                                                 "Child.Update", "Root(Clone).LateUpdate", "Child.LateUpdate"}));
+    EXPECT_EQ(g_lifecycleCalls,
+              (std::vector<std::string>{"Root(Clone).Start", "Child.Start", "Root(Clone).Update",
+                                        "Child.Update", "Root(Clone).LateUpdate", "Child.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
@@ -93,8 +95,9 @@ TEST_F(LifecycleTest, AwakeOnceStartOnceEnableOnEveryActivation) {
     host.Step();
     parent->SetActive(true);
     host.Step();
-    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"C.Awake", "C.OnEnable", "C.Start", "C.Update", "C.LateUpdate",
-                                                 "C.OnDisable", "C.OnEnable", "C.Update", "C.LateUpdate"}));
+    EXPECT_EQ(g_lifecycleCalls,
+              (std::vector<std::string>{"C.Awake", "C.OnEnable", "C.Start", "C.Update", "C.LateUpdate",
+                                        "C.OnDisable", "C.OnEnable", "C.Update", "C.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsAwakeOnlyWhenFirstActivated) {
@@ -108,7 +111,8 @@ TEST_F(LifecycleTest, InactiveObjectGetsAwakeOnlyWhenFirstActivated) {
     EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"A.Awake"}));  // a disabled behaviour still wakes
     r->SetEnabled(true);
     host.Step();
-    EXPECT_EQ(g_lifecycleCalls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(g_lifecycleCalls,
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdate) {
@@ -150,7 +154,10 @@ TEST_F(LifecycleTest, ApplicationNoticesReachActiveComponents) {
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
     struct Fixed : Behaviour {
         int steps = 0;
-        void FixedUpdate() { ++steps; EXPECT_FLOAT_EQ(Time::deltaTime(), 0.02f); }
+        void FixedUpdate() {
+            ++steps;
+            EXPECT_FLOAT_EQ(Time::deltaTime(), 0.02f);
+        }
     };
     auto* f = GameObject::Create("A")->AddComponent<Fixed>();
     host.Step();  // starts

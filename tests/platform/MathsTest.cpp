@@ -1,9 +1,9 @@
-#include "platform/Maths.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/Maths.h"
 
 using namespace engine;
 
@@ -11,9 +11,9 @@ namespace {
 
 ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f) {
     if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", " << expected.z
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 ::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected) {
@@ -44,7 +44,8 @@ TEST(MathsEuler, TurnsAxesAsTheRoadConventionSays) {
         {{90, 90, 0}, Vec3::up, Vec3::right},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Euler(" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "Euler(" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")");
         EXPECT_TRUE(Near(Quat::Euler(c.euler) * c.input, c.expected));
     }
 }
@@ -55,15 +56,12 @@ TEST(MathsEuler, ToEulerGivesBackTheAnglesIn0To360) {
         Vector3 expected;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{30, 45, 60}, {30, 45, 60}},
-        {{-30, 200, -10}, {330, 200, 350}},
-        {{0, 450, 0}, {0, 90, 0}},
-        {{89, 10, 20}, {89, 10, 20}},
-        {{0, -0.0001f, 0}, {0, 359.9999f, 0}},
+        {{0, 0, 0}, {0, 0, 0}},    {{30, 45, 60}, {30, 45, 60}}, {{-30, 200, -10}, {330, 200, 350}},
+        {{0, 450, 0}, {0, 90, 0}}, {{89, 10, 20}, {89, 10, 20}}, {{0, -0.0001f, 0}, {0, 359.9999f, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Euler(" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "Euler(" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")");
         const Vector3 back = Quat::ToEuler(Quat::Euler(c.euler));
         EXPECT_TRUE(Near(back, c.expected, 2e-3f));
         for (int i = 0; i < 3; ++i) {
@@ -88,16 +86,13 @@ TEST(MathsLookRotation, TurnsForwardOntoTheDirection) {
         Quaternion expected;
     };
     const std::vector<Case> cases = {
-        {Vec3::forward, Quat::Identity()},
-        {Vec3::right, Quat::Euler(0, 90, 0)},
-        {Vec3::left, Quat::Euler(0, -90, 0)},
-        {Vec3::back, Quat::Euler(0, 180, 0)},
-        {{0, 5, 5}, Quat::Euler(-45, 0, 0)},
-        {{3, 0, 3}, Quat::Euler(0, 45, 0)},
+        {Vec3::forward, Quat::Identity()},    {Vec3::right, Quat::Euler(0, 90, 0)},
+        {Vec3::left, Quat::Euler(0, -90, 0)}, {Vec3::back, Quat::Euler(0, 180, 0)},
+        {{0, 5, 5}, Quat::Euler(-45, 0, 0)},  {{3, 0, 3}, Quat::Euler(0, 45, 0)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "forward (" << c.forward.x << ", " << c.forward.y << ", " << c.forward.z
-                                          << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "forward (" << c.forward.x << ", " << c.forward.y << ", " << c.forward.z << ")");
         EXPECT_TRUE(SameRotation(Quat::LookRotation(c.forward), c.expected));
     }
 }
@@ -151,8 +146,8 @@ TEST(MathsMathf, RoundToEvenSendsHalvesToTheEvenNeighbour) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0.f}, {1.5f, 2.f}, {2.5f, 2.f}, {3.5f, 4.f}, {-0.5f, -0.f}, {-1.5f, -2.f}, {-2.5f, -2.f},
-        {2.4f, 2.f}, {2.6f, 3.f}, {-2.6f, -3.f}, {7.f, 7.f},
+        {0.5f, 0.f},   {1.5f, 2.f}, {2.5f, 2.f}, {3.5f, 4.f},   {-0.5f, -0.f}, {-1.5f, -2.f},
+        {-2.5f, -2.f}, {2.4f, 2.f}, {2.6f, 3.f}, {-2.6f, -3.f}, {7.f, 7.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -169,7 +164,8 @@ TEST(MathsMathf, RepeatPingPongAndDeltaAngle) {
         float pingPong;
     };
     const std::vector<Case> cases = {
-        {0, 2, 0, 0}, {1, 2, 1, 1}, {2, 2, 0, 2}, {3, 2, 1, 1}, {4, 2, 0, 0}, {5.5f, 2, 1.5f, 1.5f}, {-1, 2, 1, 1},
+        {0, 2, 0, 0}, {1, 2, 1, 1},          {2, 2, 0, 2},  {3, 2, 1, 1},
+        {4, 2, 0, 0}, {5.5f, 2, 1.5f, 1.5f}, {-1, 2, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);

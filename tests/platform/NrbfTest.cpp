@@ -1,5 +1,3 @@
-#include "platform/Nrbf.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/Nrbf.h"
 
 using namespace engine;
 
@@ -40,7 +40,7 @@ void PutName(NrbfBytes& out, const std::string& s) {
 
 struct StreamMember {
     std::string name;
-    uint8_t binaryType = 0;    // Primitive
+    uint8_t binaryType = 0;      // Primitive
     uint8_t primitiveType = 11;  // Single
     NrbfBytes value;
 };
@@ -86,7 +86,9 @@ struct Stream {
 };
 
 NrbfClassRecord GameData(float money, float multiplier, float experience) {
-    return {kLibrary, "GameData", {{"money", money}, {"moneyMultiplier", multiplier}, {"currentGameExperience", experience}}};
+    return {kLibrary,
+            "GameData",
+            {{"money", money}, {"moneyMultiplier", multiplier}, {"currentGameExperience", experience}}};
 }
 
 }  // namespace
@@ -113,8 +115,8 @@ TEST(Nrbf, WritesTheGameDataRecordsByteForByte) {
     Put(expected, {0x03, 0x00, 0x00, 0x00});
     Put(expected, {0x05, 'm', 'o', 'n', 'e', 'y'});
     Put(expected, {0x0F, 'm', 'o', 'n', 'e', 'y', 'M', 'u', 'l', 't', 'i', 'p', 'l', 'i', 'e', 'r'});
-    Put(expected, {0x15, 'c', 'u', 'r', 'r', 'e', 'n', 't', 'G', 'a', 'm', 'e',
-                   'E', 'x', 'p', 'e', 'r', 'i', 'e', 'n', 'c', 'e'});
+    Put(expected, {0x15, 'c', 'u', 'r', 'r', 'e', 'n', 't', 'G', 'a', 'm',
+                   'e',  'E', 'x', 'p', 'e', 'r', 'i', 'e', 'n', 'c', 'e'});
     // Binary types: Primitive ×3; primitive types: Single ×3; library id 2.
     Put(expected, {0x00, 0x00, 0x00});
     Put(expected, {0x0B, 0x0B, 0x0B});
@@ -258,8 +260,9 @@ TEST(Nrbf, RejectsMalformedStreamsWithTheirReason) {
     };
 
     addRaw("empty", {}, "truncated stream: record type needs 1 bytes at offset 0, 0 left");
-    addRaw("library record first", {0x0C, 0x02, 0x00, 0x00, 0x00, 0x00},
-           "expected SerializedStreamHeader (record type 0), found record type 12 (BinaryLibrary) at offset 0");
+    addRaw(
+        "library record first", {0x0C, 0x02, 0x00, 0x00, 0x00, 0x00},
+        "expected SerializedStreamHeader (record type 0), found record type 12 (BinaryLibrary) at offset 0");
     {
         Stream s;
         s.major = 2;
@@ -334,13 +337,19 @@ TEST(Nrbf, RejectsMalformedStreamsWithTheirReason) {
     {
         Stream s;
         s.members[0].binaryType = 1;
-        add("string member", s, "member 'money' has binary type 1 (String); only Primitive members are supported");
+        add("string member", s,
+            "member 'money' has binary type 1 (String); only Primitive members are supported");
         s.members[0].binaryType = 42;
         add("unknown binary type", s, "member 'money' has binary type 42 (unknown)");
     }
-    for (const auto& [type, name] : std::vector<std::pair<uint8_t, std::string>>{
-             {0, "unknown"}, {3, "Char"}, {5, "Decimal"}, {12, "TimeSpan"}, {13, "DateTime"}, {17, "Null"},
-             {18, "String"}, {200, "unknown"}}) {
+    for (const auto& [type, name] : std::vector<std::pair<uint8_t, std::string>>{{0, "unknown"},
+                                                                                 {3, "Char"},
+                                                                                 {5, "Decimal"},
+                                                                                 {12, "TimeSpan"},
+                                                                                 {13, "DateTime"},
+                                                                                 {17, "Null"},
+                                                                                 {18, "String"},
+                                                                                 {200, "unknown"}}) {
         Stream s;
         s.members[0].primitiveType = type;
         add("unsupported primitive type", s,
@@ -351,7 +360,8 @@ TEST(Nrbf, RejectsMalformedStreamsWithTheirReason) {
         s.end = {};
         add("no MessageEnd", s, "truncated stream: missing MessageEnd");
         s.end = {0x0A};
-        add("another record instead of MessageEnd", s, "expected MessageEnd (record type 11), found record type 10");
+        add("another record instead of MessageEnd", s,
+            "expected MessageEnd (record type 11), found record type 10");
         s.end = {0x0B, 0x00};
         add("a byte after MessageEnd", s, "1 trailing bytes after MessageEnd");
         s.end = {0x0B, 0x0B, 0x0B};

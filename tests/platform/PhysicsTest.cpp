@@ -282,11 +282,15 @@ TEST_F(PhysicsTest, AStandingTriggerPairEndsOnEveryChangeThatEndsIt) {
         Notices expected;
     };
     const Case cases[] = {
-        {"the car moved out", [](GameObject*, GameObject* car) { car->transform()->SetPosition(Vector3(0, 1, 9)); },
-         exits},
+        {"the car moved out",
+         [](GameObject*, GameObject* car) { car->transform()->SetPosition(Vector3(0, 1, 9)); }, exits},
         {"the gate's box moved off the car",
-         [](GameObject* gate, GameObject*) { gate->GetComponent<BoxCollider>()->SetCenter(Vector3(0, 0, 5)); }, exits},
-        {"the layers ignored each other", [](GameObject*, GameObject*) { Physics::IgnoreLayerCollision(0, 0); }, exits},
+         [](GameObject* gate, GameObject*) {
+             gate->GetComponent<BoxCollider>()->SetCenter(Vector3(0, 0, 5));
+         },
+         exits},
+        {"the layers ignored each other",
+         [](GameObject*, GameObject*) { Physics::IgnoreLayerCollision(0, 0); }, exits},
         {"the car moved to an ignored layer",
          [](GameObject*, GameObject* car) {
              Physics::IgnoreLayerCollision(0, 12);

@@ -47,9 +47,15 @@ TEST(PortableMaths, StaysWithinAnUlpOfTheTrueValue) {
         const float y = sweep.Next(-10.f, 10.f), x = sweep.Next(-10.f, 10.f);
         const float c = sweep.Next(-1.f, 1.f);
         const float tanAngle = sweep.Next(-1.5f, 1.5f);
-        ASSERT_LE(UlpsApart(portable::Sin(angle), static_cast<float>(std::sin(static_cast<double>(angle)))), 1) << angle;
-        ASSERT_LE(UlpsApart(portable::Cos(angle), static_cast<float>(std::cos(static_cast<double>(angle)))), 1) << angle;
-        ASSERT_LE(UlpsApart(portable::Tan(tanAngle), static_cast<float>(std::tan(static_cast<double>(tanAngle)))), 1)
+        ASSERT_LE(UlpsApart(portable::Sin(angle), static_cast<float>(std::sin(static_cast<double>(angle)))),
+                  1)
+            << angle;
+        ASSERT_LE(UlpsApart(portable::Cos(angle), static_cast<float>(std::cos(static_cast<double>(angle)))),
+                  1)
+            << angle;
+        ASSERT_LE(
+            UlpsApart(portable::Tan(tanAngle), static_cast<float>(std::tan(static_cast<double>(tanAngle)))),
+            1)
             << tanAngle;
         ASSERT_LE(UlpsApart(portable::Atan2(y, x), static_cast<float>(std::atan2(double{y}, double{x}))), 1)
             << y << ", " << x;
@@ -87,10 +93,10 @@ TEST(PortableMaths, KeepsTheSpecialCasesOfTheCLibrary) {
         float y, x, expected;
     };
     const Case cases[] = {
-        {0.f, 1.f, 0.f},         {-0.f, 1.f, -0.f},     {0.f, -1.f, pi},         {-0.f, -1.f, -pi},
-        {0.f, -0.f, pi},         {-0.f, 0.f, -0.f},     {1.f, 0.f, pi / 2},      {-1.f, -0.f, -pi / 2},
-        {inf, inf, pi / 4},      {-inf, -inf, -3 * pi / 4}, {1.f, inf, 0.f},     {1.f, -inf, pi},
-        {inf, 1.f, pi / 2},      {-inf, 5.f, -pi / 2},
+        {0.f, 1.f, 0.f},    {-0.f, 1.f, -0.f},         {0.f, -1.f, pi},    {-0.f, -1.f, -pi},
+        {0.f, -0.f, pi},    {-0.f, 0.f, -0.f},         {1.f, 0.f, pi / 2}, {-1.f, -0.f, -pi / 2},
+        {inf, inf, pi / 4}, {-inf, -inf, -3 * pi / 4}, {1.f, inf, 0.f},    {1.f, -inf, pi},
+        {inf, 1.f, pi / 2}, {-inf, 5.f, -pi / 2},
     };
     for (const Case& c : cases) {
         const float got = portable::Atan2(c.y, c.x);

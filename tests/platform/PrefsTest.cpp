@@ -206,7 +206,8 @@ TEST(Prefs, ABadFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
 // One entry the game cannot use must not cost the player the level, the tank and every
 // upgrade stored beside it: only that entry goes, and the whole file is kept aside as it was.
 TEST(Prefs, AnUnusableEntryCostsOnlyItself) {
-    const std::string good = R"("CurrentLevel": {"type": "int", "value": 41}, "zz": {"type": "string", "value": "[]"})";
+    const std::string good =
+        R"("CurrentLevel": {"type": "int", "value": 41}, "zz": {"type": "string", "value": "[]"})";
     const BadFile cases[] = {
         {R"({"k": 3, )", "\"k\" (expected an object with a \"type\" name and a \"value\")"},
         {R"({"k": {"type": "int"}, )", "\"k\" (expected an object"},
@@ -241,7 +242,8 @@ TEST(Prefs, AnUnusableEntryCostsOnlyItself) {
         EXPECT_EQ(prefs.GetString("zz"), "[]");
         EXPECT_EQ(prefs.Entries().size(), 2u);
         ASSERT_EQ(log.Entries().size(), 2u);
-        EXPECT_TRUE(log.Entries()[0].message.starts_with("Preferences file 'memory:/prefs.json': dropped the entry "))
+        EXPECT_TRUE(
+            log.Entries()[0].message.starts_with("Preferences file 'memory:/prefs.json': dropped the entry "))
             << log.Entries()[0].message;
         EXPECT_NE(log.Entries()[0].message.find(bad.reason), std::string::npos) << log.Entries()[0].message;
         EXPECT_EQ(log.Entries()[1].message,
@@ -255,17 +257,20 @@ TEST(Prefs, AnUnusableEntryCostsOnlyItself) {
 }
 
 TEST(Prefs, FileWithUnusableEntriesThatCannotBeMovedAsideIsNeverSavedOver) {
-    const std::string content = R"({"CurrentLevel": {"type": "int", "value": 9}, "k": {"type": "int", "value": true}})";
+    const std::string content =
+        R"({"CurrentLevel": {"type": "int", "value": 9}, "k": {"type": "int", "value": true}})";
     MemoryFileStore files;
     ASSERT_TRUE(files.WriteAll("prefs.json", BytesOf(content)));
     files.FailChanges("read-only");
     LogCapture log;
     JsonFilePrefs prefs(files);
     EXPECT_EQ(prefs.GetInt("CurrentLevel"), 9);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Preferences file 'memory:/prefs.json' had unusable entries and could not be moved "
-                             "aside (cannot move 'memory:/prefs.json' to 'memory:/prefs.json.bad-1': read-only); kept its other 1 entries and "
-                             "will not save over it"))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "Preferences file 'memory:/prefs.json' had unusable entries and could not be moved "
+                     "aside (cannot move 'memory:/prefs.json' to 'memory:/prefs.json.bad-1': read-only); "
+                     "kept its other 1 entries and "
+                     "will not save over it"))
         << log.Entries().back().message;
     prefs.SetInt("CurrentLevel", 10);
     EXPECT_FALSE(prefs.Save());
@@ -330,10 +335,11 @@ TEST(Prefs, AFileThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
     LogCapture log;
     {
         JsonFilePrefs prefs(files);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                                 "Preferences file 'memory:/prefs.json' cannot be read (cannot read "
-                                 "'memory:/prefs.json': Permission denied); started with empty preferences and "
-                                 "will not save over it"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning,
+                         "Preferences file 'memory:/prefs.json' cannot be read (cannot read "
+                         "'memory:/prefs.json': Permission denied); started with empty preferences and "
+                         "will not save over it"));
         prefs.SetInt("CurrentLevel", 1);
         EXPECT_FALSE(prefs.Save());
     }

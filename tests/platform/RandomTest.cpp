@@ -1,5 +1,3 @@
-#include "platform/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <span>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/Random.h"
 
 using namespace engine;
 

@@ -22,15 +22,15 @@ namespace {
 struct Owner : Behaviour {};
 
 enum class Shape {
-    Until,            // a WaitUntil whose capture is too big for std::function's own buffer
-    While,            // the same as a WaitWhile
-    Nested,           // three routines deep, the innermost waiting frame by frame
-    NestedOnCondition // three routines deep, the innermost on a heap-sized WaitUntil
+    Until,             // a WaitUntil whose capture is too big for std::function's own buffer
+    While,             // the same as a WaitWhile
+    Nested,            // three routines deep, the innermost waiting frame by frame
+    NestedOnCondition  // three routines deep, the innermost on a heap-sized WaitUntil
 };
 enum class OwnerKind { Component, Untied, TiedDestroyed, TiedInactive };
 enum class End {
     WorldTeardown,
-    Destroy,           // at the end of the frame
+    Destroy,  // at the end of the frame
     DestroyImmediate,
     DestroyComponent,  // the owning component alone
     Deactivate,
@@ -39,12 +39,12 @@ enum class End {
 };
 
 struct Ctx {
-    int live = 0;        // Live values in frames and captures
-    int checks = 0;      // condition calls and loop steps
-    int pastWait = 0;    // resumes past a wait that has not ended: must stay 0
-    int finished = 0;    // the outermost of a nested chain ran to its end
-    bool strike = false; // the next check acts on the object from inside
-    bool release = false; // the conditions hold from now on
+    int live = 0;          // Live values in frames and captures
+    int checks = 0;        // condition calls and loop steps
+    int pastWait = 0;      // resumes past a wait that has not ended: must stay 0
+    int finished = 0;      // the outermost of a nested chain ran to its end
+    bool strike = false;   // the next check acts on the object from inside
+    bool release = false;  // the conditions hold from now on
     End end = End::WorldTeardown;
     GameObject* go = nullptr;
     Owner* owner = nullptr;
@@ -125,21 +125,28 @@ Routine Outer(Ctx& c, bool onCondition) {
 
 Routine Make(Shape shape, Ctx& c) {
     switch (shape) {
-        case Shape::Until: return OnCondition(c, true);
-        case Shape::While: return OnCondition(c, false);
-        case Shape::Nested: return Outer(c, false);
-        case Shape::NestedOnCondition: return Outer(c, true);
+        case Shape::Until:
+            return OnCondition(c, true);
+        case Shape::While:
+            return OnCondition(c, false);
+        case Shape::Nested:
+            return Outer(c, false);
+        case Shape::NestedOnCondition:
+            return Outer(c, true);
     }
     return {};
 }
 
 bool Stops(OwnerKind owner, End end) {
     switch (owner) {
-        case OwnerKind::Component: return true;
-        case OwnerKind::Untied: return false;
+        case OwnerKind::Component:
+            return true;
+        case OwnerKind::Untied:
+            return false;
         case OwnerKind::TiedDestroyed:
             return end == End::Destroy || end == End::DestroyImmediate || end == End::InsideDestroys;
-        case OwnerKind::TiedInactive: return end != End::DestroyComponent;
+        case OwnerKind::TiedInactive:
+            return end != End::DestroyComponent;
     }
     return false;
 }
@@ -151,10 +158,11 @@ class RoutineLifetimeTest : public ::testing::TestWithParam<Case> {};
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     static const char* shapes[] = {"Until", "While", "Nested", "NestedOnCondition"};
     static const char* owners[] = {"Component", "Untied", "TiedDestroyed", "TiedInactive"};
-    static const char* ends[] = {"WorldTeardown", "Destroy",        "DestroyImmediate",  "DestroyComponent",
+    static const char* ends[] = {"WorldTeardown", "Destroy",        "DestroyImmediate", "DestroyComponent",
                                  "Deactivate",    "InsideDestroys", "InsideDeactivates"};
     return std::string(shapes[static_cast<int>(std::get<0>(info.param))]) + "_" +
-           owners[static_cast<int>(std::get<1>(info.param))] + "_" + ends[static_cast<int>(std::get<2>(info.param))];
+           owners[static_cast<int>(std::get<1>(info.param))] + "_" +
+           ends[static_cast<int>(std::get<2>(info.param))];
 }
 
 }  // namespace
@@ -171,8 +179,12 @@ TEST_P(RoutineLifetimeTest, AStoppedRoutineReleasesEverythingAndNeverRunsAgain) 
 
         RoutineHandle handle;
         switch (ownerKind) {
-            case OwnerKind::Component: handle = c.owner->StartRoutine(Make(shape, c)); break;
-            case OwnerKind::Untied: handle = Scheduler::Run(Make(shape, c)); break;
+            case OwnerKind::Component:
+                handle = c.owner->StartRoutine(Make(shape, c));
+                break;
+            case OwnerKind::Untied:
+                handle = Scheduler::Run(Make(shape, c));
+                break;
             case OwnerKind::TiedDestroyed:
                 handle = Scheduler::Run(Make(shape, c), RoutineTie::Destroyed, c.go);
                 break;
@@ -186,13 +198,24 @@ TEST_P(RoutineLifetimeTest, AStoppedRoutineReleasesEverythingAndNeverRunsAgain) 
         ASSERT_GT(c.checks, 0);
 
         switch (end) {
-            case End::WorldTeardown: break;
-            case End::Destroy: Destroy(c.go); break;
-            case End::DestroyImmediate: DestroyImmediate(c.go); break;
-            case End::DestroyComponent: DestroyImmediate(c.owner); break;
-            case End::Deactivate: c.go->SetActive(false); break;
+            case End::WorldTeardown:
+                break;
+            case End::Destroy:
+                Destroy(c.go);
+                break;
+            case End::DestroyImmediate:
+                DestroyImmediate(c.go);
+                break;
+            case End::DestroyComponent:
+                DestroyImmediate(c.owner);
+                break;
+            case End::Deactivate:
+                c.go->SetActive(false);
+                break;
             case End::InsideDestroys:
-            case End::InsideDeactivates: c.strike = true; break;
+            case End::InsideDeactivates:
+                c.strike = true;
+                break;
         }
         if (end != End::WorldTeardown) {
             host->Step(2);

@@ -115,7 +115,8 @@ TEST_F(RoutineTest, NestedRoutineRunsInlineAndCallerResumesWhenItEnds) {
     Scheduler::Run(outer(log));
     EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
     host.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner @2"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner @2"}));
 }
 
 TEST_F(RoutineTest, WaitingOnAHandle) {
@@ -150,7 +151,7 @@ TEST_F(RoutineTest, DeactivationStopsComponentRoutinesButNotUntiedSchedulerRouti
     host.Step(2);
     go->SetActive(true);
     host.Step(2);
-    EXPECT_EQ(owned, 3);          // stopped for good by the deactivation
+    EXPECT_EQ(owned, 3);  // stopped for good by the deactivation
     EXPECT_EQ(untied, 7);
     EXPECT_EQ(tiedInactive, 3);
 }
@@ -224,7 +225,9 @@ TEST_F(RoutineTest, StartRoutineOnInactiveObjectIsRefused) {
 TEST_F(RoutineTest, DelayedCallsByName) {
     struct Panel : Behaviour {
         int shown = 0;
-        void Awake() { RegisterInvokable("ShowGameOverUI", [this] { ++shown; }); }
+        void Awake() {
+            RegisterInvokable("ShowGameOverUI", [this] { ++shown; });
+        }
     };
     auto* p = GameObject::Create("Panel")->AddComponent<Panel>();
     p->Invoke("ShowGameOverUI", 1.5f);
@@ -254,9 +257,15 @@ Routine Alternating(std::vector<std::string>& log, const int& mode) {
             co_await NextFrame{};
         }
         switch (i % 3) {
-            case 0: co_await NextFrame{}; break;
-            case 1: co_await EndOfFrame{}; break;
-            default: co_await WaitUntil{[&mode] { return mode >= 0; }}; break;
+            case 0:
+                co_await NextFrame{};
+                break;
+            case 1:
+                co_await EndOfFrame{};
+                break;
+            default:
+                co_await WaitUntil{[&mode] { return mode >= 0; }};
+                break;
         }
         log.push_back(std::to_string(i) + "@" + std::to_string(Time::frameCount()));
     }

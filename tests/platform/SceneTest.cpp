@@ -40,7 +40,8 @@ TEST_F(SceneTest, KeptRootSurvivesReloadButKeptNestedObjectDoesNot) {
     GameObject* nested = host.world().roots()[1]->transform()->GetChild(0)->gameObject();
     Ref<GameObject> nestedRef = nested;
     SceneManager::LoadScene(1);
-    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0) << "a load takes effect at the end of the frame";
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0)
+        << "a load takes effect at the end of the frame";
     host.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");
     EXPECT_TRUE(session);

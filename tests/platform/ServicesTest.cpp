@@ -1,5 +1,3 @@
-#include "platform/Services.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/MemoryFileStore.h"
@@ -8,6 +6,7 @@
 #include "platform/RecordingAnalytics.h"
 #include "platform/RecordingHaptics.h"
 #include "platform/ScopedServices.h"
+#include "platform/Services.h"
 
 using namespace engine;
 

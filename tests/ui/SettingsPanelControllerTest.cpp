@@ -94,7 +94,8 @@ TEST_F(SettingsPanelTest, AFreshInstallShowsTheDefaultsAndStoresNothing) {
 TEST_F(SettingsPanelTest, ReduceMotionIsStoredAndInForceFromTheNextStartAsFromTheSwitch) {
     Launch();
     panel_->ToggleSettingsPanel(true);
-    auto* motion = static_cast<SwitchButtonController*>(Model(SettingType::ReduceMotion).settingController.Get());
+    auto* motion =
+        static_cast<SwitchButtonController*>(Model(SettingType::ReduceMotion).settingController.Get());
     motion->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(Motion::Reduced());
     EXPECT_FLOAT_EQ(prefs_.GetFloat("ReduceMotion", -1.f), 1.f);

@@ -1,10 +1,10 @@
-#include "units/ObservableDictionary.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "units/ObservableDictionary.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST(ObservableDictionary, AddAnnouncesAddOrReplaceThenCount) {
     d.Set("b", 3);
     d.Set("b", 4);
     d.Add({"c", 5});
-    EXPECT_EQ(r.lines, (Lines{"Add a=1", "Count", "Replace a=2", "Count", "Add b=3", "Count", "Replace b=4", "Count",
-                              "Add c=5", "Count"}));
+    EXPECT_EQ(r.lines, (Lines{"Add a=1", "Count", "Replace a=2", "Count", "Add b=3", "Count", "Replace b=4",
+                              "Count", "Add c=5", "Count"}));
     EXPECT_EQ(d.Count(), 3);
     EXPECT_EQ(d["a"], 2);
     EXPECT_EQ(d.Get("b"), 4);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneTest.h"
 #include "core/GameManager.h"
 #include "core/MatchStats.h"
 #include "core/MoneyManager.h"
@@ -19,6 +18,7 @@
 #include "platform/HeadlessHost.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "support/SceneTest.h"
 #include "ui/AnimatedTextEffectController.h"
 #include "units/BaseSoldierModel.h"
 #include "units/EnemySoldierController.h"

@@ -12,11 +12,12 @@ using namespace engine;
 
 namespace {
 
-#define EXPECT_VEC_NEAR(actual, expected)                                          \
-    do {                                                                           \
-        const Vector3 a_ = (actual), e_ = (expected);                              \
-        EXPECT_LT(glm::length(a_ - e_), 1e-4f) << "actual (" << a_.x << ", " << a_.y << ", " << a_.z \
-                                               << ") expected (" << e_.x << ", " << e_.y << ", " << e_.z << ")"; \
+#define EXPECT_VEC_NEAR(actual, expected)                                                                   \
+    do {                                                                                                    \
+        const Vector3 a_ = (actual), e_ = (expected);                                                       \
+        EXPECT_LT(glm::length(a_ - e_), 1e-4f)                                                              \
+            << "actual (" << a_.x << ", " << a_.y << ", " << a_.z << ") expected (" << e_.x << ", " << e_.y \
+            << ", " << e_.z << ")";                                                                         \
     } while (0)
 
 class CoroutineUtilitiesTest : public ::testing::Test {
@@ -87,7 +88,8 @@ TEST_F(CoroutineUtilitiesTest, NoDurationLandsOnTheTargetInTheFirstStep) {
         Transform* t = Make("A", {1, 1, 1});
         EXPECT_FALSE(utils->MoveTransformToTargetPosition(t, {4, 5, 6}, duration, false).IsRunning());
         EXPECT_FALSE(utils->ScaleTransformToTargetScale(t, {2, 2, 2}, duration).IsRunning());
-        EXPECT_FALSE(utils->RotateTransformToTargetRotation(t, Quat::Euler(0, 30, 0), duration, true).IsRunning());
+        EXPECT_FALSE(
+            utils->RotateTransformToTargetRotation(t, Quat::Euler(0, 30, 0), duration, true).IsRunning());
         EXPECT_FALSE(
             utils->MoveTransformAlongPath(t, {{0, 0, 0}, {7, 0, 0}}, duration, false, false).IsRunning());
         EXPECT_EQ(t->position(), Vector3(7, 0, 0));
@@ -154,8 +156,8 @@ TEST_F(CoroutineUtilitiesTest, BezierCurveArcsAlongWorldUpUsingTheFirstFourPoint
     RoutineHandle h = utils->MoveTransformAlongBezierCurve(t, points, 1.0f, 2.0f, false);
     EXPECT_EQ(t->position(), points[0]);
     host.Step(5);  // elapsed 0.5: the top of the arc
-    EXPECT_VEC_NEAR(t->position(),
-                    MathUtilities::CalculateBezierPoint(points[0], points[1], points[2], points[3], 0.5f, 2.0f));
+    EXPECT_VEC_NEAR(t->position(), MathUtilities::CalculateBezierPoint(points[0], points[1], points[2],
+                                                                       points[3], 0.5f, 2.0f));
     EXPECT_NEAR(t->position().y, 2.0f, 1e-4f);
     host.Step(5);
     EXPECT_EQ(t->position(), points[3]);
@@ -232,7 +234,8 @@ TEST_F(CoroutineUtilitiesTest, AnimationOfADestroyedObjectEndsWithoutTouchingIt)
     Transform* moved = Make("Moved");
     Transform* followed = Make("Followed");
     Transform* follower = Make("Follower");
-    RoutineHandle move = utils->MoveTransformAlongPath(moved, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 1.0f, true, false);
+    RoutineHandle move =
+        utils->MoveTransformAlongPath(moved, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 1.0f, true, false);
     RoutineHandle pulse = utils->PingPongTransformScale(moved, Vec3::one, Vec3::one * 2.0f, 0.3f);
     RoutineHandle align = utils->AlignTransformWithTarget(follower, followed, 5.0f, false, true, true, true);
     host.Step();

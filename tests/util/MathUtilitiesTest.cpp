@@ -1,11 +1,10 @@
-#include "util/MathUtilities.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "platform/Random.h"
+#include "util/MathUtilities.h"
 
 using engine::Quat;
 using engine::Random;
@@ -17,9 +16,9 @@ namespace {
 
 ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f) {
     if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", " << expected.z
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 // The cubic in Bernstein form, as a check on the repeated blends.
@@ -38,18 +37,24 @@ TEST(MathUtilities, BezierPointFollowsTheCurveAndArc) {
         float arc;  // sin(π t)
     };
     const std::vector<Case> cases = {
-        {0.f, 0.f, 0.f}, {0.25f, 0.25f, std::sin(engine::Mathf::PI * 0.25f)}, {0.5f, 0.5f, 1.f},
-        {0.8f, 0.8f, std::sin(engine::Mathf::PI * 0.8f)}, {1.f, 1.f, 0.f},
+        {0.f, 0.f, 0.f},
+        {0.25f, 0.25f, std::sin(engine::Mathf::PI * 0.25f)},
+        {0.5f, 0.5f, 1.f},
+        {0.8f, 0.8f, std::sin(engine::Mathf::PI * 0.8f)},
+        {1.f, 1.f, 0.f},
         // Past either end the curve stops but the arc keeps going: sin(1.5π) = -1.
-        {1.5f, 1.f, -1.f}, {-0.5f, 0.f, -1.f},
+        {1.5f, 1.f, -1.f},
+        {-0.5f, 0.f, -1.f},
     };
     const float h = 2.f;
     const Vector3 dir = glm::normalize(Vector3(1, 0, 1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         const Vector3 curve = Bernstein(s, a, b, e, c.clamped);
-        EXPECT_TRUE(Near(MathUtilities::CalculateBezierPoint(s, a, b, e, c.t, h), curve + Vec3::up * h * c.arc));
-        EXPECT_TRUE(Near(MathUtilities::CalculateBezierPoint(s, a, b, e, dir, c.t, h), curve + dir * h * c.arc));
+        EXPECT_TRUE(
+            Near(MathUtilities::CalculateBezierPoint(s, a, b, e, c.t, h), curve + Vec3::up * h * c.arc));
+        EXPECT_TRUE(
+            Near(MathUtilities::CalculateBezierPoint(s, a, b, e, dir, c.t, h), curve + dir * h * c.arc));
     }
     // All four points equal: the midpoint is that point raised by the height.
     const Vector3 p(1, 1, 1);
@@ -121,7 +126,8 @@ TEST(MathUtilities, IsPlayerInsideRadiusComparesTheSquaredDistanceWithTheRadius)
     };
     const Vector3 center(1, 2, 3);
     const Vector3 player(1, 2, 6);  // 3 apart: squared distance 9
-    for (const Case c : {Case{5.f, false}, Case{9.f, true}, Case{8.99f, false}, Case{3.f, false}, Case{20.f, true}}) {
+    for (const Case c :
+         {Case{5.f, false}, Case{9.f, true}, Case{8.99f, false}, Case{3.f, false}, Case{20.f, true}}) {
         SCOPED_TRACE(c.radius);
         EXPECT_EQ(MathUtilities::IsPlayerInsideRadius(center, c.radius, player), c.inside);
     }

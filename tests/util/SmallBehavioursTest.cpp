@@ -12,8 +12,8 @@
 #include "platform/Time.h"
 #include "util/Billboard.h"
 #include "util/EnableGameobjectBasedOnSaveData.h"
-#include "util/MoveOverTime.h"
 #include "util/Motion.h"
+#include "util/MoveOverTime.h"
 #include "util/MovingObjectController.h"
 #include "util/TriggerScaleChange.h"
 #include "util/TwoWayRotator.h"
@@ -48,8 +48,10 @@ TEST_F(SmallBehavioursTest, TheRotatorTurnsToItsFirstPoseAndThenRunsTheAction) {
         rotator->PlayFirstAnimation([&done] { ++done; });
         host.StepSeconds(0.05f);
         const float early = Quat::Angle(lid->localRotation(), Quat::Euler(-100.f, 0.f, 0.f));
-        if (reduced) EXPECT_NEAR(early, 0.f, 0.05f) << "no swing";
-        else EXPECT_GT(early, 0.5f) << "still swinging";
+        if (reduced)
+            EXPECT_NEAR(early, 0.f, 0.05f) << "no swing";
+        else
+            EXPECT_GT(early, 0.5f) << "still swinging";
         host.StepSeconds(0.35f);
         EXPECT_EQ(done, 0) << reduced;
         host.StepSeconds(0.2f);
@@ -150,7 +152,8 @@ TEST_F(SmallBehavioursTest, ARouteVisitsItsPointsInOrderThenShuttlesBack) {
     Transform* bird = GameObject::Create("Bird")->transform();
     int finished = 0;
     const std::vector<Vector3> points = {{0.f, 0.f, 0.f}, {0.f, 0.f, 5.f}, {5.f, 0.f, 5.f}};
-    route->StartMovingObject(bird, points, 10.f, 1.f, [&finished] { ++finished; }, 0.f, true);
+    route->StartMovingObject(
+        bird, points, 10.f, 1.f, [&finished] { ++finished; }, 0.f, true);
     EXPECT_EQ(bird->position(), points[0]);
     host.StepSeconds(0.4f);
     EXPECT_FLOAT_EQ(bird->position().x, 0.f) << "first along +z";

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-#include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -135,7 +135,8 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return s;
 }
 
-std::string Frame(World& world, std::vector<uint8_t>& buffer, const std::vector<std::string>& records, int count) {
+std::string Frame(World& world, std::vector<uint8_t>& buffer, const std::vector<std::string>& records,
+                  int count) {
     SnapshotBuilder::Build(world, buffer);
     return Json()
         .Str("hex", Hex(buffer))
@@ -271,7 +272,8 @@ int main() {
                         props.Colour(p.name, Color(p.value.x, p.value.y, p.value.z, p.value.w));
                         break;
                     case MaterialProperty::Kind::TextureOffset:
-                        props.Raw(p.name, "[" + Json::Number(p.value.x) + "," + Json::Number(p.value.y) + "]");
+                        props.Raw(p.name,
+                                  "[" + Json::Number(p.value.x) + "," + Json::Number(p.value.y) + "]");
                         break;
                     case MaterialProperty::Kind::Float:
                         props.Num(p.name, p.value.x);
@@ -351,12 +353,14 @@ int main() {
                           .Bool("enabled", true)
                           .Bool("skinned", false)
                           .Str("mesh", "cube")
-                          .Raw("materials", [&] {
-                              std::vector<std::string> materials;
-                              for (const Material& m : crate->GetComponent<MeshRenderer>()->materials())
-                                  materials.push_back(Json().Str("name", m.name()).Raw("props", "{}").Done());
-                              return Json::List(materials);
-                          }())
+                          .Raw("materials",
+                               [&] {
+                                   std::vector<std::string> materials;
+                                   for (const Material& m : crate->GetComponent<MeshRenderer>()->materials())
+                                       materials.push_back(
+                                           Json().Str("name", m.name()).Raw("props", "{}").Done());
+                                   return Json::List(materials);
+                               }())
                           .Raw("weights", "[]")
                           .Done());
     records.push_back(Json()
@@ -434,7 +438,8 @@ int main() {
                           .Raw("name", "null")
                           .Num("layer", label->layer())
                           .Done());
-    records.push_back(Json().Str("kind", "removed").Id("id", tank->InstanceId()).Num("removedKind", 12).Done());
+    records.push_back(
+        Json().Str("kind", "removed").Id("id", tank->InstanceId()).Num("removedKind", 12).Done());
     records.push_back(Json()
                           .Str("kind", "sound")
                           .Id("id", turret->InstanceId())

@@ -25,10 +25,14 @@ enum TimeUnit { kNanosecond, kMicrosecond, kMillisecond, kSecond };
 
 inline double TimeUnitSeconds(TimeUnit unit) {
     switch (unit) {
-        case kNanosecond: return 1e-9;
-        case kMicrosecond: return 1e-6;
-        case kMillisecond: return 1e-3;
-        case kSecond: return 1.0;
+        case kNanosecond:
+            return 1e-9;
+        case kMicrosecond:
+            return 1e-6;
+        case kMillisecond:
+            return 1e-3;
+        case kSecond:
+            return 1.0;
     }
     return 1e-9;
 }
@@ -211,8 +215,9 @@ public:
         const std::string& benchmark_name() const { return name; }
         // In time_unit per iteration, as the library's.
         double GetAdjustedRealTime() const {
-            return iterations ? real_accumulated_time / static_cast<double>(iterations) / TimeUnitSeconds(time_unit)
-                              : 0.;
+            return iterations
+                       ? real_accumulated_time / static_cast<double>(iterations) / TimeUnitSeconds(time_unit)
+                       : 0.;
         }
     };
     virtual ~BenchmarkReporter() = default;
@@ -232,7 +237,8 @@ public:
             }
             std::printf("%-70s %12.4g %s %10lld", run.name.c_str(), run.GetAdjustedRealTime(),
                         kUnits[run.time_unit], static_cast<long long>(run.iterations));
-            for (const auto& [name, counter] : run.counters) std::printf("  %s=%g", name.c_str(), counter.value);
+            for (const auto& [name, counter] : run.counters)
+                std::printf("  %s=%g", name.c_str(), counter.value);
             std::printf("\n");
         }
         std::fflush(stdout);
@@ -253,7 +259,8 @@ inline void Initialize(int* argc, char** argv) {
 }
 
 inline bool ReportUnrecognizedArguments(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) std::fprintf(stderr, "%s: error: unrecognized command-line flag: %s\n", argv[0], argv[i]);
+    for (int i = 1; i < argc; ++i)
+        std::fprintf(stderr, "%s: error: unrecognized command-line flag: %s\n", argv[0], argv[i]);
     return argc > 1;
 }
 
@@ -292,19 +299,22 @@ inline size_t RunSpecifiedBenchmarks(BenchmarkReporter* reporter) {
                 State state(n, args, b->manual_);
                 b->fn_(state);
                 const double seconds = state.Seconds();
-                if (state.error_occurred() || b->iterations_ > 0 || seconds >= 0.5 || n >= (int64_t(1) << 30)) {
+                if (state.error_occurred() || b->iterations_ > 0 || seconds >= 0.5 ||
+                    n >= (int64_t(1) << 30)) {
                     run.error_occurred = state.error_occurred();
                     run.error_message = state.errorMessage();
                     run.iterations = n;
                     run.real_accumulated_time = seconds;
                     run.counters = state.counters;
                     if (state.items() > 0)
-                        run.counters["items_per_second"] = Counter(static_cast<double>(state.items()), Counter::kIsRate);
+                        run.counters["items_per_second"] =
+                            Counter(static_cast<double>(state.items()), Counter::kIsRate);
                     FinishCounters(run.counters, n, seconds > 0 ? seconds : 1e-9);
                     break;
                 }
                 // Aim for half a second, as the library does, growing at most tenfold a try.
-                const double aim = seconds > 0 ? 0.55 / seconds * static_cast<double>(n) : static_cast<double>(n) * 10;
+                const double aim =
+                    seconds > 0 ? 0.55 / seconds * static_cast<double>(n) : static_cast<double>(n) * 10;
                 n = std::max<int64_t>(n + 1, std::min<int64_t>(n * 10, static_cast<int64_t>(aim)));
             }
             reporter->ReportRuns({run});
@@ -318,6 +328,6 @@ inline size_t RunSpecifiedBenchmarks(BenchmarkReporter* reporter) {
 
 #define BENCHMARK_PRIVATE_CONCAT2(a, b) a##b
 #define BENCHMARK_PRIVATE_CONCAT(a, b) BENCHMARK_PRIVATE_CONCAT2(a, b)
-#define BENCHMARK(fn)                                                                     \
+#define BENCHMARK(fn)                                                                   \
     [[maybe_unused]] static ::benchmark::internal::Benchmark* BENCHMARK_PRIVATE_CONCAT( \
         benchmark_registered_, __LINE__) = ::benchmark::internal::Register(#fn, fn)
