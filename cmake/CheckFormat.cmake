@@ -1,0 +1,45 @@
+# The C++ files of src/, tests/, bench/ and fuzz/ as clang-format (.clang-format) writes them.
+#   cmake -DROOT=<repo> -DCLANG_FORMAT=<path> -P cmake/CheckFormat.cmake          the check (a test)
+#   cmake -DROOT=<repo> -DCLANG_FORMAT=<path> -DFIX=ON -P cmake/CheckFormat.cmake  ./turretdeck format
+# The check fails naming each file that differs. One list of files serves both, so what the
+# test checks is what the command formats.
+if(NOT CLANG_FORMAT)
+    message(FATAL_ERROR "clang-format not found: install Debian's clang-format (./turretdeck test does)")
+endif()
+set(_files)
+foreach(_dir src tests bench fuzz)
+    file(GLOB_RECURSE _found "${ROOT}/${_dir}/*.h" "${ROOT}/${_dir}/*.cpp")
+    list(APPEND _files ${_found})
+endforeach()
+list(SORT _files)
+list(LENGTH _files _total)
+
+if(FIX)
+    execute_process(COMMAND "${CLANG_FORMAT}" -i ${_files} WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+        message(FATAL_ERROR "clang-format failed (exit ${_rc})")
+    endif()
+    message(STATUS "${_total} files formatted")
+    return()
+endif()
+
+execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${_files}
+                WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE _rc ERROR_VARIABLE _err OUTPUT_QUIET)
+if(NOT _rc EQUAL 0)
+    # clang-format names a file once per place that differs; list each file once.
+    string(REGEX MATCHALL "[^\n]*\\.(h|cpp):[0-9]+:[0-9]+: error" _places "${_err}")
+    set(_differ)
+    foreach(_place ${_places})
+        string(REGEX REPLACE ":[0-9]+:[0-9]+: error$" "" _file "${_place}")
+        file(RELATIVE_PATH _file "${ROOT}" "${_file}")
+        list(APPEND _differ "${_file}")
+    endforeach()
+    list(REMOVE_DUPLICATES _differ)
+    list(LENGTH _differ _count)
+    if(_count EQUAL 0)
+        message(FATAL_ERROR "clang-format failed:\n${_err}")
+    endif()
+    list(JOIN _differ "\n  " _list)
+    message(FATAL_ERROR "${_count} of ${_total} files differ from .clang-format (./turretdeck format rewrites them):\n  ${_list}")
+endif()
+message(STATUS "${_total} files as .clang-format writes them")
