@@ -69,6 +69,9 @@ void Physics::DiffPairs() {
     }
     // This step's pairs: the kept ones and the tested ones, merged from the back in place.
     size_t kept = pairs_.size(), tested = nextPairs_.size();
+    // Grown by doubling: resize() alone grows to the kept count plus the tested count, which
+    // is the very size needed, so a crowd a pair larger each step allocated each step.
+    if (kept + tested > pairs_.capacity()) pairs_.reserve(std::max(kept + tested, 2 * pairs_.capacity()));
     pairs_.resize(kept + tested);
     for (size_t out = kept + tested; tested > 0;) {
         if (kept > 0 && pairs_[kept - 1].key > nextPairs_[tested - 1].key)
