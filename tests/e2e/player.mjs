@@ -185,6 +185,13 @@ export class Player {
     throw new Error(`${name} never stood still and usable`);
   }
 
+  // Where a player holds a piece: the middle of its footprint (a long piece's anchor is at
+  // one end), which is also where it looks for a piece to merge with when let go.
+  async middle(piece) {
+    const probe = (await this.drawn('MergeProbe')).find((p) => p.parent === piece.id);
+    return probe ? { ...piece, x: probe.x, y: probe.y } : piece;
+  }
+
   // The stand's middle piece, where the tutorial's hand starts.
   async stagePiece() {
     const [place] = await this.drawn('Place1');

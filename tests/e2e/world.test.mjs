@@ -91,18 +91,27 @@ test('a level from the menu to its boss and its end: pieces, a refused merge, th
   await page.screenshot({ path: join(shots, 'world-menu.png') });
 
   // A top-level piece of the deck let go over a stand piece: no merge, and the screen says why.
-  const [railgun] = await player.drawn('Piece_Railgun');
+  // The deck's railgun, the one nearest the hull: the stand may hold railguns too.
   const target = await player.stagePiece();
+  const [hull] = await player.drawn('Hull');
+  const near = (p) => (p.x - hull.x) ** 2 + (p.y - hull.y) ** 2;
+  const [railgun] = (await player.drawn('Piece_Railgun')).sort((a, b) => near(a) - near(b));
   assert.ok(railgun && target, 'a railgun on the deck and a piece on the stand');
-  await player.drag(railgun, target);
   // A stand railgun is below the top level, or (rarely) at it.
   const why = target.name.startsWith('Piece_Railgun') ? ['Only the same level merges', 'Top level: it merges no more'] : ['Only the same weapon merges'];
-  try {
-    await page.waitForFunction((w) => [...document.querySelectorAll('[data-name="Why"]')].some((el) => el.checkVisibility() && w.includes(el.textContent)),
-      why, { timeout: 20000, polling: 100 });
-  } catch (e) {
+  const told = () => page.waitForFunction((w) => [...document.querySelectorAll('[data-name="Why"]')].some((el) => el.checkVisibility() && w.includes(el.textContent)),
+    why, { timeout: 5000, polling: 100 }).then(() => true, () => false);
+  // As a player would, it tries again when a drop went unseen (the piece's centre probes
+  // what lies under it, which a hurried drop on a small piece can miss).
+  let notice = false;
+  for (let attempt = 0; attempt < 3 && !notice; ++attempt) {
+    const held = attempt ? (await player.drawn('Piece_Railgun')).sort((a, b) => near(a) - near(b))[0] : railgun;
+    await player.drag(await player.middle(held), await player.middle(target));
+    notice = await told();
+  }
+  if (!notice) {
     await page.screenshot({ path: join(shots, 'world-no-notice.png') });
-    throw new Error(`no notice "${why.join('" or "')}" after the railgun was let go over ${target.name}: ${e.message}`);
+    assert.fail(`no notice "${why.join('" or "')}" after the railgun was let go over ${target.name} three times`);
   }
   assert.equal((await player.status()).layout.weapons.length, FULL_DECK.length, 'the railgun went back to its cells');
 

@@ -415,7 +415,7 @@ async function boot() {
     timing,
     resetTiming() { Object.assign(timing, { frames: 0, tickMs: 0, applyMs: 0, worst: 0, samples: [], decodeMs: 0, layoutMs: 0, canvasMs: 0, firstFrameAt: timing.firstFrameAt }); },
     // The drawn world objects whose name starts with `prefix`: where they are on the page
-    // (CSS pixels) and in the world (engine coordinates).
+    // (CSS pixels) and in the world (engine coordinates), with their ids and their parents'.
     drawn(prefix) {
       const found = [];
       const r = stage.getBoundingClientRect();
@@ -426,7 +426,7 @@ async function boot() {
         if (!visible) continue;
         const at = world.project(node);
         const p = node.group.getWorldPosition(node.group.position.clone());
-        if (at) found.push({ name: node.name, x: r.left + at.x, y: r.top + at.y, world: [p.x, p.y, -p.z] });
+        if (at) found.push({ name: node.name, id: node.id, parent: node.parent, x: r.left + at.x, y: r.top + at.y, world: [p.x, p.y, -p.z] });
       }
       return found;
     },
