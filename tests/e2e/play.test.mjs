@@ -78,12 +78,17 @@ test(`${profile}: the menu and the tank are drawn, with no console error`, async
   assert.equal(await page.locator('#splash').count(), 0, 'the title gives way to the menu');
   const tank = await player.drawn('Hull');
   assert.ok(tank.length > 0, 'the tank is drawn');
-  // What is at the tank's place on the screen is the tank's blue, not the ground or sky (once
-  // the sparkle that shows the stored body at every start has played).
-  await page.waitForFunction(() => !window.turretdeck.emitters().some((e) => e.startsWith('MachineUpgraded')),
-    null, { timeout: 60000, polling: 100 });
-  const [r, g, b] = await page.evaluate(({ x, y }) => window.turretdeck.pixelAt(x, y), tank[0]);
-  assert.ok(b > r + 20 && b > g, `the tank's colour at its place, got rgb(${r}, ${g}, ${b})`);
+  // What is at the tank's place on the screen is the tank's blue, not the ground or sky, once
+  // the sparkle that shows the stored body at every start has played (it may start after the
+  // first frames, so the colour is watched rather than read once).
+  let seen;
+  const blue = ([r, g, b]) => b > r + 20 && b > g;
+  for (const end = Date.now() + 30000; Date.now() < end;) {
+    seen = await page.evaluate(({ x, y }) => window.turretdeck.pixelAt(x, y), tank[0]);
+    if (blue(seen) && !(await page.evaluate(() => window.turretdeck.emitters().some((e) => e.startsWith('MachineUpgraded'))))) break;
+    await player.frames(2);
+  }
+  assert.ok(blue(seen), `the tank's colour at its place, got rgb(${seen.join(', ')})`);
   assert.equal(await player.isEnabled('Play'), false, 'PLAY waits for a weapon on the tank');
   await page.screenshot({ path: join(shots, `menu-${profile}.png`) });
   assert.deepEqual(problems, []);
