@@ -10,8 +10,7 @@
 // button smaller than a thumb (44 CSS pixels). It exits 1 naming every such fault.
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { launchBrowser, openPage, Player } from './player.mjs';
-import { startServer } from '../../web/server.mjs';
+import { openPage, Player, serveAndLaunch, watchProblems } from './player.mjs';
 
 const i = process.argv.indexOf('--root');
 const root = resolve(i >= 0 ? process.argv[i + 1] : 'build/web');
@@ -22,9 +21,8 @@ const THUMB = 44;
 // A stored level the first tank cannot survive: its enemies are many times as strong.
 const HOPELESS_LEVEL = 40;
 
-const server = await startServer({ root, port: 0 });
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await launchBrowser();
+const web = await serveAndLaunch(root);
+const { url } = web;
 const problems = [];
 const faults = [];
 const log = (line) => console.log(`${new Date().toISOString().slice(11, 19)} ${line}`);
@@ -144,7 +142,7 @@ async function startRun(page, player) {
 }
 
 try {
-  const { context, page } = await openPage(browser, 'phone', problems);
+  const { context, page } = await openPage(web.browser, 'phone', problems);
   const player = new Player(page, 'phone');
   await page.goto(url);
   await player.waitForMenu();
@@ -156,8 +154,7 @@ try {
   // A stored level far ahead: the next page of this profile starts there.
   await page.close();
   const next = await context.newPage();
-  next.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  next.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  watchProblems(next, problems);
   await next.addInitScript((level) => {
     const key = 'turretdeck.file.prefs.json';
     const prefs = JSON.parse(localStorage.getItem(key) ?? '{}');
@@ -173,9 +170,7 @@ try {
   if (lost !== 'GameOverPanel') throw new Error(`level ${HOPELESS_LEVEL + 1} was won: no game-over panel to see`);
   await capture(next, lost, 'game-over');
 } finally {
-  await browser.close();
-  server.closeAllConnections();
-  server.close();
+  await web.close();
 }
 for (const p of problems) faults.push(p);
 if (faults.length) {

@@ -5,31 +5,23 @@
 //   TD_E2E_PROFILE=phone|desktop TD_WEB_ROOT=<assembled page> node --test tests/e2e/play.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
-import { interfaceFaults, launchBrowser, openPage, Player } from './player.mjs';
-import { startServer } from '../../web/server.mjs';
+import { readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { before, test } from 'node:test';
+import { interfaceFaults, Player } from './player.mjs';
+import { SHOTS as shots, SOURCE as source, webSession } from './session.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = resolve(here, '../..');
 const profile = process.env.TD_E2E_PROFILE ?? 'phone';
-const root = resolve(process.env.TD_WEB_ROOT ?? join(source, 'build/web'));
 // The native command line that replays a saved run (the dev build's, beside the page's module).
 const cli = resolve(process.env.TD_CLI ?? join(source, 'build/dev/turretdeck_cli'));
-const shots = join(source, 'build/web/screenshots');
 const lessons = JSON.parse(readFileSync(join(source, 'assets/onboarding.json'), 'utf8'));
+const web = webSession();
 
-let server, browser, context, page, player, url;
-const problems = [];
+// One page for the whole file: the tests play on from where the one before left off.
+let context, page, player, problems;
 
 before(async () => {
-  mkdirSync(shots, { recursive: true });
-  server = await startServer({ root, port: 0 });
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchBrowser();
-  ({ context, page } = await openPage(browser, profile, problems));
+  ({ context, page, problems } = await web.open(profile));
   // What the page asks of the device: every vibration and every sound it starts.
   await context.addInitScript(() => {
     window.__pulses = [];
@@ -44,12 +36,6 @@ before(async () => {
   // The phone plays with the device's reduced-motion setting on, the desktop without.
   if (profile === 'phone') await page.emulateMedia({ reducedMotion: 'reduce' });
   player = new Player(page, profile);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.closeAllConnections();
-  server?.close();
 });
 
 // The merge lesson's merge: the tank's piece onto its equal, the stand's middle piece, once
@@ -70,7 +56,7 @@ async function mergeTankPieceOntoStand() {
 
 test(`${profile}: the menu and the tank are drawn, with no console error`, async () => {
   const started = Date.now();
-  await page.goto(url);
+  await page.goto(web.url);
   // The game's name is on the screen while the module starts and the boot scene waits.
   assert.equal(await page.locator('#splash').textContent(), 'TURRET DECKLOADING');
   await player.waitForMenu();
@@ -559,8 +545,7 @@ test(`${profile}: every sprite the game showed has a drawing of its own`, async 
 test(`${profile}: with the server stopped, a reload still starts the game`, async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => !!navigator.serviceWorker.controller);
-  server.closeAllConnections();
-  await new Promise((done) => server.close(done));
+  await web.stopServer();
   await context.setOffline(true);
   await page.reload();
   await player.waitForMenu();

@@ -3,6 +3,7 @@
 // web benchmark.
 import { execFileSync } from 'node:child_process';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
+import { startServer } from '../../web/server.mjs';
 
 export const PROFILES = {
   phone: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
@@ -27,13 +28,51 @@ export function launchBrowser() {
   });
 }
 
-// A page at the profile's size; console errors and page errors are collected in `problems`.
+// Collects the page's console errors and uncaught errors in `problems`.
+export function watchProblems(page, problems) {
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  return problems;
+}
+
+// A page at the profile's size, in a context (a storage) of its own; console errors and page
+// errors are collected in `problems`.
 export async function openPage(browser, profile, problems = []) {
   const context = await browser.newContext(PROFILES[profile]);
   const page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  watchProblems(page, problems);
   return { context, page };
+}
+
+// The assembled page in `root` served on a free port of 127.0.0.1, and a browser to play it
+// in. `open(profile)` gives a fresh page with its problems; `stopServer()` takes the page off
+// the network (a test of the kept copy); `close()` stops both.
+export async function serveAndLaunch(root) {
+  const server = await startServer({ root, port: 0 });
+  const stopServer = () => new Promise((done) => {
+    server.closeAllConnections();
+    server.close(() => done());
+  });
+  let browser;
+  try {
+    browser = await launchBrowser();
+  } catch (e) {
+    await stopServer();
+    throw e;
+  }
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    browser,
+    async open(profile) {
+      const problems = [];
+      return { ...(await openPage(browser, profile, problems)), problems };
+    },
+    stopServer,
+    async close() {
+      await browser.close();
+      await stopServer();
+    },
+  };
 }
 
 export class Player {

@@ -2,41 +2,20 @@
 // localStorage. Each test has a browser context (a storage) of its own.
 //   TD_WEB_ROOT=<assembled page> node --test tests/e2e/storage.test.mjs
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openPage, Player } from './player.mjs';
-import { startServer } from '../../web/server.mjs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { Player } from './player.mjs';
+import { SHOTS as shots, webSession } from './session.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = resolve(here, '../..');
-const root = resolve(process.env.TD_WEB_ROOT ?? join(source, 'build/web'));
-const shots = join(source, 'build/web/screenshots');
 const profile = 'phone';
 const FILE = 'turretdeck.file.';
-
-let server, browser, url;
-
-before(async () => {
-  mkdirSync(shots, { recursive: true });
-  server = await startServer({ root, port: 0 });
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.closeAllConnections();
-  server?.close();
-});
+const web = webSession();
 
 // A fresh storage holding `items` before the game first runs (set from a page of the same
 // origin that is not the game).
 async function contextWith(items) {
-  const problems = [];
-  const { context, page } = await openPage(browser, profile, problems);
-  await page.goto(`${url}icons/icon.svg`);
+  const { context, page, problems } = await web.open(profile);
+  await page.goto(`${web.url}icons/icon.svg`);
   await page.evaluate((entries) => { for (const [k, v] of entries) localStorage.setItem(k, v); }, Object.entries(items));
   return { context, page, problems };
 }
@@ -51,13 +30,12 @@ const noticeOf = (page) => page.evaluate(() => {
 });
 
 test('a second tab says the game is open in another tab; taking over stops the first, which never saves again', async () => {
-  const problems = [];
-  const { context, page: first } = await openPage(browser, profile, problems);
-  await first.goto(url);
+  const { context, page: first, problems } = await web.open(profile);
+  await first.goto(web.url);
   await new Player(first, profile).waitForMenu();
 
   const second = await context.newPage();
-  await second.goto(url);
+  await second.goto(web.url);
   await second.waitForFunction(() => !document.getElementById('elsewhere').hidden);
   const waiting = await noticeOf(second);
   assert.match(waiting.text, /already open in another tab/);
@@ -90,7 +68,7 @@ test('a second tab says the game is open in another tab; taking over stops the f
 test('a damaged data file too large to copy is set aside in place, the game saves again, and status lists it', async () => {
   // 3,000,000 characters: a second copy would not fit in the origin's storage.
   const { context, page } = await contextWith({ [`${FILE}loc_gd_v2.dat`]: 'x'.repeat(3_000_000) });
-  await page.goto(url);
+  await page.goto(web.url);
   await new Player(page, profile).waitForMenu();
   const status = await new Player(page, profile).status();
   assert.equal(status.dataFile.state, 'ok');
@@ -109,7 +87,7 @@ test('one unusable preference, even a huge one, costs only itself; the whole fil
     zz: { type: 'int', value: 'x'.repeat(3_000_000) },
   });
   const { context, page, problems } = await contextWith({ [`${FILE}prefs.json`]: prefs });
-  await page.goto(url);
+  await page.goto(web.url);
   const player = new Player(page, profile);
   await player.waitForMenu();
   const status = await player.status();

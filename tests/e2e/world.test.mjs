@@ -5,44 +5,25 @@
 // build/web/screenshots/ (world-*.png), the README's pictures among them.
 //   TD_WEB_ROOT=<assembled page> node --test tests/e2e/world.test.mjs
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openPage, Player, PROFILES } from './player.mjs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { Player, PROFILES } from './player.mjs';
 import { FULL_DECK, startFrom, veteran } from './profiles.mjs';
-import { startServer } from '../../web/server.mjs';
+import { SHOTS as shots, webSession } from './session.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = resolve(here, '../..');
-const root = resolve(process.env.TD_WEB_ROOT ?? join(source, 'build/web'));
-const shots = join(source, 'build/web/screenshots');
 // The 0-based level whose boss is the armoured boss tank (the third final tile).
 const BOSS_LEVEL = 2;
 // A level the deck below cannot survive: its enemies are many times as strong.
 const HOPELESS_LEVEL = 40;
-
-let server, browser, url;
-before(async () => {
-  mkdirSync(shots, { recursive: true });
-  server = await startServer({ root, port: 0 });
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.closeAllConnections();
-  server?.close();
-});
+const web = webSession();
 
 // A phone page started from a stored profile, at its menu.
 async function open(prefs, viewport = PROFILES.phone.viewport) {
-  const problems = [];
-  const { context, page } = await openPage(browser, 'phone', problems);
+  const { context, page, problems } = await web.open('phone');
   if (viewport !== PROFILES.phone.viewport) await page.setViewportSize(viewport);
   await startFrom(context, prefs);
   const player = new Player(page, 'phone');
-  await page.goto(url);
+  await page.goto(web.url);
   await player.waitForMenu();
   await player.gameSeconds(1.5);  // the camera settles on the deck
   return { context, page, player, problems };

@@ -89,32 +89,78 @@ uint64_t ParentId(GameObject* go) {
     return parent ? parent->InstanceId() : 0;
 }
 
+// The start of an object's record: its kind and its object.
+Json Record(std::string_view kind, const GameObject* go) {
+    Json json;
+    json.Str("kind", kind).Id("id", go->InstanceId());
+    return json;
+}
+
+// The start of a component's record: its kind, its object and whether it is enabled.
+Json Record(std::string_view kind, const Behaviour* c) {
+    Json json = Record(kind, c->gameObject());
+    json.Bool("enabled", c->enabled());
+    return json;
+}
+
+// An Object record; a name of null is one the snapshot does not repeat.
+std::string ObjectRecord(GameObject* go, bool named) {
+    return Record("object", go)
+        .Id("parent", ParentId(go))
+        .Bool("active", go->activeInHierarchy())
+        .Raw("name", named ? Json::Quote(go->name()) : "null")
+        .Num("layer", go->layer())
+        .Done();
+}
+
+// A renderer's materials as the decoder lists them: each with its properties by name.
+std::string Materials(const Renderer* renderer) {
+    std::vector<std::string> materials;
+    for (const Material& m : renderer->materials()) {
+        Json props;
+        for (const MaterialProperty& p : m.properties()) {
+            switch (p.kind) {
+                case MaterialProperty::Kind::Color:
+                    props.Colour(p.name, Color(p.value.x, p.value.y, p.value.z, p.value.w));
+                    break;
+                case MaterialProperty::Kind::TextureOffset:
+                    props.Raw(p.name, "[" + Json::Number(p.value.x) + "," + Json::Number(p.value.y) + "]");
+                    break;
+                case MaterialProperty::Kind::Float:
+                    props.Num(p.name, p.value.x);
+                    break;
+            }
+        }
+        materials.push_back(Json().Str("name", m.name()).Raw("props", props.Done()).Done());
+    }
+    return Json::List(materials);
+}
+
+// A sound record: 1 when the sound starts, 2 when it stops.
+std::string SoundRecord(const AudioSource* sound, int action) {
+    return Record("sound", sound->gameObject())
+        .Num("action", action)
+        .Bool("loop", sound->loop())
+        .Bool("mute", sound->mute())
+        .Num("volume", sound->volume())
+        .Num("length", sound->clip()->length())
+        .Str("clip", sound->clip()->name())
+        .Done();
+}
+
 // The Object, Transform and (interface objects) Rect records of an object's first snapshot.
 void Introduce(GameObject* go, std::vector<std::string>& records) {
-    records.push_back(Json()
-                          .Str("kind", "object")
-                          .Id("id", go->InstanceId())
-                          .Id("parent", ParentId(go))
-                          .Bool("active", go->activeInHierarchy())
-                          .Str("name", go->name())
-                          .Num("layer", go->layer())
-                          .Done());
+    records.push_back(ObjectRecord(go, true));
     Transform* t = go->transform();
     const Vector3 p = t->localPosition();
     const Quaternion q = t->localRotation();
     const Vector3 s = t->localScale();
     std::vector<std::string> placement;
     for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) placement.push_back(Json::Number(v));
-    records.push_back(Json()
-                          .Str("kind", "transform")
-                          .Id("id", go->InstanceId())
-                          .Id("parent", ParentId(go))
-                          .Raw("placement", Json::List(placement))
-                          .Done());
+    records.push_back(
+        Record("transform", go).Id("parent", ParentId(go)).Raw("placement", Json::List(placement)).Done());
     if (auto* rt = dynamic_cast<RectTransform*>(t)) {
-        records.push_back(Json()
-                              .Str("kind", "rect")
-                              .Id("id", go->InstanceId())
+        records.push_back(Record("rect", go)
                               .Num("sibling", rt->GetSiblingIndex())
                               .Num("width", rt->size().x)
                               .Num("height", rt->size().y)
@@ -263,48 +309,20 @@ int main() {
     std::vector<std::string> records;
     for (GameObject* go : objects) Introduce(go, records);
     {
-        std::vector<std::string> materials;
-        for (const Material& m : body->materials()) {
-            Json props;
-            for (const MaterialProperty& p : m.properties()) {
-                switch (p.kind) {
-                    case MaterialProperty::Kind::Color:
-                        props.Colour(p.name, Color(p.value.x, p.value.y, p.value.z, p.value.w));
-                        break;
-                    case MaterialProperty::Kind::TextureOffset:
-                        props.Raw(p.name,
-                                  "[" + Json::Number(p.value.x) + "," + Json::Number(p.value.y) + "]");
-                        break;
-                    case MaterialProperty::Kind::Float:
-                        props.Num(p.name, p.value.x);
-                        break;
-                }
-            }
-            materials.push_back(Json().Str("name", m.name()).Raw("props", props.Done()).Done());
-        }
         std::vector<std::string> weights;
         for (float w : body->blendShapeWeights()) weights.push_back(Json::Number(w));
-        records.push_back(Json()
-                              .Str("kind", "renderer")
-                              .Id("id", tank->InstanceId())
-                              .Bool("enabled", body->enabled())
+        records.push_back(Record("renderer", body)
                               .Bool("skinned", true)
                               .Str("mesh", body->mesh())
-                              .Raw("materials", Json::List(materials))
+                              .Raw("materials", Materials(body))
                               .Raw("weights", Json::List(weights))
                               .Done());
     }
-    records.push_back(Json()
-                          .Str("kind", "outline")
-                          .Id("id", tank->InstanceId())
-                          .Bool("enabled", outline->enabled())
+    records.push_back(Record("outline", outline)
                           .Colour("colour", outline->outlineColor())
                           .Num("width", outline->outlineWidth())
                           .Done());
-    records.push_back(Json()
-                          .Str("kind", "sprite")
-                          .Id("id", turret->InstanceId())
-                          .Bool("enabled", flag->enabled())
+    records.push_back(Record("sprite", flag)
                           .Bool("flipX", flag->flipX())
                           .Bool("flipY", flag->flipY())
                           .Colour("colour", flag->color())
@@ -319,10 +337,7 @@ int main() {
                                     .Num("cycles", b.cycles)
                                     .Num("interval", b.interval)
                                     .Done());
-        records.push_back(Json()
-                              .Str("kind", "particles")
-                              .Id("id", turret->InstanceId())
-                              .Bool("enabled", smoke->enabled())
+        records.push_back(Record("particles", smoke)
                               .Bool("playing", smoke->isPlaying())
                               .Bool("restarted", true)  // played since the last (no) snapshot
                               .Bool("cleared", false)
@@ -337,52 +352,27 @@ int main() {
                               .Raw("bursts", Json::List(burstList))
                               .Done());
     }
-    records.push_back(Json()
-                          .Str("kind", "sound")
-                          .Id("id", turret->InstanceId())
-                          .Num("action", 1)  // start
-                          .Bool("loop", sound->loop())
-                          .Bool("mute", sound->mute())
-                          .Num("volume", sound->volume())
-                          .Num("length", clip->length())
-                          .Str("clip", clip->name())
-                          .Done());
-    records.push_back(Json()
-                          .Str("kind", "renderer")
-                          .Id("id", crate->InstanceId())
-                          .Bool("enabled", true)
-                          .Bool("skinned", false)
-                          .Str("mesh", "cube")
-                          .Raw("materials",
-                               [&] {
-                                   std::vector<std::string> materials;
-                                   for (const Material& m : crate->GetComponent<MeshRenderer>()->materials())
-                                       materials.push_back(
-                                           Json().Str("name", m.name()).Raw("props", "{}").Done());
-                                   return Json::List(materials);
-                               }())
-                          .Raw("weights", "[]")
-                          .Done());
-    records.push_back(Json()
-                          .Str("kind", "canvas")
-                          .Id("id", canvasObject->InstanceId())
-                          .Bool("enabled", canvas->enabled())
+    records.push_back(SoundRecord(sound, 1));
+    {
+        const auto* box = crate->GetComponent<MeshRenderer>();
+        records.push_back(Record("renderer", box)
+                              .Bool("skinned", false)
+                              .Str("mesh", box->mesh())
+                              .Raw("materials", Materials(box))
+                              .Raw("weights", "[]")
+                              .Done());
+    }
+    records.push_back(Record("canvas", canvas)
                           .Bool("worldSpace", canvas->renderMode() == Canvas::RenderMode::WorldSpace)
                           .Num("order", canvas->sortingOrder())
                           .Num("scale", canvas->scaleFactor())
                           .Done());
-    records.push_back(Json()
-                          .Str("kind", "canvasGroup")
-                          .Id("id", panel->InstanceId())
-                          .Bool("enabled", group->enabled())
+    records.push_back(Record("canvasGroup", group)
                           .Bool("ignoreParent", group->ignoreParentGroups())
                           .Num("alpha", group->alpha())
                           .Num("effectiveAlpha", CanvasGroup::AlphaAt(panel))
                           .Done());
-    records.push_back(Json()
-                          .Str("kind", "image")
-                          .Id("id", icon->InstanceId())
-                          .Bool("enabled", image->enabled())
+    records.push_back(Record("image", image)
                           .Bool("preserveAspect", image->preserveAspect())
                           .Bool("clockwise", image->fillClockwise())
                           .Num("type", static_cast<int>(image->type()))
@@ -392,26 +382,15 @@ int main() {
                           .Colour("colour", image->color())
                           .Str("sprite", image->sprite())
                           .Done());
-    records.push_back(Json()
-                          .Str("kind", "text")
-                          .Id("id", label->InstanceId())
-                          .Bool("enabled", text->enabled())
+    records.push_back(Record("text", text)
                           .Num("alignment", static_cast<int>(text->alignment()))
                           .Num("size", text->fontSize())
                           .Colour("colour", text->color())
                           .Str("text", text->text())
                           .Done());
-    records.push_back(Json()
-                          .Str("kind", "button")
-                          .Id("id", play->InstanceId())
-                          .Bool("enabled", button->enabled())
-                          // The decoder's "interactable" is the effective one; nothing above holds it off.
-                          .Bool("interactable", button->interactable())
-                          .Done());
-    records.push_back(Json()
-                          .Str("kind", "slider")
-                          .Id("id", volume->InstanceId())
-                          .Bool("enabled", slider->enabled())
+    // The decoder's "interactable" is the effective one; nothing above holds it off.
+    records.push_back(Record("button", button).Bool("interactable", button->interactable()).Done());
+    records.push_back(Record("slider", slider)
                           .Bool("interactable", slider->interactable())
                           .Num("direction", static_cast<int>(slider->direction()))
                           .Num("value", slider->value())
@@ -430,26 +409,9 @@ int main() {
     label->SetActive(false);
     Destroy(crate);
     host.Step();
-    records.push_back(Json()
-                          .Str("kind", "object")
-                          .Id("id", label->InstanceId())
-                          .Id("parent", ParentId(label))
-                          .Bool("active", label->activeInHierarchy())
-                          .Raw("name", "null")
-                          .Num("layer", label->layer())
-                          .Done());
-    records.push_back(
-        Json().Str("kind", "removed").Id("id", tank->InstanceId()).Num("removedKind", 12).Done());
-    records.push_back(Json()
-                          .Str("kind", "sound")
-                          .Id("id", turret->InstanceId())
-                          .Num("action", 2)  // stop
-                          .Bool("loop", sound->loop())
-                          .Bool("mute", sound->mute())
-                          .Num("volume", sound->volume())
-                          .Num("length", clip->length())
-                          .Str("clip", clip->name())
-                          .Done());
+    records.push_back(ObjectRecord(label, false));
+    records.push_back(Record("removed", tank).Num("removedKind", 12).Done());
+    records.push_back(SoundRecord(sound, 2));
     records.push_back(Json().Str("kind", "destroyed").Id("id", crateId).Done());
     records.push_back(Json().Str("kind", "destroyed").Id("id", lidId).Done());
     frames.push_back(Frame(host.world(), buffer, records, static_cast<int>(records.size())));
