@@ -68,16 +68,15 @@ void PlayerWeapons::Update() {
     if (soldierIsDead) return;
     GameManager* game = GameManager::instance();
     if (!game || game->gameState() != GameState::Started) return;
-    CacheCollidingGameObjects* scanner = enemyScanner.Get();
-    if (!scanner) return;
-
     // Only the weapons ready now are offered targets; a weapon leaves the list once it has
     // fired (a weapon that found no shot stays for the next target), and the pass ends when
-    // none is left. Most frames no weapon is ready, and then the range is not even sorted.
+    // none is left. Most frames no weapon is ready, and then the range is not even looked up.
     ready_.clear();
     for (const auto& ref : *weapons)
         if (BaseWeaponModel* weapon = ref.Get(); weapon && weapon->CanShootWeapon()) ready_.push_back(ref);
     if (ready_.empty()) return;
+    CacheCollidingGameObjects* scanner = enemyScanner.Get();
+    if (!scanner) return;
     scanner->GetAllEnemies(targets_);
     for (BaseSoldierModel* target : targets_) {
         if (ready_.empty()) break;

@@ -25,7 +25,7 @@ class Routine;
 class Component : public Object {
 public:
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -57,6 +57,9 @@ private:
     friend class World;
     friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    // The object's own, kept here too: read through the object it cost a soldier of a crowd
+    // one more cache line a frame.
+    Transform* transform_ = nullptr;
     const HookTable* hooks_ = nullptr;
     SubscriptionBag subscriptions_;
     bool isBehaviour_ = false;  // set by Behaviour: the world asks per component, without a cast

@@ -7,6 +7,7 @@ namespace engine {
 GameObject::GameObject(std::string name, Transform* transform)
     : name_(std::move(name)), transform_(transform) {
     transform_->gameObject_ = this;
+    transform_->transform_ = transform_;
     transform_->hooks_ = &kHookTable<Transform>;
     components_.emplace_back(transform_);
 }
@@ -59,6 +60,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component, const HookTable* hooks) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     c->hooks_ = hooks;
     components_.push_back(std::move(component));
     World::Current().OnComponentAttached(c);

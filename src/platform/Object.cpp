@@ -1,5 +1,7 @@
 #include "platform/Object.h"
 
+#include "platform/SizeClassPool.h"
+
 namespace engine {
 namespace {
 std::vector<uint32_t>& FreeSlots() {
@@ -32,6 +34,11 @@ void ObjectRegistry::Retire(Object& object) {
     // Generation 0 is reserved for "no object", so skip it on wrap-around.
     if (++e.generation == 0) e.generation = 1;
     FreeSlots().push_back(object.slot_);
+}
+
+void* Object::operator new(std::size_t size) { return SizeClassPool::Objects().Allocate(size); }
+void Object::operator delete(void* block, std::size_t size) noexcept {
+    SizeClassPool::Objects().Free(block, size);
 }
 
 Object::Object() { ObjectRegistry::Register(*this); }

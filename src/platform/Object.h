@@ -3,7 +3,9 @@
 // Every object has a slot in one registry; Ref<T> names a slot and the generation it was
 // taken at, so a Ref reads empty from the moment its target is destroyed and never dangles,
 // even though the memory itself is reclaimed only after the frame.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,17 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Scene objects live in SizeClassPool::Objects(), near the objects made before and after.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    // Over-aligned kinds (none so far) take the heap's aligned blocks.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
+    }
 
     // A stable id, unique for the life of the process (slot and generation packed).
     uint64_t InstanceId() const { return (uint64_t(generation_) << 32) | slot_; }
