@@ -26,6 +26,9 @@ set(_native_targets ${_suites})
 if(TARGET turretdeck_cli)
     list(APPEND _native_targets turretdeck_cli)
 endif()
+# What the native build compiles only to check it (the benchmarks, the fuzz targets' seed runs).
+get_property(_checks GLOBAL PROPERTY TURRETDECK_BUILD_CHECKS)
+list(APPEND _native_targets ${_checks})
 set(TURRETDECK_WASM_BUILD_TYPE "Release" CACHE STRING "Build type of the nested wasm build")
 
 ExternalProject_Add(wasm_suites

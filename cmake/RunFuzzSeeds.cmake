@@ -1,0 +1,21 @@
+# The fuzz_seeds test: runs each fuzz target's seed program over its seeds and fails naming
+# every target that crashed or could not run. RUNS: one entry per target, the program, then its
+# seed folders and files, joined by "|".
+set(_failed "")
+foreach(_run IN LISTS RUNS)
+    string(REPLACE "|" ";" _run "${_run}")
+    list(POP_FRONT _run _program)
+    get_filename_component(_name "${_program}" NAME)
+    execute_process(COMMAND "${_program}" ${_run} RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+    if(_result EQUAL 0)
+        string(REGEX MATCH "[0-9]+ seed files?" _count "${_out}")
+        message(STATUS "${_name}: ${_count}, none crashed")
+    else()
+        message("${_name} failed (${_result}):\n${_out}${_err}")
+        list(APPEND _failed "${_name}")
+    endif()
+endforeach()
+if(_failed)
+    list(JOIN _failed ", " _failed)
+    message(FATAL_ERROR "fuzz targets that failed on their seeds: ${_failed}")
+endif()
