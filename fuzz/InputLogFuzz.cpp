@@ -17,7 +17,12 @@ bool Same(const InputLog& a, const InputLog& b) {
         a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight || a.dpi != b.dpi ||
         a.profile != b.profile || a.bot != b.bot || a.levels != b.levels ||
         a.decimalSeparator != b.decimalSeparator || a.groupSeparator != b.groupSeparator ||
-        a.frameTimes != b.frameTimes || a.events.size() != b.events.size())
+        a.frameTimes != b.frameTimes || a.events.size() != b.events.size() ||
+        a.stopped.has_value() != b.stopped.has_value())
+        return false;
+    if (a.stopped &&
+        (a.stopped->level != b.stopped->level || a.stopped->levelsPlayed != b.stopped->levelsPlayed ||
+         a.stopped->reason != b.stopped->reason))
         return false;
     for (std::size_t i = 0; i < a.events.size(); ++i) {
         const InputLogEvent &x = a.events[i], &y = b.events[i];

@@ -9,7 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/BuildIdentity.h"
+#include "app/InputLog.h"
 #include "app/SimReport.h"
+#include "content/AssetReader.h"
 
 namespace {
 
@@ -337,10 +340,14 @@ void WriteBalanceSvg(std::ostream& out, const BalanceOptions& balance, const Bal
 // --- the parts of a sweep -------------------------------------------------------------------
 
 std::string BalanceHeaderJson(const BalanceOptions& balance, const BalanceShard& shard) {
-    return nlohmann::ordered_json{{"type", "balance"},      {"seed", balance.seed},
-                                  {"seeds", balance.seeds}, {"levels", balance.levels},
-                                  {"part", shard.index},    {"parts", shard.count}}
-        .dump();
+    nlohmann::ordered_json json{{"type", "balance"},        {"seed", balance.seed}, {"seeds", balance.seeds},
+                                {"levels", balance.levels}, {"part", shard.index},  {"parts", shard.count},
+                                {"build", BuildIdentity()}};
+    // Read once: every part a process writes (one per --jobs worker) plays the same files.
+    static const std::vector<std::pair<std::string, std::string>> tuning = TuningHashes(AssetsFolder());
+    json["tuning"] = nlohmann::ordered_json::object();
+    for (const auto& [name, hash] : tuning) json["tuning"][name] = hash;
+    return json.dump();
 }
 
 // A level as [level, won, seconds, coins]: the numbers the table and the picture are made of,
@@ -361,8 +368,29 @@ namespace {
 struct ParsedPart {
     BalanceOptions options;
     BalanceShard shard;
-    std::vector<std::pair<int, RunResult>> runs;  // bot, run
+    std::string build;
+    std::vector<std::pair<std::string, std::string>> tuning;  // file, hash, in name order
+    std::vector<std::pair<int, RunResult>> runs;              // bot, run
 };
+
+// The tuning files two parts name differently: "weapons.json differs, level.json only in
+// part1.json, audio.json not in part1.json"; empty when they are the same.
+std::string FilesThatDiffer(const std::vector<std::pair<std::string, std::string>>& first,
+                            const std::vector<std::pair<std::string, std::string>>& other,
+                            const std::string& firstName) {
+    std::map<std::string, std::pair<std::string, std::string>> files;
+    for (const auto& [name, hash] : first) files[name].first = hash;
+    for (const auto& [name, hash] : other) files[name].second = hash;
+    std::string text;
+    for (const auto& [name, hashes] : files) {
+        if (hashes.first == hashes.second) continue;
+        text += text.empty() ? "" : ", ";
+        text += name + (hashes.second.empty()  ? " only in " + firstName
+                        : hashes.first.empty() ? " not in " + firstName
+                                               : " differs");
+    }
+    return text;
+}
 
 std::optional<ParsedPart> ParsePart(const BalancePart& part, std::string& error) {
     ParsedPart parsed;
@@ -389,6 +417,12 @@ std::optional<ParsedPart> ParsePart(const BalancePart& part, std::string& error)
                 parsed.options.levels = json.at("levels").get<int>();
                 parsed.shard.index = json.at("part").get<uint32_t>();
                 parsed.shard.count = json.at("parts").get<uint32_t>();
+                if (!json.contains("build") || !json.contains("tuning"))
+                    return fail("a part made by an older build (its header names no build and tuning files)");
+                parsed.build = json.at("build").get<std::string>();
+                for (const auto& [name, hash] : json.at("tuning").items())
+                    parsed.tuning.emplace_back(name, hash.get<std::string>());
+                std::sort(parsed.tuning.begin(), parsed.tuning.end());
                 if (parsed.options.seeds < 1 || parsed.options.levels < 1 || parsed.shard.count < 1 ||
                     parsed.shard.index < 1 || parsed.shard.index > parsed.shard.count ||
                     static_cast<uint64_t>(parsed.options.seed) + parsed.options.seeds - 1 > UINT32_MAX)
@@ -450,6 +484,19 @@ std::optional<BalanceSweep> MergeBalanceParts(const std::vector<BalancePart>& pa
             p.options.levels != first.options.levels || p.shard.count != count) {
             error = parts[i].name + ": part of another sweep than " + parts.front().name +
                     " (its --seed, --seeds, --levels or number of parts differ)";
+            return std::nullopt;
+        }
+        // Parts of another build or other tuning files play another game: their table would
+        // mix two.
+        if (p.build != first.build) {
+            error = parts[i].name + ": made by another build than " + parts.front().name + " (build " +
+                    p.build + ", there " + first.build + ")";
+            return std::nullopt;
+        }
+        if (const std::string difference = FilesThatDiffer(first.tuning, p.tuning, parts.front().name);
+            !difference.empty()) {
+            error = parts[i].name + ": made with other tuning files than " + parts.front().name + " (" +
+                    difference + ")";
             return std::nullopt;
         }
         if (const BalancePart* other = seen[p.shard.index - 1]) {

@@ -298,7 +298,13 @@ std::string WriteInputLog(const InputLog& log) {
     Json profile = Json::object();
     for (const auto& [name, bytes] : log.profile) profile[name] = Base64(bytes);
     json["profile"] = std::move(profile);
-    if (!log.bot.empty()) json["sim"] = {{"bot", log.bot}, {"levels", log.levels}};
+    if (!log.bot.empty()) {
+        json["sim"] = {{"bot", log.bot}, {"levels", log.levels}};
+        if (log.stopped)
+            json["sim"]["stopped"] = {{"level", log.stopped->level},
+                                      {"levelsPlayed", log.stopped->levelsPlayed},
+                                      {"reason", log.stopped->reason}};
+    }
     json["numberFormat"] = {{"decimalSeparator", log.decimalSeparator},
                             {"groupSeparator", log.groupSeparator}};
 
@@ -413,6 +419,18 @@ InputLog ReadInputLog(std::string_view text) {
         if (!sim->is_object()) Bad("sim", "is not an object");
         log.bot = String(Member(*sim, "bot", "sim"), "sim.bot", 32);
         log.levels = static_cast<int>(Integer(Member(*sim, "levels", "sim"), "sim.levels", 1, 1000000));
+        if (const auto stopped = sim->find("stopped"); stopped != sim->end()) {
+            if (!stopped->is_object()) Bad("sim.stopped", "is not an object");
+            InputLog::Stop stop;
+            stop.level =
+                static_cast<int>(Integer(Member(*stopped, "level", "sim.stopped"), "sim.stopped.level", 0,
+                                         std::numeric_limits<int32_t>::max()));
+            stop.levelsPlayed =
+                static_cast<int>(Integer(Member(*stopped, "levelsPlayed", "sim.stopped"),
+                                         "sim.stopped.levelsPlayed", 1, int64_t{log.levels} + 1));
+            stop.reason = String(Member(*stopped, "reason", "sim.stopped"), "sim.stopped.reason", 64 * 1024);
+            log.stopped = std::move(stop);
+        }
     }
     if (const auto format = json.find("numberFormat"); format != json.end()) {
         if (!format->is_object()) Bad("numberFormat", "is not an object");

@@ -11,6 +11,7 @@
 // the writer could not have made, with a message naming the field; it never trusts a size
 // or a count it has not checked.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,6 +68,15 @@ struct InputLog {
     // What recorded it, for the replay's header: the sim's bot and levels asked for.
     std::string bot;
     int levels = 0;
+    // How a sim run ended when it stopped before its last level (the bot stuck, a hang, an
+    // error): the sim's own failure, which the replay reports as the sim did. Absent when the
+    // run played all its levels (and in logs of builds that did not record it).
+    struct Stop {
+        int level = 0;         // the level being played
+        int levelsPlayed = 0;  // the levels begun, that one included
+        std::string reason;
+    };
+    std::optional<Stop> stopped;
     // `run`'s number format (texts only, kept so the replay reads the same).
     std::string decimalSeparator = ".", groupSeparator = ",";
 

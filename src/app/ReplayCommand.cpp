@@ -6,9 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -207,20 +205,23 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayCommandOptio
     return true;
 }
 
-// The level line with "playing" where the result stands: the level was not over.
-std::string PlayingLine(const SimOptions& options, uint32_t seed, const LevelRecord& r) {
-    if (options.json) {
-        nlohmann::ordered_json json = nlohmann::ordered_json::parse(LevelJsonLine(options, seed, r));
-        json["result"] = "playing";
-        return json.dump() + "\n";
+// How the recorded run ended, as the sim said it: a sim run that stopped before its last level
+// has its failure in the log. A sim log of an older build does not say; one whose replay ends
+// before the levels it asked for did stop, for a reason the log does not give.
+std::optional<Failure> RecordedStop(const InputLog& log, const ReplayResult& result) {
+    if (log.recordedBy != "sim") return std::nullopt;
+    if (log.stopped)
+        return Failure{log.seed, log.stopped->level, log.stopped->levelsPlayed, log.stopped->reason};
+    const int finished = static_cast<int>(result.levels.size()) - (result.inPlay ? 1 : 0);
+    if (finished >= log.levels) return std::nullopt;
+    // The level in play, else the one the game plays next: the same again after a loss.
+    int level = 1;
+    if (!result.levels.empty()) {
+        const LevelRecord& last = result.levels.back();
+        level = result.inPlay || !last.won ? last.level : last.level + 1;
     }
-    std::ostringstream line;
-    PrintLevelLine(line, r);
-    std::string text = line.str();
-    const std::string lost = "  lost  ";
-    if (const auto at = text.find(lost); at != std::string::npos)
-        text.replace(at, lost.size(), "  playing  ");
-    return text;
+    return Failure{log.seed, level, finished + 1,
+                   "stopped before its last level (the log, of an older build, does not say why)"};
 }
 
 }  // namespace
@@ -276,20 +277,22 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     RunResult run;
     run.seed = log.seed;
+    run.failure = RecordedStop(log, result);
+    // A stopped sim run printed no line for the level it stopped in; its failure says where.
+    const bool showInPlay = result.inPlay && !run.failure;
     for (std::size_t i = 0; i < result.levels.size(); ++i) {
         const LevelRecord& r = result.levels[i];
-        if (result.inPlay && i + 1 == result.levels.size()) {
-            out << PlayingLine(shown, log.seed, r);
-            continue;
-        }
-        run.levels.push_back(r);
+        const bool inPlay = result.inPlay && i + 1 == result.levels.size();
+        if (inPlay && !showInPlay) continue;
+        if (!inPlay) run.levels.push_back(r);
+        const LevelResult shownResult = inPlay ? LevelResult::InPlay : LevelResult::Ended;
         if (options.json)
-            out << LevelJsonLine(shown, log.seed, r) << "\n";
+            out << LevelJsonLine(shown, log.seed, r, shownResult) << "\n";
         else
-            PrintLevelLine(out, r);
+            PrintLevelLine(out, r, shownResult);
     }
     PrintSummary(out, shown, {run}, gameLog.counts);
-    if (result.inPlay && !options.json)
+    if (showInPlay && !options.json)
         out << "the log ends in level " << result.levels.back().level
             << ", still in play (not counted above)\n";
     return 0;

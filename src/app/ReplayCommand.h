@@ -3,8 +3,10 @@
 // the profile, seed and screen it starts with, frame by frame with its own time steps and its
 // events between them, and prints what the run printed: one line per level played (the
 // simulator's level line, or its JSON form) and the summary. A level still in play where the
-// log ends gets a line of its own, "playing" where the result would stand. The same file
-// gives the same bytes every time.
+// log ends gets a line of its own, "play" where the result would stand ("playing" in JSON).
+// A sim run that stopped before its last level is summed up as the sim did, with its failure
+// and the options that play it again (the log keeps them). The same file gives the same bytes
+// every time.
 //
 // A log made with other tuning files than this game's is refused, naming each file that
 // differs; a file that is no log, or a damaged or hostile one, is refused with what is wrong

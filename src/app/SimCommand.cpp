@@ -144,21 +144,32 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
             },
             recorder ? &*recorder : nullptr));
     }
-    // Written also for a run that stopped early: that is the run worth replaying.
+    // Written also for a run that stopped early: that is the run worth replaying. A run that
+    // stopped before its game started has nothing to replay (no screen, no profile): its log
+    // would be refused, so none is written.
+    std::string logFault;
     if (recorder) {
-        std::string error;
         const std::string text = WriteInputLog(recorder->log());
-        if (!engine::AtomicFile::Write(
-                *options.record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error)) {
-            err << "turretdeck sim: the input log could not be written to " << options.record->string()
-                << ": " << error << "\n";
-            return 1;
+        std::string error;
+        try {
+            (void)ReadInputLog(text);
+        } catch (const InputLogError& e) {
+            logFault = std::string("the run stopped before its game started (") + e.what() + ")";
         }
+        if (logFault.empty() &&
+            !engine::AtomicFile::Write(*options.record,
+                                       {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error))
+            logFault = error;
     }
     if (progress) err << "\r\033[K" << std::flush;
 
     if (options.seeds > 1) PrintLevelTable(out, options, runs);
     PrintSummary(out, options, runs, log.counts);
+    if (!logFault.empty()) {
+        err << "turretdeck sim: no input log written to " << options.record->string() << ": " << logFault
+            << "\n";
+        return 1;
+    }
     for (const RunResult& run : runs)
         if (run.failure) return 1;
     return 0;

@@ -45,9 +45,10 @@ void VisitLevelCounts(const LevelRecord& r, Visit&& visit) {
 
 // Columns of fixed width, so the lines of a run read down as a table; the ability cards, of
 // any length, come last.
-void PrintLevelLine(std::ostream& out, const LevelRecord& r) {
+void PrintLevelLine(std::ostream& out, const LevelRecord& r, LevelResult result) {
+    const char* word = result == LevelResult::InPlay ? "play" : r.won ? "won " : "lost";
     char head[48];
-    std::snprintf(head, sizeof head, "level %3d  %s  %5.1f s", r.level, r.won ? "won " : "lost", r.seconds);
+    std::snprintf(head, sizeof head, "level %3d  %s  %5.1f s", r.level, word, r.seconds);
     out << head;
     std::string abilities;
     VisitLevelCounts(r, [&](const char* name, const auto& value) {
@@ -70,12 +71,15 @@ void PrintLevelLine(std::ostream& out, const LevelRecord& r) {
     out << abilities << "\n";
 }
 
-std::string LevelJsonLine(const SimOptions& options, uint32_t seed, const LevelRecord& r) {
+std::string LevelJsonLine(const SimOptions& options, uint32_t seed, const LevelRecord& r,
+                          LevelResult result) {
     nlohmann::ordered_json json = {{"type", "level"},
                                    {"bot", options.bot},
                                    {"seed", seed},
                                    {"level", r.level},
-                                   {"result", r.won ? "won" : "lost"},
+                                   {"result", result == LevelResult::InPlay ? "playing"
+                                              : r.won                       ? "won"
+                                                                            : "lost"},
                                    {"seconds", Rounded(r.seconds, 2)}};
     VisitLevelCounts(r, [&json](const char* name, const auto& value) {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)

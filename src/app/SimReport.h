@@ -14,9 +14,14 @@ std::string Fixed(double value, int decimals);
 double Rounded(double value, int decimals);
 double Median(std::vector<double> values);
 
-void PrintLevelLine(std::ostream& out, const LevelRecord& r);
+// How a level line's result reads: the level's own (won or lost), or still under way where a
+// replayed log ends (text "play", in the four letters of the column; JSON "playing").
+enum class LevelResult { Ended, InPlay };
+
+void PrintLevelLine(std::ostream& out, const LevelRecord& r, LevelResult result = LevelResult::Ended);
 // The level's JSON line, without its newline.
-std::string LevelJsonLine(const SimOptions& options, uint32_t seed, const LevelRecord& r);
+std::string LevelJsonLine(const SimOptions& options, uint32_t seed, const LevelRecord& r,
+                          LevelResult result = LevelResult::Ended);
 // The failure with the options that replay it.
 std::string FailureText(const SimOptions& options, const Failure& f);
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/Bot.h"
+#include "app/InputLog.h"
 #include "app/SimGame.h"
 #include "platform/Log.h"
 
@@ -135,6 +136,10 @@ RunResult PlayRun(const SimOptions& options, uint32_t seed,
     int level = 0;
     const auto fail = [&](const std::string& reason) {
         result.failure = Failure{seed, level, static_cast<int>(result.levels.size()) + 1, reason};
+        // The log says how the run stopped: its replay cannot tell (the bot is not replayed).
+        if (recorder)
+            recorder->start().stopped =
+                InputLog::Stop{result.failure->level, result.failure->levelsPlayed, result.failure->reason};
     };
     try {
         std::optional<TemporaryProfile> temporary;

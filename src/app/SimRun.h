@@ -59,7 +59,7 @@ public:
 // fresh temporary profile; `onLevel` sees each level as it ends. A bot that is stuck, a hang or
 // an error stops the run and is kept in its `failure`.
 // With a recorder, everything the bot hands the game goes into its log, up to the end of the
-// run (also a run that stopped early).
+// run (also a run that stopped early, whose failure the log then keeps).
 RunResult PlayRun(const SimOptions& options, uint32_t seed,
                   const std::function<void(const LevelRecord&)>& onLevel,
                   InputLogRecorder* recorder = nullptr);

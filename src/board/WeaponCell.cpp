@@ -46,9 +46,11 @@ void WeaponCell::DetachWeaponOfThisCell(bool resetWeaponToOriginalPosition) {
     if (resetWeaponToOriginalPosition) {
         slot = piece->EmptyParent();
         if (!slot) {
-            // A piece is never left without a place: it stays on the tank.
-            engine::Log::Warning("No empty position on the weapon stand for '" + piece->name() +
-                                 "': it stays on the tank");
+            // A piece is never left without a place: it stays on the tank. Only a new body asks
+            // for this (the stand first checks its room for a piece a drop displaces), and the
+            // upgrade moves what stayed onto the new grid: an outcome, not a fault.
+            engine::Log::Debug("No empty position on the weapon stand for '" + piece->name() +
+                               "': it stays on the tank");
             return;
         }
     }

@@ -110,8 +110,18 @@ void WeaponCellGroup::CellIsHitByRaycaster(WeaponCell* anchor, Weapon* piece) {
 }
 
 void WeaponCellGroup::DetachAllWeapons() {
-    for (size_t i = 0; i < weaponCells.size(); ++i)
-        if (WeaponCell* cell = weaponCells[i].Get()) cell->DetachWeaponOfThisCell(true);
+    // Each piece once, from its anchor: a piece the stand has no room for would be asked again
+    // at every cell it covers.
+    std::vector<Weapon*> pieces;
+    std::vector<WeaponCell*> firstCells;
+    for (const auto& ref : weaponCells)
+        if (WeaponCell* cell = ref.Get())
+            if (Weapon* piece = cell->WeaponInThisCell())
+                if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) {
+                    pieces.push_back(piece);
+                    firstCells.push_back(cell);
+                }
+    for (WeaponCell* cell : firstCells) cell->DetachWeaponOfThisCell(true);
 }
 
 std::vector<Weapon*> WeaponCellGroup::GetAllDetachedWeapons() {

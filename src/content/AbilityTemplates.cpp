@@ -466,7 +466,7 @@ std::vector<SuperPowerTemplate> AbilityTemplates::SuperPowers(const SuperPowerCo
 
 std::shared_ptr<const Template> AbilityTemplates::AbilityCard() { return CardTemplate(); }
 
-void AbilityTemplates::BuildAbilities(const GameContent& content, GameObject* tank, MenuManager* menu) {
+void AbilityTemplates::BuildAbilities(const GameContent& content, MenuManager* menu) {
     EnergyGenerator* generator = BuildEnergyGenerator(content.abilities.energy, menu);
     const AbilitiesFileContent& file = content.abilities.abilities;
     SuperPowersUIManager* ui = BuildSuperPowerRow(file.superPowerButtons, generator, menu);

@@ -16,8 +16,8 @@ class MenuManager;
 class AbilityTemplates {
 public:
     // Builds the managers and the interface of the subsystem onto the menu's canvas (its
-    // battle view and game-play panel) and the tank; without a menu, the managers only.
-    static void BuildAbilities(const GameContent& content, engine::GameObject* tank, MenuManager* menu);
+    // battle view and game-play panel); without a menu, the managers only.
+    static void BuildAbilities(const GameContent& content, MenuManager* menu);
     // The six superpower templates with their bombs, bullets, fireball, nuke, jet shadows and
     // friendly soldiers.
     static std::vector<SuperPowerTemplate> SuperPowers(const SuperPowerContent& tuning);

@@ -479,7 +479,7 @@ void GameScenes::BuildMain(const GameContent& content) {
     game->mainSceneId = kMainScene;
 
     MenuManager* menu = BuildMenu(content, money, tank);
-    AbilityTemplates::BuildAbilities(content, tank, menu);
+    AbilityTemplates::BuildAbilities(content, menu);
     LevelTemplates::AddChestCollector(*tank);
     SettingsTemplates::BuildMainSceneFeedback(content);
     OnboardingTemplates::BuildOnboarding(content, *menu);

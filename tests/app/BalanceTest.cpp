@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ BalancePart Part(const BalanceOptions& options, const BalanceRuns& runs, uint32_
     return {"part" + std::to_string(index) + ".json", text};
 }
 
+// The part with its header line changed by `edit`, under another file name.
+template <class Edit>
+BalancePart WithHeader(BalancePart part, const std::string& name, Edit edit) {
+    const std::size_t end = part.text.find('\n');
+    nlohmann::ordered_json header = nlohmann::ordered_json::parse(part.text.substr(0, end));
+    edit(header);
+    part.text = header.dump() + part.text.substr(end);
+    part.name = name;
+    return part;
+}
+
 const BalanceOptions kOptions{7, 5, 4};
 const std::vector<MadeLevel> kPlain = {
     {1, true, 80.25}, {2, false, 95.5}, {2, true, 101.125}, {3, false, 70}};
@@ -93,6 +105,23 @@ TEST(BalanceParts, PartsThatDoNotMakeOneSweepAreRefusedNamingTheFault) {
         {{one}, "the sweep has 2 parts; missing: part 2"},
         {{one, one}, "part1.json: part 1 of 2 again (also in part1.json)"},
         {{one, other}, "other.json: part of another sweep than part1.json"},
+        {{one, WithHeader(two, "elsewhere.json", [](auto& h) { h["build"] = "0123abcd"; })},
+         "elsewhere.json: made by another build than part1.json (build 0123abcd, there "},
+        {{one, WithHeader(two, "retuned.json",
+                          [](auto& h) {
+                              h["tuning"]["weapons.json"] = "0000000000000000";
+                              h["tuning"].erase("level.json");
+                              h["tuning"]["extra.json"] = "0000000000000000";
+                          })},
+         "retuned.json: made with other tuning files than part1.json (extra.json not in part1.json, "
+         "level.json "
+         "only in part1.json, weapons.json differs)"},
+        {{one, WithHeader(two, "old.json",
+                          [](auto& h) {
+                              h.erase("build");
+                              h.erase("tuning");
+                          })},
+         "old.json: line 1: a part made by an older build (its header names no build and tuning files)"},
         {{one, cut}, "part2.json: the run upgrader, seed 11 is missing (the part did not finish)"},
         {{one, {"bad.json", "{\"type\":\"balance\""}}, "bad.json: line 1: not a JSON object"},
         {{one, {"empty.json", ""}}, "empty.json: empty: no sweep header"},

@@ -2,7 +2,10 @@
 // with what is wrong, and a recorded run plays again to the same levels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -12,6 +15,8 @@
 #include "app/LevelRecord.h"
 #include "app/ReplayCommand.h"
 #include "app/RunCommand.h"
+#include "app/SimCommand.h"
+#include "app/SimReport.h"
 #include "app/SimRun.h"
 #include "content/AssetReader.h"
 #include "platform/Log.h"
@@ -136,6 +141,13 @@ TEST(InputLog, ADamagedOrHostileLogIsRefusedSayingWhatIsWrong) {
         {"a pause that is no switch", [](J& j) { j["events"][3][2] = 3; },
          "events[3][2]: 3 is outside 0 to 1"},
         {"no events", [](J& j) { j.erase("events"); }, "\"events\" is missing"},
+        {"a stop past the levels",
+         [](J& j) {
+             j["sim"] = {{"bot", "plain"},
+                         {"levels", 2},
+                         {"stopped", {{"level", 3}, {"levelsPlayed", 9}, {"reason", "stuck"}}}};
+         },
+         "sim.stopped.levelsPlayed: 9 is outside 1 to 3"},
     };
     for (const Case& c : cases) {
         J damaged = good;
@@ -231,7 +243,14 @@ TEST(Replay, ARunCommandLogReplaysItsPurchasesAndTheLevelInPlay) {
     ASSERT_EQ(RunReplayCommand({file}, replayOut, replayErr), 0) << replayErr.str();
     const std::string text = replayOut.str();
     EXPECT_NE(text.find("recorded by run, seed 9"), std::string::npos) << text;
-    EXPECT_NE(text.find("level   1  playing  "), std::string::npos) << text;
+    // "play" in the four letters of the result column: the columns after it stand where a
+    // finished level's do.
+    const auto at = text.find("level   1  play   ");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::ostringstream finished;
+    PrintLevelLine(finished, LevelRecord{});
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_EQ(line.find(" s  kills"), finished.str().find(" s  kills")) << line;
     EXPECT_NE(text.find("the log ends in level 1, still in play"), std::string::npos) << text;
 
     // Twice the same bytes.
@@ -241,6 +260,98 @@ TEST(Replay, ARunCommandLogReplaysItsPurchasesAndTheLevelInPlay) {
     ASSERT_EQ(RunReplayCommand({file, "--json"}, again2, againErr2), 0);
     EXPECT_EQ(again.str(), again2.str());
     EXPECT_NE(again.str().find("\"result\":\"playing\""), std::string::npos) << again.str();
+}
+
+// From "summary" on: what the sim and the replay must both say of a run's end.
+std::string SummaryOf(const std::string& text) {
+    const auto at = text.find("summary");
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+TEST(Replay, AStoppedSimRunIsSummedUpAsTheSimDidIt) {
+    engine::LogCapture logs;
+    TempFolder folder("td-replay-stop");
+    const std::string file = (folder.Path() / "stopped.log").string();
+    // A profile whose data file is too large to keep in a log: the run stops as the game
+    // starts, once the log has its seed, screen and tuning files.
+    const std::filesystem::path data = folder.Path() / "profile";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "loc_gd_v2.dat").put('x');
+    std::filesystem::resize_file(data / "loc_gd_v2.dat", InputLog::kMaxProfileFileBytes + 1);
+    const std::vector<std::string> args = {"--levels", "3", "--seed", "5", "--data", data.string()};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), args.begin(), args.end());
+        return more;
+    };
+    std::ostringstream sim, simErr, simJson, simJsonErr;
+    ASSERT_EQ(RunSimCommand(with({"--record", file}), sim, simErr), 1) << sim.str() << simErr.str();
+    ASSERT_EQ(RunSimCommand(with({"--json", "--record", file + ".2"}), simJson, simJsonErr), 1);
+    ASSERT_NE(sim.str().find("1 run stopped early\nstopped: "), std::string::npos) << sim.str();
+    {
+        std::ifstream in(file);
+        const InputLog log = ReadInputLog(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_TRUE(log.stopped);
+        EXPECT_EQ(log.stopped->levelsPlayed, 1);
+        EXPECT_NE(sim.str().find("stopped: " + log.stopped->reason), std::string::npos)
+            << log.stopped->reason;
+    }
+
+    std::ostringstream replay, replayErr, replayJson, replayJsonErr;
+    ASSERT_EQ(RunReplayCommand({file}, replay, replayErr), 0) << replayErr.str();
+    EXPECT_EQ(SummaryOf(replay.str()), SummaryOf(sim.str()));
+    EXPECT_EQ(replay.str().find("played all its levels"), std::string::npos) << replay.str();
+    ASSERT_EQ(RunReplayCommand({file, "--json"}, replayJson, replayJsonErr), 0) << replayJsonErr.str();
+    EXPECT_EQ(SummaryOf(replayJson.str()), SummaryOf(simJson.str()));
+
+    // A run that stops before its game is made (no temporary folder for its profile) has no
+    // start to replay from: no log is written, and the sim says so.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string kept = tmp ? tmp : "";
+    setenv("TMPDIR", (folder.Path() / "missing").c_str(), 1);
+    const std::string none = (folder.Path() / "none.log").string();
+    std::ostringstream out, err;
+    const int code = RunSimCommand({"--levels", "1", "--record", none}, out, err);
+    if (tmp)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.str().find("1 run stopped early"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("no input log written to " + none + ": the run stopped before its game started"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST(Replay, ASimLogThatDoesNotSayHowItEndedButStoppedShortIsNotCalledComplete) {
+    engine::LogCapture logs;
+    // A one-level run, as an older build wrote it for a run of two that stopped after one.
+    SimOptions options;
+    options.levels = 1;
+    InputLog start;
+    start.recordedBy = "sim";
+    start.bot = options.bot;
+    start.levels = 1;
+    InputLogRecorder recorder(start);
+    const RunResult run = PlayRun(
+        options, 5, [](const LevelRecord&) {}, &recorder);
+    ASSERT_FALSE(run.failure) << run.failure->reason;
+    EXPECT_FALSE(recorder.log().stopped);
+    InputLog log = recorder.log();
+    log.levels = 2;
+    TempFolder folder("td-replay-old");
+    const std::string file = (folder.Path() / "old.log").string();
+    std::ofstream(file) << WriteInputLog(log);
+
+    std::ostringstream out, err;
+    ASSERT_EQ(RunReplayCommand({file}, out, err), 0) << err.str();
+    // It stopped in the level the game would play next: the same one again after a loss.
+    const std::string next = run.levels[0].won ? "2" : "1";
+    EXPECT_NE(out.str().find("; 1 run stopped early\nstopped: stopped before its last level (the log, of an "
+                             "older build, does not say why) (seed 5, level " +
+                             next + "; replay with: turretdeck sim --bot plain --seed 5 --levels 2)\n"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST(Replay, TheCommandRefusesBadOptionsAndBadFiles) {

@@ -149,8 +149,11 @@ TEST_F(WeaponCellGroupTest, APieceWithNoStandPositionToGoToStaysOnTheTank) {
     EXPECT_EQ(second, CellAt(group, 1, 0)->WeaponInThisCell());
     EXPECT_EQ(tank->transform(), first->transform()->parent());
     EXPECT_EQ(2u, tankWeapons->AllWeapons().size());
-    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning,
-                              "No empty position on the weapon stand for 'Cannon': it stays on the tank"));
+    // An outcome the new body's upgrade deals with, told once per piece and only to the debug log.
+    EXPECT_EQ(1, logs.Count(engine::LogLevel::Debug,
+                            "No empty position on the weapon stand for 'Cannon': it stays on the tank"));
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning,
+                               "No empty position on the weapon stand for 'Cannon': it stays on the tank"));
 }
 
 TEST_F(WeaponCellGroupTest, AHoveredCellShowsTheHoverColourForThatFrameOnly) {
