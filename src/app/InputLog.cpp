@@ -24,10 +24,11 @@ struct KindName {
     Kind kind;
     const char* name;
 };
-constexpr KindName kKindNames[] = {
-    {Kind::PointerDown, "down"}, {Kind::PointerMove, "move"}, {Kind::PointerUp, "up"},
-    {Kind::Pause, "pause"},      {Kind::Focus, "focus"},      {Kind::Quit, "quit"},
-    {Kind::Resize, "resize"},    {Kind::Buy, "buy"},          {Kind::Play, "play"}};
+constexpr KindName kKindNames[] = {{Kind::PointerDown, "down"}, {Kind::PointerMove, "move"},
+                                   {Kind::PointerUp, "up"},     {Kind::Pause, "pause"},
+                                   {Kind::Focus, "focus"},      {Kind::Quit, "quit"},
+                                   {Kind::Resize, "resize"},    {Kind::Buy, "buy"},
+                                   {Kind::Play, "play"},        {Kind::Motion, "motion"}};
 
 const char* NameOf(Kind kind) {
     for (const KindName& k : kKindNames)
@@ -208,7 +209,7 @@ void ReadEvent(const Json& item, const std::string& where, int64_t frames, int64
                                                std::numeric_limits<int32_t>::max()));
         e.position = {ExactFloat(item[3], where + "[3]", -kFar, kFar),
                       ExactFloat(item[4], where + "[4]", -kFar, kFar)};
-    } else if (e.kind == Kind::Pause || e.kind == Kind::Focus) {
+    } else if (e.kind == Kind::Pause || e.kind == Kind::Focus || e.kind == Kind::Motion) {
         expect(3);
         e.value = static_cast<int>(Integer(item[2], where + "[2]", 0, 1));
     } else if (e.kind == Kind::Resize) {
@@ -342,7 +343,7 @@ std::string WriteInputLog(const InputLog& log) {
             item.push_back(e.pointerId);
             item.push_back(e.position.x);
             item.push_back(e.position.y);
-        } else if (e.kind == Kind::Pause || e.kind == Kind::Focus) {
+        } else if (e.kind == Kind::Pause || e.kind == Kind::Focus || e.kind == Kind::Motion) {
             item.push_back(e.value);
         } else if (e.kind == Kind::Resize) {
             item.push_back(e.width);

@@ -2,7 +2,8 @@
 // A run kept as what went into it, so that it plays again the same: the profile it started
 // from (the data file and the preferences), the seed of the engine's random source, a hash of
 // each tuning file, the screen, each frame's time step, and between frames every pointer
-// event and every notice (pause, focus, quit, a new screen size), plus the command line's own
+// event and every notice (pause, focus, quit, a new screen size, the device's ask for less
+// motion, which moves the camera and so where coins fly from), plus the command line's own
 // acts (`run --buy`, `--play`). The game itself is deterministic given these, so a log made
 // in the browser replays natively.
 //
@@ -30,7 +31,18 @@ public:
 };
 
 struct InputLogEvent {
-    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Pause, Focus, Quit, Resize, Buy, Play };
+    enum class Kind : uint8_t {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Pause,
+        Focus,
+        Quit,
+        Resize,
+        Buy,
+        Play,
+        Motion
+    };
 
     // The frame it comes before: its events are handed to the game before that frame is
     // stepped. A log's last events may come after its last frame (frame == frame count).
@@ -38,9 +50,9 @@ struct InputLogEvent {
     Kind kind = Kind::PointerMove;
     int pointerId = 0;                   // pointer events
     engine::Vector2 position{0.f, 0.f};  // pointer events, screen pixels from the bottom-left
-    int value = 0;                       // pause: 1 paused, 0 resumed; focus: 1 focused, 0 lost
-    int width = 0, height = 0;           // resize
-    std::string what;                    // buy: "tank" or a weapon type's name
+    int value = 0;              // pause: 1 paused, 0 resumed; focus: 1 focused, 0 lost; motion: 1 reduced
+    int width = 0, height = 0;  // resize
+    std::string what;           // buy: "tank" or a weapon type's name
 };
 
 struct InputLog {
@@ -114,6 +126,8 @@ public:
     void Pause(bool paused) { Notice(InputLogEvent::Kind::Pause, paused ? 1 : 0); }
     void Focus(bool focused) { Notice(InputLogEvent::Kind::Focus, focused ? 1 : 0); }
     void Quit() { Notice(InputLogEvent::Kind::Quit, 0); }
+    // The device asks for reduced motion (true) or no longer does.
+    void SystemMotion(bool reduced) { Notice(InputLogEvent::Kind::Motion, reduced ? 1 : 0); }
     void Resize(int width, int height);
     void Buy(std::string what);
     void Play();

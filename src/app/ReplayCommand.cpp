@@ -32,6 +32,7 @@
 #include "platform/Screen.h"
 #include "platform/Snapshot.h"
 #include "platform/World.h"
+#include "util/Motion.h"
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,9 @@ void Apply(const InputLogEvent& e, engine::World& world, LevelWatcher& watcher) 
         case Kind::Quit:
             world.SendApplicationQuit();
             break;
+        case Kind::Motion:
+            Motion::SetSystemReduced(e.value != 0);
+            break;
         case Kind::Resize:
             engine::Screen::SetSize(e.width, e.height);
             break;
@@ -140,6 +144,7 @@ ReplayResult Replay(const InputLog& log) {
     engine::Screen::SetSize(log.screenWidth, log.screenHeight);
     if (log.dpi > 0.f) engine::Screen::SetDpi(log.dpi);
     engine::Random::InitState(log.seed);
+    Motion::ResetToDefaults();  // the log says if the device asked for less
 
     ReplayResult result;
     LevelWatcher watcher;
@@ -172,6 +177,7 @@ ReplayResult Replay(const InputLog& log) {
     }
     // The next game in this process starts as in a fresh one.
     MonoSingletonStatics::ResetAll();
+    Motion::ResetToDefaults();
     return result;
 }
 

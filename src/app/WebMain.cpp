@@ -203,11 +203,14 @@ EMSCRIPTEN_KEEPALIVE void td_resize(int width, int height) {
 // device asks for reduced motion (1) or not (0). Each is followed by saving the preferences,
 // as the page may be gone right after.
 EMSCRIPTEN_KEEPALIVE void td_notice(int notice, int value) {
+    WebGame& game = Game();
     if (notice == 3) {
+        // It moves the camera (a cut, not a sweep), and with it where coins fly from: a replay
+        // must know.
+        if (game.recorder) game.recorder->SystemMotion(value != 0);
         Motion::SetSystemReduced(value != 0);
         return;
     }
-    WebGame& game = Game();
     if (!game.world) return;
     if (game.recorder) {
         if (notice == 0) game.recorder->Pause(value != 0);

@@ -21,6 +21,7 @@
 #include "content/AssetReader.h"
 #include "platform/Log.h"
 #include "support/TempFolder.h"
+#include "util/Motion.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ InputLog SmallLog() {
     recorder.Buy("Railgun");
     recorder.Play();
     recorder.Quit();
+    recorder.SystemMotion(true);
     return recorder.log();
 }
 
@@ -140,6 +142,8 @@ TEST(InputLog, ADamagedOrHostileLogIsRefusedSayingWhatIsWrong) {
         {"a place far off the screen", [](J& j) { j["events"][0][3] = 1e30; }, "is outside -1e+06 to 1e+06"},
         {"a pause that is no switch", [](J& j) { j["events"][3][2] = 3; },
          "events[3][2]: 3 is outside 0 to 1"},
+        {"a motion notice that is no switch", [](J& j) { j["events"].back()[2] = -1; },
+         "2]: -1 is outside 0 to 1"},
         {"no events", [](J& j) { j.erase("events"); }, "\"events\" is missing"},
         {"a stop past the levels",
          [](J& j) {
@@ -226,6 +230,42 @@ TEST(Replay, ARecordedSimulatorRunPlaysAgainToTheSameLevels) {
                 EXPECT_EQ(LineOf(replay.levels[i]), LineOf(run.levels[i])) << bot << " level " << i;
         }
     }
+}
+
+TEST(Replay, ARunOnADeviceThatAsksForLessMotionReplaysWithIt) {
+    // Less motion cuts the camera rather than sweeping it, which moves where the coins fly
+    // from and so when the bot can buy: the run differs, and its replay must know.
+    engine::LogCapture logs;
+    SimOptions options;
+    options.bot = "upgrader";
+    options.levels = 2;
+    auto play = [&](bool reduced, InputLogRecorder* recorder) {
+        Motion::SetSystemReduced(reduced);
+        if (recorder && reduced) recorder->SystemMotion(true);
+        RunResult run = PlayRun(
+            options, 3, [](const LevelRecord&) {}, recorder);
+        Motion::ResetToDefaults();
+        return run;
+    };
+    const RunResult full = play(false, nullptr);
+    InputLog start;
+    start.recordedBy = "sim";
+    start.bot = options.bot;
+    start.levels = options.levels;
+    InputLogRecorder recorder(start);
+    const RunResult reduced = play(true, &recorder);
+    ASSERT_FALSE(reduced.failure) << reduced.failure->reason;
+    ASSERT_EQ(reduced.levels.size(), 2u);
+    std::string fullLines, reducedLines;
+    for (const LevelRecord& r : full.levels) fullLines += LineOf(r) + "\n";
+    for (const LevelRecord& r : reduced.levels) reducedLines += LineOf(r) + "\n";
+    EXPECT_NE(fullLines, reducedLines) << "the case shows nothing: the motion made no difference";
+
+    const ReplayResult replay = Replay(ReadInputLog(WriteInputLog(recorder.log())));
+    std::string replayed;
+    for (const LevelRecord& r : replay.levels) replayed += LineOf(r) + "\n";
+    EXPECT_EQ(replayed, reducedLines);
+    EXPECT_FALSE(Motion::Reduced()) << "the next game starts with full motion";
 }
 
 TEST(Replay, ARunCommandLogReplaysItsPurchasesAndTheLevelInPlay) {
