@@ -11,6 +11,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "util/Emphasis.h"
 
 // --- queries ---------------------------------------------------------------------------------
 
@@ -156,8 +157,7 @@ void Weapon::MergeInto(Weapon* target, const engine::Vector3& effectPosition) {
         effects->RequestEffect(EffectType::MergeEffect, effectPosition, engine::Vector3(0.f, 0.f, 0.f),
                                nullptr, "", -1.f, nullptr);
     HapticsManager::Cue(HapticType::Stacking);
-    engine::Tweens::PunchScale(target->transform(), engine::Vector3(0.5f, 0.5f, 0.5f), 0.25f, 1, 1.f)
-        .SetEase(engine::Ease::OutBack);
+    Emphasis::Pop(target->transform(), engine::Vector3(0.5f, 0.5f, 0.5f), 0.25f, 1, engine::Ease::OutBack);
     BaseWeaponModel* targetModel = target->Model();
     targetModel->IncreaseWeaponLevel();
     if (SaveAndLoadTankAttachedWeapons* layout = SaveAndLoadTankAttachedWeapons::instance())

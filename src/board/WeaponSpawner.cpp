@@ -26,6 +26,9 @@
 
 namespace {
 
+// A piece out of a chest rises and slides for 0.5 s, then drops for 0.25 s.
+constexpr float kFlightSeconds = 0.75f;
+
 // A stand piece has not been initialised by the tank yet, so its type comes from its data.
 SoldierType SpawnedWeaponTypeOf(const BaseWeaponModel& model) {
     return model.weaponData ? model.weaponData->weaponType : model.currentWeaponType;
@@ -218,19 +221,20 @@ void WeaponSpawner::PlaceAndLevelPiece(engine::GameObject* piece, engine::Transf
     t->SetRotation(slot->rotation());
 
     if (glm::length(weaponSpawnPosition) > 0.001f && Motion::Reduced()) {
-        // Less motion: hidden in the chest, then it grows where it lands without flying there,
-        // full size at the moment the flight below would land (lessons wait for that).
+        // Less motion: hidden in the chest, then it appears where it lands, whole, at the
+        // moment the flight below would land (lessons wait for that): it neither flies nor grows.
         t->SetPosition(weaponSpawnPosition);
         t->SetLocalScale({0.f, 0.f, 0.f});
         const float delay = 1.f + 0.5f * static_cast<float>(i);
         engine::Ref<engine::Transform> shown(t);
         engine::Tweens::NewSequence()
-            .AppendInterval(delay)
+            .AppendInterval(delay + kFlightSeconds)
             .AppendCallback([shown] {
-                if (engine::Transform* landing = shown.Get()) landing->SetLocalPosition({0.f, 0.f, 0.f});
+                if (engine::Transform* landing = shown.Get()) {
+                    landing->SetLocalPosition({0.f, 0.f, 0.f});
+                    landing->SetLocalScale({1.f, 1.f, 1.f});
+                }
             })
-            .Append(
-                engine::Tweens::Scale(t, engine::Vector3(1.f, 1.f, 1.f), 0.75f).SetEase(engine::Ease::Linear))
             .SetLink(piece);
     } else if (glm::length(weaponSpawnPosition) > 0.001f) {
         // Out of the chest: grow while rising, slide over the position, then drop into it.
@@ -346,8 +350,10 @@ void WeaponSpawner::OnFirstTutorialPieceAttached(Weapon* /*piece*/) {
         playButtonTransform ? playButtonTransform->position() : engine::Vector3(0.f);
     hand->SetPosition(button + engine::Vector3(-100.f, -130.f, 0.f));
     handPulse_.Kill();
-    handPulse_ =
-        engine::Tweens::PunchScale(hand, engine::Vector3(-0.3f, -0.3f, -0.3f), 1.f, 1, 1.f).SetLoops(-1);
+    // With less motion it stands still there: where it points is the lesson.
+    if (!Motion::Reduced())
+        handPulse_ =
+            engine::Tweens::PunchScale(hand, engine::Vector3(-0.3f, -0.3f, -0.3f), 1.f, 1, 1.f).SetLoops(-1);
 }
 
 void WeaponSpawner::OnSecondTutorialPieceMerged(Weapon* middle, Weapon* grown) {

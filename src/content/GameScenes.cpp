@@ -49,6 +49,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "ui/BottomMenuController.h"
+#include "ui/CashAnimation.h"
 #include "ui/GameFinishedPanel.h"
 #include "ui/GameOverPanel.h"
 #include "ui/MenuManager.h"
@@ -301,6 +302,11 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
     // The balance, always on top.
     GameObject* moneyBar = Widget("Money", canvas, {0.5f, 1.f}, {0.f, -90.f}, {420.f, 110.f});
     moneyBar->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.6f});
+    // Behind the icon, lit only by the cash animation with less motion.
+    GameObject* glow = Widget("CashGlow", moneyBar->transform(), {0.f, 0.5f}, {60.f, 0.f}, {116.f, 116.f});
+    auto* glowImage = glow->AddComponent<Image>();
+    glowImage->SetSprite("circle");
+    glowImage->SetColor(Color{1.f, 0.85f, 0.3f, 0.f});
     GameObject* icon = Widget("MoneyIcon", moneyBar->transform(), {0.f, 0.5f}, {60.f, 0.f}, {80.f, 80.f});
     auto* iconImage = icon->AddComponent<Image>();
     iconImage->SetSprite("coin");
@@ -309,6 +315,7 @@ MenuManager* BuildMenu(const GameContent& content, MoneyManager* money, GameObje
         Label("Balance", moneyBar->transform(), {0.5f, 0.5f}, {40.f, 0.f}, {300.f, 100.f}, 64.f, ""));
     // The cash animation plays on the icon whenever the balance changes.
     icon->AddComponent<Animator>()->AddParameter("Animate", Animator::ParameterType::Trigger);
+    icon->AddComponent<CashAnimation>()->glow = glowImage;
 
     Transform* battle =
         BuildBottomMenu(menu->menuPanel->transform(), tank->GetComponent<TankUpgrade>(), content);

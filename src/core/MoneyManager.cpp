@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DataManager.h"
+#include "core/ICashAnimation.h"
 #include "core/NumberFormat.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -52,14 +53,14 @@ void MoneyManager::SetCurrentMoney(float value) {
 void MoneyManager::AddMoney(float amount) {
     SetCurrentMoney(CurrentMoney() + incomeMultiplier * amount);
     UpdateMoneyUI(FormatEveryThirdPower(CurrentMoney(), "N0"));
-    if (engine::Animator* animator = cashAnimator.Get()) animator->SetTrigger(HASH_CASH_ANIMATE);
+    PlayCashAnimation();
 }
 
 bool MoneyManager::RemoveMoney(float amount) {
     if (!(amount <= CurrentMoney())) return false;
     SetCurrentMoney(CurrentMoney() - amount);
     UpdateMoneyUI(FormatEveryThirdPower(CurrentMoney(), "N0"));
-    if (engine::Animator* animator = cashAnimator.Get()) animator->SetTrigger(HASH_CASH_ANIMATE);
+    PlayCashAnimation();
     return true;
 }
 
@@ -120,7 +121,13 @@ void MoneyManager::LoadMergeConfig() {
 void MoneyManager::UpdateMoneyUI(const std::string& moneyText) {
     for (const auto& label : moneyTMP)
         if (engine::Text* text = label.Get()) text->SetText(moneyText);
+    PlayCashAnimation();
+}
+
+void MoneyManager::PlayCashAnimation() {
     if (engine::Animator* animator = cashAnimator.Get()) animator->SetTrigger(HASH_CASH_ANIMATE);
+    if (engine::Image* icon = moneyIcon.Get())
+        if (ICashAnimation* animation = icon->GetComponent<ICashAnimation>()) animation->PlayCashAnimation();
 }
 
 void MoneyManager::InitComponents() { PlaceCoinCollectTarget(true); }

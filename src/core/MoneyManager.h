@@ -85,6 +85,8 @@ private:
     void SetCurrentMoney(float value);
     void LoadMergeConfig();
     void UpdateMoneyUI(const std::string& moneyText);
+    // The trigger on the icon's animator, and the icon's ICashAnimation if it has one.
+    void PlayCashAnimation();
     void InitComponents();
     void PlaceCoinCollectTarget(bool warnWithoutCamera);
 };

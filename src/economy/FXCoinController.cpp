@@ -6,6 +6,14 @@
 #include "core/MoneyManager.h"
 #include "core/Provider.h"
 #include "fx/EffectsManager.h"
+#include "platform/Scheduler.h"
+#include "platform/Transform.h"
+#include "util/Motion.h"
+
+namespace {
+// With less motion the texts of a burst stand side by side this far apart.
+constexpr float kStillTextSpacing = 0.9f;
+}  // namespace
 
 void FXCoinController::Awake() {
     fxPS = GetComponent<engine::ParticleSystem>();
@@ -36,10 +44,29 @@ void FXCoinController::SetEarnings(float totalEarnings) {
     const float share = currentParticleCount > 0.f ? totalEarnings / currentParticleCount : totalEarnings;
     earningsPerParticle = "+" + MoneyManager::FormatEveryThirdPower(share, "N0");
     spawnedTextsCount = 0;
+    if (Motion::Reduced() && currentParticleCount > 0.f) {
+        // No coin is watched landing: every share's text appears at the burst, side by side,
+        // when its coins would have landed, and fades there. On the scheduler, so the copy
+        // going back to the pool as its burst ends does not cut it short.
+        const engine::ParticleSystem* ps = fxPS.Get();
+        stillTexts_.Stop();
+        stillTexts_ = engine::Scheduler::Run(ShowStillTexts(ps ? ps->startLifetime() : 0.f),
+                                             engine::RoutineTie::Destroyed, gameObject());
+    }
+}
+
+engine::Routine FXCoinController::ShowStillTexts(float afterSeconds) {
+    const engine::Vector3 at = transform()->position();
+    const engine::Vector3 side = transform()->right() * kStillTextSpacing;
+    const int count = static_cast<int>(currentParticleCount);
+    co_await engine::WaitForSeconds{afterSeconds};
+    for (int i = 0; i < count; ++i)
+        RequestText(at + side * (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)));
+    spawnedTextsCount = count;
 }
 
 void FXCoinController::OnParticleCollision(engine::GameObject* other) {
-    if (!useCollisions || !other) return;
+    if (!useCollisions || !other || stillTexts_.IsRunning()) return;
     if (static_cast<float>(spawnedTextsCount) >= currentParticleCount) return;
     const engine::ParticleSystem* ps = fxPS.Get();
     if (!ps) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The controller of a coin particle effect: turns an amount of earnings into floating "+N"
 // texts where its coin particles land (or one text at the effect without collisions). The
-// texts are display only: the money itself is paid elsewhere.
+// texts are display only: the money itself is paid elsewhere. With less motion the texts
+// appear at the burst, side by side, when its coins would have landed.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Routine.h"
 #include "platform/Transform.h"
 
 class FXCoinController : public engine::Behaviour, public ICoinEffect {
@@ -39,4 +41,6 @@ public:
 
 private:
     void RequestText(const engine::Vector3& at) const;
+    engine::Routine ShowStillTexts(float afterSeconds);
+    engine::RoutineHandle stillTexts_;
 };

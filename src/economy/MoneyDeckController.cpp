@@ -6,18 +6,27 @@
 #include "fx/HapticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "util/Motion.h"
 
-void MoneyDeckController::Awake() { rigBody = GetComponent<engine::Rigidbody>(); }
+void MoneyDeckController::Awake() {
+    rigBody = GetComponent<engine::Rigidbody>();
+    std::vector<engine::Renderer*> found;
+    gameObject()->GetComponentsInChildren<engine::Renderer>(found, true);
+    for (engine::Renderer* r : found) looks_.push_back({r, r->GetColor("_BaseColor")});
+}
 
 void MoneyDeckController::OnDestroy() { animationCor.Stop(); }
 
 void MoneyDeckController::InitDeck(float moneyValue) {
     transform()->SetLocalScale({1.f, 1.f, 1.f});
     animationCor.Stop();
-    if (engine::Rigidbody* body = rigBody.Get()) body->SetIsKinematic(false);
+    SetAlpha(1.f);
+    // With less motion it neither falls nor tumbles: it stays where it appeared.
+    if (engine::Rigidbody* body = rigBody.Get()) body->SetIsKinematic(Motion::Reduced());
     // On the scheduler, so the flight goes on whatever the deck's parent does; tied to the
     // deck so it never outlives it.
     animationCor =
@@ -33,6 +42,18 @@ engine::Routine MoneyDeckController::FallAndFly(float moneyValue) {
     const engine::Vector3 startScale = self->localScale();
     // The arrival test uses the distance measured in the step before, ahead of its move.
     float distance = target ? engine::Vec3::Distance(self->position(), target->position()) : 0.f;
+    if (Motion::Reduced() && distance > kArrivalDistance) {
+        // With less motion it fades out where it lies over the time its flight would take, and
+        // pays then, as the flight would on arrival.
+        const float seconds = (distance - kArrivalDistance) / std::max(animationSpeed, 1e-3f);
+        for (float t = 0.f; t < seconds;) {
+            t += engine::Time::deltaTime();
+            SetAlpha(1.f - std::min(t / seconds, 1.f));
+            co_await engine::NextFrame{};
+        }
+        distance = 0.f;
+        SetAlpha(1.f);
+    }
     while (distance > kArrivalDistance) {
         const engine::Transform* goal = target.Get();
         if (!goal) break;  // the counter went away: pay now rather than lose the money
@@ -47,4 +68,13 @@ engine::Routine MoneyDeckController::FallAndFly(float moneyValue) {
     if (MoneyManager* payer = MoneyManager::instance()) payer->AddMoney(moneyValue);
     HapticsManager::Cue(HapticType::MoneyCollect, /*vibrate=*/false);
     gameObject()->SetActive(false);
+}
+
+void MoneyDeckController::SetAlpha(float alpha) {
+    for (const Look& look : looks_)
+        if (engine::Renderer* r = look.renderer.Get()) {
+            engine::Color c = look.colour;
+            c.a *= alpha;
+            r->SetColor("_BaseColor", c);
+        }
 }

@@ -1,10 +1,14 @@
 #pragma once
 // One money deck of a bunch: it falls and tumbles under physics for a moment, then flies
 // straight to the coin collect target, spinning and shrinking as it nears it, pays its value
-// on arrival and frees itself (its object goes inactive).
+// on arrival and frees itself (its object goes inactive). With less motion it lies still where
+// it appeared and fades out instead, paying when the flight would have arrived.
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
+#include "platform/Renderer.h"
 #include "platform/Rigidbody.h"
 #include "platform/Routine.h"
 
@@ -33,5 +37,11 @@ public:
     void OnDestroy();
 
 private:
+    struct Look {
+        engine::Ref<engine::Renderer> renderer;
+        engine::Color colour;  // as built: what a fade starts from and gives back
+    };
     engine::Routine FallAndFly(float moneyValue);
+    void SetAlpha(float alpha);
+    std::vector<Look> looks_;
 };

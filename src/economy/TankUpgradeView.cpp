@@ -6,6 +6,7 @@
 #include "economy/TankUpgrade.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"
+#include "util/Emphasis.h"
 
 void TankUpgradeView::Awake() {
     moneyChanged_ = MoneyManager::OnMoneyChanged.Subscribe(
@@ -34,7 +35,7 @@ void TankUpgradeView::UpdateTankView() {
         label->SetText("Level: " + std::to_string(shownLevel));
         if (TankLevel != shownLevel) {
             TankLevel = shownLevel;
-            engine::Tweens::PunchScale(label->transform(), engine::Vector3(0.5f, 0.5f, 0.5f), 0.25f, 1, 1.f);
+            Emphasis::Pop(label->transform(), engine::Vector3(0.5f, 0.5f, 0.5f), 0.25f, 1);
         }
     } else {
         TankLevel = shownLevel;

@@ -4,8 +4,8 @@
 
 #include "level/EnemySpawner.h"
 #include "platform/Time.h"
-#include "platform/Tween.h"
 #include "units/EnemySoldierController.h"
+#include "util/Emphasis.h"
 
 void BossAnnouncer::Start() {
     if (engine::GameObject* b = banner.Get()) b->SetActive(false);
@@ -42,7 +42,7 @@ void BossAnnouncer::Announce() {
     bannerLeft_ = bannerSeconds;
     if (engine::GameObject* b = banner.Get()) {
         b->SetActive(true);
-        engine::Tweens::PunchScale(b->transform(), engine::Vector3(0.35f, 0.35f, 0.35f), 0.5f, 4, 1.f);
+        Emphasis::Pop(b->transform(), engine::Vector3(0.35f, 0.35f, 0.35f), 0.5f, 4);
     }
     if (engine::GameObject* b = bar.Get()) b->SetActive(true);
 }

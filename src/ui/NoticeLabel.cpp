@@ -1,7 +1,7 @@
 #include "ui/NoticeLabel.h"
 
 #include "platform/Time.h"
-#include "platform/Tween.h"
+#include "util/Emphasis.h"
 
 void NoticeLabel::Start() {
     if (!Showing())
@@ -13,7 +13,7 @@ void NoticeLabel::Show(std::string_view words) {
     left_ = showSeconds;
     if (engine::GameObject* s = sheet.Get()) {
         s->SetActive(true);
-        engine::Tweens::PunchScale(s->transform(), engine::Vector3(0.12f, 0.12f, 0.12f), 0.3f, 2, 1.f);
+        Emphasis::Pop(s->transform(), engine::Vector3(0.12f, 0.12f, 0.12f), 0.3f, 2);
     }
 }
 

@@ -307,7 +307,7 @@ TEST_F(WeaponSpawnerTest, ACheckpointBatchFliesOutOfTheChestIntoThePositions) {
     }
 }
 
-TEST_F(WeaponSpawnerTest, WithLessMotionACheckpointBatchAppearsInPlaceAndLandsOnTime) {
+TEST_F(WeaponSpawnerTest, WithLessMotionACheckpointBatchAppearsWholeInPlaceAndLandsOnTime) {
     Motion::SetPlayerReduced(true);
     prefs.SetInt(WeaponSpawner::KEY_WEAPON_SPAWN_AMOUNT, 2);
     setup.pool = {PoolEntry(SoldierType::Cannon), PoolEntry(SoldierType::Arrow)};
@@ -321,9 +321,10 @@ TEST_F(WeaponSpawnerTest, WithLessMotionACheckpointBatchAppearsInPlaceAndLandsOn
         for (int i = 0; i < 3; ++i) {
             const engine::Transform* piece = StandPiece(i)->transform();
             const bool hidden = piece->localScale().x == 0.f;
-            if (!hidden)
+            if (!hidden) {
                 EXPECT_NEAR(glm::length(piece->localPosition()), 0.f, 1e-4f) << i << " at " << t;
-            else
+                EXPECT_EQ(piece->localScale().x, 1.f) << "whole when it appears, never growing";
+            } else
                 EXPECT_TRUE(piece->position() == chest || glm::length(piece->localPosition()) < 1e-4f) << i;
         }
     }

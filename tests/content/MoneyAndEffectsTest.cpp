@@ -1,6 +1,7 @@
 // Money on screen and the effect pool with the shipped content: coins fly to the counter in
 // every camera placement, the counter animates when money changes, coin texts arrive quickly,
 // and no effect copy stays alive after it has played.
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/HeadlessHost.h"
 #include "platform/RectTransform.h"
 #include "units/BaseSoldierModel.h"
+#include "util/Motion.h"
 
 namespace {
 
@@ -52,11 +54,39 @@ TEST_F(MoneyAndEffects, TheCounterPlaysTheCashAnimationWhenMoneyIsSpent) {
     MoneyManager::instance()->AddMoney(1000.f);
     auto* cash = Icon()->GetComponent<engine::Animator>();
     ASSERT_NE(cash, nullptr);
-    cash->ResetTrigger("Animate");
-    const float before = Balance();
-    Tap(Menu()->rerollBtn.Get());
-    ASSERT_LT(Balance(), before);
-    EXPECT_TRUE(cash->GetBool("Animate"));
+    engine::Image* glow = nullptr;
+    for (engine::Transform* sibling : Icon()->parent()->children())
+        if (sibling->gameObject()->name() == "CashGlow")
+            glow = sibling->gameObject()->GetComponent<engine::Image>();
+    ASSERT_NE(glow, nullptr);
+    // The icon swells and settles; with less motion it keeps its size and the glow behind it
+    // lights up and fades instead.
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        Motion::SetPlayerReduced(reduced);
+        StepSeconds(1.f);
+        cash->ResetTrigger("Animate");
+        const float before = Balance();
+        Tap(Menu()->rerollBtn.Get());
+        ASSERT_LT(Balance(), before);
+        EXPECT_TRUE(cash->GetBool("Animate"));
+        float largest = 0.f, brightest = 0.f;
+        for (int frame = 0; frame < 30; ++frame) {
+            largest = std::max(largest, Icon()->localScale().x);
+            brightest = std::max(brightest, glow->color().a);
+            Step();
+        }
+        if (reduced) {
+            EXPECT_EQ(largest, 1.f);
+            EXPECT_GT(brightest, 0.5f);
+        } else {
+            EXPECT_GT(largest, 1.15f);
+            EXPECT_EQ(brightest, 0.f);
+        }
+        EXPECT_EQ(Icon()->localScale().x, 1.f) << "settled";
+        EXPECT_EQ(glow->color().a, 0.f) << "dark again";
+    }
+    Motion::ResetToDefaults();
 }
 
 TEST_F(MoneyAndEffects, AKillsCoinTextReachesTheCounterInAboutHalfASecond) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,12 @@
 #include "fx/EffectsManager.h"
 #include "level/CameraController.h"
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
 #include "ui/AnimatedTextEffectController.h"
+#include "util/Motion.h"
 
 using namespace engine;
 
@@ -104,6 +107,36 @@ TEST_F(MoneyBunchTest, ADeckAtTheTargetWhenItsWaitEndsPaysAtOnceWithoutFlying) {
     EXPECT_EQ(deck.obj->transform()->localScale(), Vector3(1.f, 1.f, 1.f)) << "no flight step ran";
 }
 
+TEST_F(MoneyBunchTest, WithLessMotionADeckLiesStillFadesOutAndPaysWhenItsFlightWouldArrive) {
+    Motion::SetPlayerReduced(true);
+    MoneyDeckModel& deck = bunches->spawnedDecks.front();
+    // A look of its own, so there is a colour to fade: the test deck has none.
+    auto* look = deck.obj->AddComponent<MeshRenderer>();
+    look->SetColor("_BaseColor", Color(0.3f, 0.7f, 0.3f, 1.f));
+    deck.moneyDeckController->Awake();
+    const Vector3 at(0.f, 0.f, 10.f);  // 20 units below the target: a second's flight at 20
+    deck.obj->transform()->SetPosition(at);
+    deck.obj->SetActive(true);
+    deck.moneyDeckController->InitDeck(5.f);
+    const float start = Time::time();
+    float paidAfter = -1.f, faintest = 1.f;
+    while (Balance() == 0.f && Time::time() - start < 4.f) {
+        game.host().Step();
+        EXPECT_EQ(deck.obj->transform()->position(), at) << "it neither falls nor flies";
+        EXPECT_EQ(deck.obj->transform()->localScale(), Vector3(1.f)) << "nor shrinks";
+        faintest = std::min(faintest, look->GetColor("_BaseColor").a);
+    }
+    paidAfter = Time::time() - start;
+    EXPECT_FLOAT_EQ(Balance(), 10.f);
+    // Its lie of 0.5 to 1.5 s, then the 19.9 units it would have flown at 20 a second.
+    EXPECT_GE(paidAfter, 0.5f + 0.99f);
+    EXPECT_LE(paidAfter, 1.5f + 1.02f);
+    EXPECT_LT(faintest, 0.1f) << "faded out";
+    EXPECT_FALSE(deck.obj->activeSelf());
+    EXPECT_EQ(look->GetColor("_BaseColor").a, 1.f) << "whole again for the pool";
+    Motion::ResetToDefaults();
+}
+
 class CoinBurstTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -166,6 +199,28 @@ TEST_F(CoinBurstTest, EarningsAreSharedByAtMostThreeLandingCoins) {
     EXPECT_EQ(TextsActive(), 3) << "the fourth landing shows nothing";
     ps->NotifyCollision(ground, hits);
     EXPECT_EQ(TextsShown(), (std::vector<std::string>{"+10", "+10", "+10"}));
+}
+
+TEST_F(CoinBurstTest, WithLessMotionEveryShareShowsAtTheBurstWhenItsCoinsWouldHaveLanded) {
+    Motion::SetPlayerReduced(true);
+    effects->RequestEffect(EffectType::Coin, {0.f, 1.f, 0.f}, Vector3(0.f), nullptr, "", 30.f, nullptr);
+    FXCoinController* coin = Coin();
+    auto* ps = coin->GetComponent<ParticleSystem>();
+    game.host().StepSeconds(ps->startLifetime() - 0.1f);
+    EXPECT_EQ(TextsActive(), 0) << "not before the coins would land";
+    game.host().StepSeconds(0.15f);
+    EXPECT_EQ(TextsShown(), (std::vector<std::string>{"+10", "+10", "+10"})) << "without a landing seen";
+    std::vector<float> xs;
+    for (const EffectModel& copy : effects->spawnedEffects[EffectType::CoinsEarnedText])
+        if (copy.obj->activeSelf()) xs.push_back(copy.obj->transform()->position().x);
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_GT(xs[1] - xs[0], 0.5f) << "side by side, not over each other";
+    EXPECT_GT(xs[2] - xs[1], 0.5f);
+    const ParticleCollisionEvent hit{{1.f, 0.f, 0.f}};
+    ps->NotifyCollision(GameObject::Create("Ground"), {&hit, 1});
+    EXPECT_EQ(TextsActive(), 3) << "no landing adds one";
+    Motion::ResetToDefaults();
 }
 
 TEST_F(CoinBurstTest, WithoutCollisionsOneTextShowsTheWholeAmount) {

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/CanvasGroup.h"
 #include "platform/HeadlessHost.h"
 #include "platform/MemoryPrefs.h"
+#include "platform/RectTransform.h"
 #include "platform/ScopedServices.h"
 #include "platform/Time.h"
 #include "util/Billboard.h"
+#include "util/Emphasis.h"
 #include "util/EnableGameobjectBasedOnSaveData.h"
 #include "util/Motion.h"
 #include "util/MoveOverTime.h"
@@ -60,6 +64,36 @@ TEST_F(SmallBehavioursTest, TheRotatorTurnsToItsFirstPoseAndThenRunsTheAction) {
         rotator->PlayFirstAnimation(nullptr);  // no action is fine
         host.StepSeconds(0.6f);
         EXPECT_EQ(done, 1);
+    }
+    Motion::ResetToDefaults();
+}
+
+TEST_F(SmallBehavioursTest, APopSwellsAndSettlesOrWithLessMotionAWidgetFadesInAndAThingHoldsStill) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        Motion::SetPlayerReduced(reduced);
+        Transform* widget = CreateUIObject("Banner", nullptr)->transform();
+        Transform* thing = GameObject::Create("Piece")->transform();
+        for (Transform* t : {widget, thing}) Emphasis::Pop(t, Vector3(0.5f), 0.4f, 1);
+        float largest = 1.f;
+        for (int frame = 0; frame < 12; ++frame) {  // half-way
+            host.Step();
+            for (Transform* t : {widget, thing}) largest = std::max(largest, t->localScale().x);
+        }
+        auto* group = widget->gameObject()->GetComponent<CanvasGroup>();
+        if (reduced) {
+            EXPECT_EQ(largest, 1.f) << "nothing swells";
+            ASSERT_NE(group, nullptr);
+            EXPECT_GT(group->alpha(), Emphasis::kFadeFrom) << "fading in";
+            EXPECT_LT(group->alpha(), 1.f);
+            EXPECT_EQ(thing->gameObject()->GetComponent<CanvasGroup>(), nullptr);
+        } else {
+            EXPECT_GT(largest, 1.3f);
+            EXPECT_EQ(group, nullptr);
+        }
+        host.StepSeconds(0.3f);
+        for (Transform* t : {widget, thing}) EXPECT_NEAR(t->localScale().x, 1.f, 1e-4f);
+        if (group) EXPECT_EQ(group->alpha(), 1.f);
     }
     Motion::ResetToDefaults();
 }

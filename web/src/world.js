@@ -444,15 +444,21 @@ class Emitter {
   }
 
   emit(count, origin) {
+    // With less motion a burst lights where it would have spread and fades there, unmoving.
+    const still = document.documentElement.dataset.motion === 'reduced';
     for (let i = 0; i < this.capacity && count > 0; ++i) {
       if (this.life[i] > 0) continue;
       --count;
       const u = Math.random() * 2 - 1, a = Math.random() * Math.PI * 2, r = Math.sqrt(1 - u * u);
       const speed = this.p.speed || 1;
-      this.vel[i * 3] = r * Math.cos(a) * speed;
-      this.vel[i * 3 + 1] = Math.abs(u) * speed;
-      this.vel[i * 3 + 2] = r * Math.sin(a) * speed;
-      this.pos[i * 3] = origin.x; this.pos[i * 3 + 1] = origin.y; this.pos[i * 3 + 2] = origin.z;
+      const spread = still ? 0.4 * speed * Math.max(0.05, this.p.lifetime || 1) * Math.random() : 0;
+      const move = still ? 0 : speed;
+      this.vel[i * 3] = r * Math.cos(a) * move;
+      this.vel[i * 3 + 1] = Math.abs(u) * move;
+      this.vel[i * 3 + 2] = r * Math.sin(a) * move;
+      this.pos[i * 3] = origin.x + r * Math.cos(a) * spread;
+      this.pos[i * 3 + 1] = origin.y + Math.abs(u) * spread;
+      this.pos[i * 3 + 2] = origin.z + r * Math.sin(a) * spread;
       this.life[i] = Math.max(0.05, this.p.lifetime || 1);
       this.age[i] = 0;
     }
@@ -490,6 +496,7 @@ class Emitter {
       }
     }
     let alive = 0;
+    const still = document.documentElement.dataset.motion === 'reduced';
     for (let i = 0; i < this.capacity; ++i) {
       if (this.life[i] <= 0) {
         this.pos[i * 3 + 1] = -1e4;  // parked out of sight
@@ -502,6 +509,7 @@ class Emitter {
       this.shade[i * 3 + 2] = this.colour[2] * fade;
       this.age[i] += dt;
       this.life[i] -= dt;
+      if (still) continue;
       this.vel[i * 3 + 1] -= 2.5 * dt;
       this.pos[i * 3] += this.vel[i * 3] * dt;
       this.pos[i * 3 + 1] += this.vel[i * 3 + 1] * dt;
