@@ -345,10 +345,12 @@ std::shared_ptr<const Template> CardTemplate() {
             // One line for the longest name ("BACKUP SQUAD") on the narrowest card.
             card->titleTMP =
                 Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {296.f, 76.f}, 36.f, "");
-            GameObject* icon = Widget("Icon", t, {0.5f, 0.5f}, {0.f, 80.f}, {130.f, 130.f});
+            // The icon just under the title leaves the description five lines (the longest,
+            // Bullet Rain's, at the 12 CSS px of a 360 px phone) with a margin above the edge.
+            GameObject* icon = Widget("Icon", t, {0.5f, 0.5f}, {0.f, 77.f}, {110.f, 110.f});
             card->iconImg = icon->AddComponent<Image>();
             card->descriptionTMP =
-                Label("Description", t, {0.5f, 0.f}, {0.f, 112.f}, {300.f, 200.f}, 36.f, "");
+                Label("Description", t, {0.5f, 0.f}, {0.f, 138.f}, {300.f, 232.f}, 36.f, "");
             // A transparent face over the card: the button, drawn last so it takes the press.
             GameObject* face = Widget("Tap", t, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 480.f});
             face->AddComponent<Image>()->SetColor(Color{1.f, 1.f, 1.f, 0.f});

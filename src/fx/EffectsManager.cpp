@@ -97,10 +97,10 @@ void EffectsManager::PlaceAndActivate(EffectModel& effect, Vector3 atPos, Vector
     obj->SetActive(true);
 }
 
-void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, Transform* parent,
-                                   std::string_view textValue, float value, Transform* targetToMove) {
+GameObject* EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, Transform* parent,
+                                          std::string_view textValue, float value, Transform* targetToMove) {
     EffectModel* effect = Acquire(type);
-    if (!effect) return;
+    if (!effect) return nullptr;
     PlaceAndActivate(*effect, atPos, rot, parent);
     if (!textValue.empty() && IsFloatingText(type))
         if (auto* text = dynamic_cast<ITextEffect*>(effect->effectController.Get()))
@@ -108,6 +108,7 @@ void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, 
     if (value > 0.f && (type == EffectType::Coin || type == EffectType::HitCoin))
         if (auto* coins = dynamic_cast<ICoinEffect*>(effect->effectController.Get()))
             coins->SetEarnings(value);
+    return effect->obj.Get();
 }
 
 void EffectsManager::RequestEffect(EffectType type, Vector3 atPos, Vector3 rot, int mergeableType,

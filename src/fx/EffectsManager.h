@@ -38,9 +38,10 @@ public:
     // --- requests (never fail visibly; a type without an entry is ignored) -------------
     // The general form. `parent` null keeps the copy's current parent; `textValue` is shown
     // by the floating texts; `value` above 0 is the coin earnings; `targetToMove` is where a
-    // floating text flies (null: it drifts up).
-    void RequestEffect(EffectType type, engine::Vector3 atPos, engine::Vector3 rot, engine::Transform* parent,
-                       std::string_view textValue, float value, engine::Transform* targetToMove);
+    // floating text flies (null: it drifts up). Returns the copy shown (null: none).
+    engine::GameObject* RequestEffect(EffectType type, engine::Vector3 atPos, engine::Vector3 rot,
+                                      engine::Transform* parent, std::string_view textValue, float value,
+                                      engine::Transform* targetToMove);
     // Also tints EquipedItem white.
     void RequestEffect(EffectType type, engine::Vector3 atPos, engine::Vector3 rot, int mergeableType,
                        engine::Transform* parent);

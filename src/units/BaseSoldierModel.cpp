@@ -13,6 +13,7 @@
 #include "fx/EffectType.h"
 #include "fx/EffectsManager.h"
 #include "fx/HapticsManager.h"
+#include "fx/ITextEffect.h"
 #include "platform/GameObject.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/Random.h"
@@ -37,6 +38,8 @@ int Saturated(int64_t value) {
 
 constexpr float kDeactivateAfterDeathDelay = 2.5f;
 constexpr float kRewardTextHeight = 2.f;
+// Hits on one soldier this close together show as one number.
+constexpr float kDamageMergeSeconds = 0.3f;
 constexpr float kDestinationRetry = 1.f;
 }  // namespace
 
@@ -176,12 +179,7 @@ bool BaseSoldierModel::DoDamage(int damage, engine::Vector3 /*forward*/,
 
     if (HealthBarController* bar = healthBarController.Get()) {
         bar->UpdateHealthUI(static_cast<float>(currentHP));
-        if (EffectsManager* effects = EffectsManager::instance()) {
-            char text[16];
-            std::snprintf(text, sizeof text, "-%d", damage);
-            effects->RequestEffect(EffectType::DamageText, bar->transform()->position(), engine::Vector3(0.f),
-                                   nullptr, text, -1.f, nullptr);
-        }
+        ShowDamage(damage, bar->transform()->position());
     }
 
     if (currentHP <= 0)
@@ -189,6 +187,23 @@ bool BaseSoldierModel::DoDamage(int damage, engine::Vector3 /*forward*/,
     else if (BaseSoldierModel* a = attacker.Get())
         onEnemyDidDamage.Raise(a);
     return true;
+}
+
+void BaseSoldierModel::ShowDamage(int damage, const engine::Vector3& at) {
+    engine::GameObject* shown = damageText_.Get();
+    // A text lives a second, longer than the window, so a shown one is still this soldier's.
+    const bool merge =
+        shown && shown->activeInHierarchy() && engine::Time::time() - damageTextAt_ < kDamageMergeSeconds;
+    damageShown_ = merge ? Saturated(int64_t{damageShown_} + damage) : damage;
+    char text[16];
+    std::snprintf(text, sizeof text, "-%d", damageShown_);
+    if (merge) {
+        if (auto* effect = shown->GetComponent<ITextEffect>()) effect->InitText(text, nullptr);
+    } else if (EffectsManager* effects = EffectsManager::instance()) {
+        damageText_ = effects->RequestEffect(EffectType::DamageText, at, engine::Vector3(0.f), nullptr, text,
+                                             -1.f, nullptr);
+    }
+    damageTextAt_ = engine::Time::time();
 }
 
 void BaseSoldierModel::Kill() {

@@ -236,7 +236,14 @@ protected:
 
 private:
     void SetCurrentHP(int value);
+    // The hit's number over the bar; hits that land within kDamageMergeSeconds of the shown
+    // number add to it, so the hits of a full deck on one soldier read as one number.
+    void ShowDamage(int damage, const engine::Vector3& at);
     void DeactivateAfterDeath();
     // A blend of one float parameter from the last target to `to`.
     engine::Routine Blend(int hash, float from, float to, float speed);
+
+    engine::Ref<engine::GameObject> damageText_;
+    float damageTextAt_ = 0.f;
+    int damageShown_ = 0;
 };

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { Player, PROFILES } from './player.mjs';
+import { interfaceFaults, Player, PROFILES } from './player.mjs';
 import { FULL_DECK, startFrom, veteran } from './profiles.mjs';
 import { SHOTS as shots, webSession } from './session.mjs';
 
@@ -16,6 +16,24 @@ const BOSS_LEVEL = 2;
 // A level the deck below cannot survive: its enemies are many times as strong.
 const HOPELESS_LEVEL = 40;
 const web = webSession();
+
+// The end panel shown now, judged on a small phone as the menu and the tabs are: every
+// control 44 CSS px with a role and a name, every text 12 CSS px with its contrast. Saved as
+// world-<name>-360.png; the page goes back to its own size after.
+async function judgeAt360(page, player, name) {
+  const size = page.viewportSize();
+  let faults;
+  try {
+    await page.setViewportSize({ width: 360, height: 640 });
+    await player.frames(3);
+    faults = await interfaceFaults(page, `the ${name} panel`);
+    await page.screenshot({ path: join(shots, `world-${name}-360.png`) });
+  } finally {
+    await page.setViewportSize(size);
+    await player.frames(3);
+  }
+  assert.deepEqual(faults, [], `the ${name} panel at 360 px wide`);
+}
 
 // A phone page started from a stored profile, at its menu.
 async function open(prefs, viewport = PROFILES.phone.viewport) {
@@ -156,6 +174,7 @@ test('a level from the menu to its boss and its end: pieces, a refused merge, th
     .map((el) => Number(getComputedStyle(el).zIndex)));
   assert.ok(layers[0] < layers[1], `the world's labels lie under the interface: ${layers}`);
   await page.screenshot({ path: join(shots, 'world-level-complete.png') });
+  await judgeAt360(page, player, 'level-complete');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -174,6 +193,7 @@ test('a lost run says in one line what would help', async () => {
   const sheet = await element(page, 'Sheet');
   assert.ok(advice.left >= sheet.left && advice.right <= sheet.right, 'the advice is on the panel');
   await page.screenshot({ path: join(shots, 'world-game-over.png') });
+  await judgeAt360(page, player, 'game-over');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,28 @@ TEST_F(BaseSoldierModelTest, DamageRuleScalesTheTanksLossesWithTheStoredLevel) {
         Destroy(soldier->gameObject());
         host.Step(300);  // lets the floating texts finish and hand their copies back
     }
+}
+
+TEST_F(BaseSoldierModelTest, HitsThatLandTogetherOnOneSoldierShowAsOneNumber) {
+    auto* boss = MakeSoldier<SoldierController>("Boss");
+    boss->InitSoldier(NoWeapons(), Model(10000), 1);
+    auto* other = MakeSoldier<SoldierController>("Other");
+    other->InitSoldier(NoWeapons(), Model(10000), 1);
+    for (int damage : {16, 4, 42}) boss->DoDamage(damage, Vec3::forward, nullptr, 1);
+    other->DoDamage(7, Vec3::forward, nullptr, 1);
+    host.StepSeconds(0.2f);
+    boss->DoDamage(8, Vec3::forward, nullptr, 1);
+    auto sorted = [this] {
+        std::vector<std::string> shown = ShownTexts(EffectType::DamageText);
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"-7", "-70"}))
+        << "one number a soldier, the sum of its hits";
+    host.StepSeconds(0.4f);
+    boss->DoDamage(5, Vec3::forward, nullptr, 1);
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"-5", "-7", "-70"}))
+        << "a later hit has a number of its own";
 }
 
 TEST_F(BaseSoldierModelTest, StartingHitPointsFollowTheSideAndTheLevels) {
