@@ -42,8 +42,16 @@ before(async () => {
 // the batch has landed; the attach words then ring the merged piece, which is returned.
 async function mergeTankPieceOntoStand() {
   await player.settled('Piece_');
-  const middle = await player.stagePiece();
-  const [place] = await player.drawn('Place1');
+  // Landed: a piece stands on the stand's middle place (with less motion the batch appears
+  // there whole, at the moment its flight would have landed).
+  let middle, place;
+  for (const end = Date.now() + 15000; ;) {
+    middle = await player.stagePiece();
+    [place] = await player.drawn('Place1');
+    if (middle && place && Math.hypot(middle.x - place.x, middle.y - place.y) < 20) break;
+    assert.ok(Date.now() < end, `no piece landed on the stand's middle: ${JSON.stringify(middle)} ${JSON.stringify(place)}`);
+    await player.frames(3);
+  }
   const away = (p) => Math.hypot(p.x - place.x, p.y - place.y);
   const onTank = (await player.drawn(middle.name)).sort((a, b) => away(b) - away(a))[0];
   assert.ok(onTank && away(onTank) > 1, `the tank holds a ${middle.name}`);

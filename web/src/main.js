@@ -426,7 +426,8 @@ async function boot() {
         if (!visible) continue;
         const at = world.project(node);
         const p = node.group.getWorldPosition(node.group.position.clone());
-        if (at) found.push({ name: node.name, id: node.id, parent: node.parent, x: r.left + at.x, y: r.top + at.y, world: [p.x, p.y, -p.z] });
+        // A thing shrunk to nothing (a chest's piece before it appears) is not drawn.
+        if (at && at.scale > 1e-6) found.push({ name: node.name, id: node.id, parent: node.parent, x: r.left + at.x, y: r.top + at.y, world: [p.x, p.y, -p.z] });
       }
       return found;
     },
