@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DecimalFloat.h"
 #include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
@@ -32,13 +33,10 @@ constexpr const char* kMinusInfinity = "-Infinity";
 Json FloatToJson(float value) {
     if (std::isnan(value)) return kNaN;
     if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
-    char text[32];
-    for (int precision = 6; precision <= 9; ++precision) {
-        std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) break;
-    }
-    return std::strtod(text, nullptr);
+    return ShortFloatDecimal(value);
 }
+
+std::optional<float> FloatFromNumber(double number);
 
 std::optional<float> FloatFromJson(const Json& value) {
     if (value.is_string()) {
@@ -49,7 +47,10 @@ std::optional<float> FloatFromJson(const Json& value) {
         return std::nullopt;
     }
     if (!value.is_number()) return std::nullopt;
-    const double number = value.get<double>();
+    return FloatFromNumber(value.get<double>());
+}
+
+std::optional<float> FloatFromNumber(double number) {
     if (std::fabs(number) <= FLT_MAX) return static_cast<float>(number);
     // The shortest decimal of FLT_MAX is a little above it, yet still reads back as FLT_MAX:
     // everything below FLT_MAX plus half its last step rounds to it.
@@ -107,6 +108,303 @@ std::optional<PrefValue> EntryValue(const Json& entry, std::string& error) {
         error = "unknown type \"" + type + "\" (expected int, float or string)";
     }
     return std::nullopt;
+}
+
+// The file as the game writes it, read straight into values without a document: an object
+// of entries, each of a "type" name and a "value" of that type. It gives nothing for
+// anything else (an entry to drop, an escape or a byte it does not decode, a stray byte), and
+// the general reader then reads the file with its messages; what it does read, it reads as
+// the general reader would.
+class WrittenFileReader {
+public:
+    explicit WrittenFileReader(std::string_view text) : text_(text) {}
+
+    std::optional<Values> Read() {
+        Values values;
+        Space();
+        if (!Take('{')) return std::nullopt;
+        Space();
+        if (!Take('}')) {
+            std::string key;
+            do {
+                Space();
+                if (!String(key)) return std::nullopt;
+                Space();
+                if (!Take(':')) return std::nullopt;
+                Space();
+                auto value = Entry();
+                if (!value) return std::nullopt;
+                // Written sorted: each key goes in at the end; a repeated key keeps its last value.
+                if (values.empty() || values.rbegin()->first < key)
+                    values.emplace_hint(values.end(), key, std::move(*value));
+                else
+                    values.insert_or_assign(key, std::move(*value));
+                Space();
+            } while (Take(','));
+            if (!Take('}')) return std::nullopt;
+        }
+        Space();
+        if (at_ != text_.size()) return std::nullopt;
+        return values;
+    }
+
+private:
+    // A member's value: a string or a number (its text), the only kinds an entry holds.
+    struct Token {
+        bool isString = false;
+        bool isInteger = false;
+        std::string_view number;
+    };
+
+    std::optional<PrefValue> Entry() {
+        if (!Take('{')) return std::nullopt;
+        std::string name;
+        std::string type;
+        std::string text;
+        Token value;
+        bool hasType = false;
+        bool hasValue = false;
+        do {
+            Space();
+            if (!String(name)) return std::nullopt;
+            Space();
+            if (!Take(':')) return std::nullopt;
+            Space();
+            Token token;
+            std::string* into = name == "type" ? &type : &text;
+            if (Peek('"')) {
+                if (!String(*into)) return std::nullopt;
+                token.isString = true;
+            } else if (!Number(token)) {
+                return std::nullopt;
+            }
+            if (name == "type") {
+                if (!token.isString) return std::nullopt;
+                hasType = true;
+            } else if (name == "value") {
+                value = token;
+                hasValue = true;
+            } else {
+                return std::nullopt;
+            }
+            Space();
+        } while (Take(','));
+        if (!Take('}') || !hasType || !hasValue) return std::nullopt;
+        if (type == ToString(PrefType::String)) {
+            if (value.isString) return PrefValue(std::move(text));
+        } else if (type == ToString(PrefType::Int)) {
+            if (!value.isString && value.isInteger) return Int(value.number);
+        } else if (type == ToString(PrefType::Float)) {
+            if (value.isString) {
+                if (text == kNaN) return PrefValue(NAN);
+                if (text == kInfinity) return PrefValue(INFINITY);
+                if (text == kMinusInfinity) return PrefValue(-INFINITY);
+            } else if (const auto number = Float(value)) {
+                return PrefValue(*number);
+            }
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<int64_t> Integer(std::string_view digits) {
+        // Up to 18 digits fit; longer ones are left to the general reader.
+        const bool negative = digits.front() == '-';
+        if (negative) digits.remove_prefix(1);
+        if (digits.size() > 18) return std::nullopt;
+        int64_t n = 0;
+        for (const char c : digits) n = n * 10 + (c - '0');
+        return negative ? -n : n;
+    }
+
+    static std::optional<PrefValue> Int(std::string_view number) {
+        const auto n = Integer(number);
+        if (!n || *n < INT_MIN || *n > INT_MAX) return std::nullopt;
+        return PrefValue(static_cast<int>(*n));
+    }
+
+    // A whole number is a float's value through the integer it is, as the document holds it.
+    static std::optional<float> Float(const Token& token) {
+        std::optional<double> number;
+        if (token.isInteger) {
+            if (const auto n = Integer(token.number)) number = static_cast<double>(*n);
+        } else {
+            number = ParseDecimal(token.number);
+        }
+        if (!number) return std::nullopt;
+        return FloatFromNumber(*number);
+    }
+
+    bool Peek(char c) const { return at_ < text_.size() && text_[at_] == c; }
+    bool Take(char c) {
+        if (!Peek(c)) return false;
+        ++at_;
+        return true;
+    }
+    void Space() {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+            ++at_;
+    }
+
+    bool String(std::string& out) {
+        if (!Take('"')) return false;
+        out.clear();
+        std::size_t start = at_;
+        while (at_ < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[at_]);
+            if (c == '"') {
+                out.append(text_.data() + start, at_ - start);
+                ++at_;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c == '\\') {
+                out.append(text_.data() + start, at_ - start);
+                if (++at_ >= text_.size()) return false;
+                switch (text_[at_]) {
+                    case '"':
+                        out += '"';
+                        break;
+                    case '\\':
+                        out += '\\';
+                        break;
+                    case '/':
+                        out += '/';
+                        break;
+                    case 'b':
+                        out += '\b';
+                        break;
+                    case 'f':
+                        out += '\f';
+                        break;
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
+                    default:
+                        return false;  // \u and anything else
+                }
+                start = ++at_;
+                continue;
+            }
+            ++at_;
+        }
+        return false;
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool Number(Token& token) {
+        const std::size_t start = at_;
+        Take('-');
+        if (Take('0')) {
+        } else if (!Digits()) {
+            return false;
+        }
+        token.isInteger = true;
+        if (Take('.')) {
+            token.isInteger = false;
+            if (!Digits()) return false;
+        }
+        if (Peek('e') || Peek('E')) {
+            ++at_;
+            token.isInteger = false;
+            if (!Take('+')) Take('-');
+            if (!Digits()) return false;
+        }
+        token.number = text_.substr(start, at_ - start);
+        return true;
+    }
+    bool Digits() {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+        return at_ > start;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// A JSON string as the document's writer puts it; false for a byte outside ASCII, which is
+// left to that writer (it checks the UTF-8).
+bool AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) return false;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return true;
+}
+
+// The text the document's dump(2) writes for these values, written directly; nothing when a
+// key or a string holds a byte outside ASCII.
+std::optional<std::string> WriteDirect(const Values& values) {
+    if (values.empty()) return "{}\n";
+    std::string out = "{\n";
+    out.reserve(values.size() * 64);
+    char number[64];
+    for (const auto& [key, value] : values) {
+        if (out.size() > 2) out += ",\n";
+        out += "  ";
+        if (!AppendString(out, key)) return std::nullopt;
+        out += ": {\n    \"type\": \"";
+        out += ToString(TypeOf(value));
+        out += "\",\n    \"value\": ";
+        if (const int* i = std::get_if<int>(&value)) {
+            out += std::to_string(*i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            if (std::isnan(*f)) {
+                out += '"', out += kNaN, out += '"';
+            } else if (std::isinf(*f)) {
+                out += '"', out += *f > 0 ? kInfinity : kMinusInfinity, out += '"';
+            } else {
+                char* end = nlohmann::detail::to_chars(number, number + sizeof number, ShortFloatDecimal(*f));
+                out.append(number, end);
+            }
+        } else if (!AppendString(out, std::get<std::string>(value))) {
+            return std::nullopt;
+        }
+        out += "\n  }";
+    }
+    out += "\n}\n";
+    return out;
 }
 
 // A key as a message shows it: quoted, with anything but printable ASCII escaped, so a
@@ -232,6 +530,9 @@ std::optional<ParsedFile> ParseEntryByEntry(std::string_view text, std::string& 
 // The values of a prefs file, or the reason it is not one.
 std::optional<ParsedFile> Parse(const std::vector<uint8_t>& bytes, std::string& error) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The file as written needs no checks: its shape is within the limits.
+    if (text.size() <= kFileLimits.maxBytes)
+        if (auto values = WrittenFileReader(text).Read()) return ParsedFile{std::move(*values), {}};
     error = CheckJsonLimits(text, kFileLimits, "the file");
     // Too large is the whole file's fault; too deep may be one entry's.
     if (text.size() > kFileLimits.maxBytes) return std::nullopt;
@@ -265,6 +566,7 @@ std::optional<ParsedFile> Parse(const std::vector<uint8_t>& bytes, std::string& 
 }
 
 std::string Serialize(const Values& values) {
+    if (auto text = WriteDirect(values)) return std::move(*text);
     Json root = Json::object();
     // In order, so each key goes in at the end without a search.
     auto& members = root.get_ref<Json::object_t&>();

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -103,6 +105,134 @@ TEST(Prefs, EveryValueRoundTripsThroughTheFile) {
   })"),
               std::string::npos)
         << file;
+}
+
+// The store writes and reads its own file shape directly; the text and the values must be
+// exactly those of the JSON document it used to build (sorted keys, dump(2), strtod).
+std::string DocumentText(const std::vector<PrefEntry>& entries) {
+    nlohmann::json root = nlohmann::json::object();
+    for (const PrefEntry& e : entries) {
+        nlohmann::json entry = {{"type", std::string(ToString(TypeOf(e.value)))}};
+        if (const float* f = std::get_if<float>(&e.value)) {
+            char text[32];
+            for (int precision = 6; precision <= 9; ++precision) {
+                std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(*f));
+                if (std::strtof(text, nullptr) == *f) break;
+            }
+            entry["value"] = std::isnan(*f)   ? nlohmann::json("NaN")
+                             : std::isinf(*f) ? nlohmann::json(*f > 0 ? "Infinity" : "-Infinity")
+                                              : nlohmann::json(std::strtod(text, nullptr));
+        } else {
+            std::visit([&](const auto& v) { entry["value"] = v; }, e.value);
+        }
+        root[e.key] = entry;
+    }
+    return root.dump(2) + "\n";
+}
+
+TEST(Prefs, TheFileIsTheTextOfItsJsonDocument) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<uint32_t> bits;
+    static const char kKeyChars[] = "abcXYZ09_ \"\\/\b\f\n\r\t\x01\x1f\x7f";
+    const std::string keyChars(kKeyChars, sizeof kKeyChars - 1);
+    std::vector<PrefEntry> entries = {{"", 0},
+                                      {"nan", NAN},
+                                      {"inf", -INFINITY},
+                                      {"zero", -0.f},
+                                      {"ü", std::string("€")},
+                                      {"tiny", FLT_TRUE_MIN}};
+    for (int i = 0; i < 3000; ++i) {
+        std::string key;
+        for (int c = 0; c < 1 + i % 7; ++c) key += keyChars[bits(random) % keyChars.size()];
+        const uint32_t b = bits(random);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        switch (i % 4) {
+            case 0:
+                entries.push_back({key, static_cast<int>(b)});
+                break;
+            case 1:
+                entries.push_back({key, key + "\t" + key});
+                break;
+            case 2:
+                entries.push_back({key, static_cast<float>(b % 100000) / 64.f});
+                break;
+            default:
+                entries.push_back({key, f});
+        }
+    }
+    for (const bool withUtf8 : {false, true}) {
+        std::vector<PrefEntry> written;
+        MemoryFileStore files;
+        JsonFilePrefs prefs(files);
+        for (const PrefEntry& e : entries) {
+            if (!withUtf8 && (e.key == "ü")) continue;
+            if (const int* i = std::get_if<int>(&e.value)) prefs.SetInt(e.key, *i);
+            if (const float* f = std::get_if<float>(&e.value)) prefs.SetFloat(e.key, *f);
+            if (const auto* s = std::get_if<std::string>(&e.value)) prefs.SetString(e.key, *s);
+        }
+        ASSERT_TRUE(prefs.Save());
+        const std::vector<PrefEntry> held = prefs.Entries();
+        const std::string text = TextOf(files.ReadAll(JsonFilePrefs::kFileName));
+        EXPECT_EQ(text, DocumentText(held));
+        const std::vector<PrefEntry> read = JsonFilePrefs(files).Entries();
+        ASSERT_EQ(read.size(), held.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const float* a = std::get_if<float>(&read[i].value);
+            const float* b = std::get_if<float>(&held[i].value);
+            if (a && b && std::isnan(*a) && std::isnan(*b)) continue;
+            EXPECT_EQ(read[i], held[i]);
+        }
+    }
+    MemoryFileStore empty;
+    JsonFilePrefs none(empty);
+    none.SetInt("k", 1);
+    none.DeleteKey("k");
+    ASSERT_TRUE(none.Save());
+    EXPECT_EQ(TextOf(empty.ReadAll(JsonFilePrefs::kFileName)), "{}\n");
+}
+
+// Files in shapes the game's own writer does not make read as the JSON document reads them.
+TEST(Prefs, AnyLayoutOfAGoodFileReadsAsItsJsonDocument) {
+    const char* files[] = {
+        R"({})",
+        " \t\r\n{ } \n",
+        R"({"b":{"value":2,"type":"int"},"a":{"type":"float","value":3}})",
+        R"({"k": {"type": "float", "value": -0.0}, "m": {"type": "float", "value": -0}})",
+        R"({"k": {"type": "float", "value": 1.5e-3}, "l": {"type": "float", "value": 2E+2}, "m": {"type": "float", "value": 3.4028235e38}})",
+        R"({"k": {"type": "float", "value": 123456789012345678901234567890}})",
+        R"({"k": {"type": "int", "value": 1}, "k": {"type": "string", "value": "again"}})",
+        R"({"k": {"type": "int", "value": 1, "type": "float"}})",
+        R"({"k": {"type": "string", "value": "\"\\\/\b\f\n\r\t\u0041\u00e9\ud83d\ude00"}})",
+        R"({"k": {"type": "string", "value": "é"}, "z": {"type": "int", "value": -2147483648}})",
+        R"({"k": {"type": "int", "value": 7, "note": "x", "more": null}})",
+        "\xEF\xBB\xBF{\"k\": {\"type\": \"int\", \"value\": 7}}",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const nlohmann::json document = nlohmann::json::parse(file);
+        std::vector<PrefEntry> expected;
+        for (const auto& [key, entry] : document.items()) {
+            const std::string& type = entry.at("type").get_ref<const std::string&>();
+            if (type == "int") expected.push_back({key, entry.at("value").get<int>()});
+            if (type == "float")
+                expected.push_back({key, static_cast<float>(entry.at("value").get<double>())});
+            if (type == "string") expected.push_back({key, entry.at("value").get<std::string>()});
+        }
+        MemoryFileStore store;
+        ASSERT_TRUE(store.WriteAll("prefs.json", BytesOf(file)));
+        LogCapture log;
+        const JsonFilePrefs prefs(store);
+        EXPECT_TRUE(log.Entries().empty());
+        const std::vector<PrefEntry> read = prefs.Entries();
+        ASSERT_EQ(read.size(), expected.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i], expected[i]);
+            if (const float* f = std::get_if<float>(&read[i].value)) {
+                EXPECT_EQ(std::signbit(*f), std::signbit(std::get<float>(expected[i].value))) << read[i].key;
+            }
+        }
+    }
 }
 
 TEST(Prefs, ChangesReachTheDiskOnSaveOrWhenTheStoreCloses) {
