@@ -3,7 +3,9 @@
 // (detected at AddComponent<T> time), so classes without per-frame work cost nothing per
 // frame, and hooks need not be virtual.
 #include <concepts>
+#include <cstddef>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -11,6 +13,22 @@ class Component;
 class Collider;
 struct Collision;
 class GameObject;
+
+// A slot of a per-frame hook list (Update, LateUpdate, FixedUpdate). A disabled component
+// keeps its slot until the list is compacted after its pass, so one disabled and enabled
+// again within a pass runs once, in its place.
+struct HookSlot;
+using HookSlots = std::vector<HookSlot>;
+// Runs the hooks of slots [from, to), all of one class, in order; hooks may add slots to the
+// list (past `to`) or disable those it has yet to reach.
+using HookStretch = void (*)(HookSlots& slots, std::size_t from, std::size_t to, const char* hook);
+struct HookSlot {
+    Component* component;  // null once destroyed
+    HookStretch run;       // the class's loop: one indirect call per stretch of its slots
+    bool enabled;
+};
+// Logs the exception being handled as one thrown by that hook of the component.
+void LogHookException(const char* hook, const Component* component);
 
 struct HookTable {
     void (*awake)(Component*) = nullptr;
@@ -32,6 +50,12 @@ struct HookTable {
     void (*onApplicationQuit)(Component*) = nullptr;
     void (*onApplicationPause)(Component*, bool) = nullptr;
     void (*onApplicationFocus)(Component*, bool) = nullptr;
+    // The per-frame hooks over a stretch of slots: the hook is a direct call (inlined when
+    // small), where a call through `update` would be indirect for every component, which
+    // under wasm costs more than a small hook itself.
+    HookStretch updateStretch = nullptr;
+    HookStretch lateUpdateStretch = nullptr;
+    HookStretch fixedUpdateStretch = nullptr;
 };
 
 namespace detail {
@@ -90,6 +114,19 @@ constexpr HookTable MakeHookTable() {
 #define ENGINE_HOOK0(field, method)                \
     if constexpr (requires(T & t) { t.method(); }) \
         h.field = [](Component* c) { static_cast<T*>(c)->method(); };
+#define ENGINE_STRETCH(field, method)                                                                   \
+    if constexpr (requires(T & t) { t.method(); })                                                      \
+        h.field = [](HookSlots& slots, std::size_t from, std::size_t to, const char* hook) {            \
+            for (std::size_t i = from; i < to; ++i) {                                                   \
+                const HookSlot slot = slots[i]; /* slots may move as hooks add to the list */           \
+                if (!slot.enabled) continue;                                                            \
+                try {                                                                                   \
+                    static_cast<T*>(slot.component)->method();                                          \
+                } catch (...) {                                                                         \
+                    LogHookException(hook, slot.component);                                             \
+                }                                                                                       \
+            }                                                                                           \
+        };
 #define ENGINE_HOOK1(field, method, Arg)                   \
     if constexpr (requires(T & t, Arg a) { t.method(a); }) \
         h.field = [](Component* c, Arg a) { static_cast<T*>(c)->method(a); };
@@ -112,6 +149,10 @@ constexpr HookTable MakeHookTable() {
     ENGINE_HOOK0(onApplicationQuit, OnApplicationQuit)
     ENGINE_HOOK1(onApplicationPause, OnApplicationPause, bool)
     ENGINE_HOOK1(onApplicationFocus, OnApplicationFocus, bool)
+    ENGINE_STRETCH(updateStretch, Update)
+    ENGINE_STRETCH(lateUpdateStretch, LateUpdate)
+    ENGINE_STRETCH(fixedUpdateStretch, FixedUpdate)
+#undef ENGINE_STRETCH
 #undef ENGINE_HOOK0
 #undef ENGINE_HOOK1
     return h;

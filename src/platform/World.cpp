@@ -9,6 +9,10 @@
 #include "platform/RectTransform.h"
 
 namespace engine {
+
+void LogHookException(const char* hook, const Component* component) {
+    LogCurrentException(hook, component->name());
+}
 namespace {
 World* g_currentWorld = nullptr;
 
@@ -59,20 +63,15 @@ bool World::HasCurrent() { return g_currentWorld != nullptr; }
 
 void World::HookList::Run(const char* hook) {
     // Entries added during the pass (components re-enabled after an earlier compaction)
-    // wait for the next frame.
+    // wait for the next frame. Each stretch of one class's slots is one call of its loop;
+    // a class's slots never change class, so a stretch found before it runs stays one.
     const size_t n = entries.size();
-    for (size_t i = 0; i < n; ++i) {
-        const HookEntry e = entries[i];
-        if (!e.enabled) continue;
-        // By hand rather than through Guarded: the object's name is looked up only when
-        // something was thrown, as this runs for every component every frame. (Under wasm
-        // each call in a try gets a try of its own however the loop is written; a loop
-        // with no try around its calls measured the same.)
-        try {
-            e.fn(e.component);
-        } catch (...) {
-            LogCurrentException(hook, e.component->name());
-        }
+    for (size_t i = 0; i < n;) {
+        const HookStretch run = entries[i].run;
+        size_t end = i + 1;
+        while (end < n && entries[end].run == run) ++end;
+        run(entries, i, end, hook);
+        i = end;
     }
 }
 
@@ -80,7 +79,7 @@ void World::HookList::Compact(int32_t Component::*index) {
     if (!holes) return;
     size_t out = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        HookEntry& e = entries[i];
+        HookSlot& e = entries[i];
         if (!e.enabled) {
             if (e.component) e.component->*index = -1;
             continue;
@@ -171,24 +170,24 @@ void World::RunStarts() {
 
 void World::RegisterFrameHooks(Component* c) {
     const HookTable& h = *c->hooks_;
-    auto add = [c](HookList& list, int32_t& index, void (*fn)(Component*)) {
-        if (!fn) return;
+    auto add = [c](HookList& list, int32_t& index, HookStretch run) {
+        if (!run) return;
         if (index >= 0) {  // its slot is still there: it runs in its place
             list.entries[static_cast<size_t>(index)].enabled = true;
             return;
         }
         index = static_cast<int32_t>(list.entries.size());
-        list.entries.push_back({c, fn, true});
+        list.entries.push_back({c, run, true});
     };
-    add(update_, c->updateIndex_, h.update);
-    add(lateUpdate_, c->lateUpdateIndex_, h.lateUpdate);
-    add(fixedUpdate_, c->fixedUpdateIndex_, h.fixedUpdate);
+    add(update_, c->updateIndex_, h.updateStretch);
+    add(lateUpdate_, c->lateUpdateIndex_, h.lateUpdateStretch);
+    add(fixedUpdate_, c->fixedUpdateIndex_, h.fixedUpdateStretch);
 }
 
 void World::UnregisterFrameHooks(Component* c, bool destroyed) {
     auto drop = [destroyed](HookList& list, int32_t& index) {
         if (index < 0) return;
-        HookEntry& e = list.entries[static_cast<size_t>(index)];
+        HookSlot& e = list.entries[static_cast<size_t>(index)];
         e.enabled = false;
         list.holes = true;
         if (destroyed) {

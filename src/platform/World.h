@@ -162,15 +162,8 @@ private:
     template <class F>
     void ForEachComponentWithHook(F&& f);
 
-    // A disabled component keeps its slot until the list is compacted after its pass, so
-    // one disabled and enabled again within a pass runs once, in its place.
-    struct HookEntry {
-        Component* component;  // null once destroyed
-        void (*fn)(Component*);
-        bool enabled;
-    };
     struct HookList {
-        std::vector<HookEntry> entries;
+        HookSlots entries;
         bool holes = false;
         void Run(const char* hook);
         void Compact(int32_t Component::*index);
