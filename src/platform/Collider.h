@@ -38,6 +38,8 @@ struct Bounds {
 class Collider : public Behaviour {
 public:
     ~Collider() override;
+    // The component as a Collider, or null: dynamic_cast's answer, without the search.
+    static Collider* From(Component* c) { return c && c->isCollider_ ? static_cast<Collider*>(c) : nullptr; }
 
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
@@ -93,7 +95,7 @@ public:
     };
 
 protected:
-    Collider() = default;
+    Collider() { isCollider_ = true; }
     // Subclasses call this from every shape setter.
     void ShapeChanged();
     virtual void BuildShape(const Matrix4x4& world, Shape& out) const = 0;

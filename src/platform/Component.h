@@ -56,6 +56,9 @@ private:
     friend class GameObject;
     friend class World;
     friend class Behaviour;
+    friend class Collider;
+    friend class Rigidbody;
+    friend class DrawnBehaviour;
     GameObject* gameObject_ = nullptr;
     // The object's own, kept here too: read through the object it cost a soldier of a crowd
     // one more cache line a frame.
@@ -63,6 +66,11 @@ private:
     const HookTable* hooks_ = nullptr;
     SubscriptionBag subscriptions_;
     bool isBehaviour_ = false;  // set by Behaviour: the world asks per component, without a cast
+    // Set by those classes the same way: physics and the snapshot ask of every component
+    // destroyed, and a cast that misses walks the class tree comparing type names.
+    bool isCollider_ = false;
+    bool isRigidbody_ = false;
+    bool isDrawn_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;

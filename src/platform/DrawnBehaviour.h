@@ -36,6 +36,10 @@ enum class DrawnKind : uint8_t {
 
 class DrawnBehaviour : public Behaviour {
 public:
+    // The component as a DrawnBehaviour, or null: dynamic_cast's answer, without the search.
+    static DrawnBehaviour* From(Component* c) {
+        return c && c->isDrawn_ ? static_cast<DrawnBehaviour*>(c) : nullptr;
+    }
     DrawnKind drawnKind() const { return kind_; }
     // Also reports the flag when the object is inactive (no hook runs then). Called through a
     // Behaviour pointer, the hooks below catch the change while the object is active.
@@ -47,7 +51,7 @@ public:
     void OnDisable();
 
 protected:
-    explicit DrawnBehaviour(DrawnKind kind) : kind_(kind) {}
+    explicit DrawnBehaviour(DrawnKind kind) : kind_(kind) { isDrawn_ = true; }
     // Call after any change the front end must see; cheap when already queued.
     void MarkDrawnChanged();
 

@@ -98,7 +98,7 @@ void Physics::WakeAll() {
 Rigidbody* Physics::FindBody(const Collider* collider) {
     for (GameObject* go = collider->gameObject(); go; go = go->parentObject())
         for (const auto& c : go->components())
-            if (auto* body = dynamic_cast<Rigidbody*>(c.get());
+            if (auto* body = Rigidbody::From(c.get());
                 body && body->registered_ && !body->IsDestroyed())
                 return body;
     return nullptr;
@@ -194,9 +194,9 @@ void Physics::UnregisterBody(Rigidbody* b) {
 }
 
 void Physics::OnComponentDestroyed(Component* component) {
-    if (auto* c = dynamic_cast<Collider*>(component)) {
+    if (auto* c = Collider::From(component)) {
         UnregisterCollider(c);
-    } else if (auto* b = dynamic_cast<Rigidbody*>(component)) {
+    } else if (auto* b = Rigidbody::From(component)) {
         UnregisterBody(b);
     }
 }

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() { isRigidbody_ = true; }
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {

@@ -141,7 +141,7 @@ void SnapshotBuilder::OnGameObjectDestroyed(GameObject* object) {
 }
 
 void SnapshotBuilder::OnComponentDestroyed(Component* component) {
-    auto* drawn = dynamic_cast<DrawnBehaviour*>(component);
+    auto* drawn = DrawnBehaviour::From(component);
     if (!drawn || !drawn->written_) return;
     // Dropped at build time if the whole object went: its Destroyed record says it all.
     removed_.push_back(
@@ -414,7 +414,7 @@ void SnapshotBuilder::BuildFrame(World& world, std::vector<uint8_t>& buffer) {
         world.StartRecordingChanges();
         for (const Ref<GameObject>& ref : changed)
             for (const auto& c : ref.Get()->components())
-                if (auto* drawn = dynamic_cast<DrawnBehaviour*>(c.get()); drawn && !drawn->IsDestroyed()) {
+                if (auto* drawn = DrawnBehaviour::From(c.get()); drawn && !drawn->IsDestroyed()) {
                     drawn->queued_ = true;
                     dirty_.push_back(drawn);
                 }
