@@ -114,18 +114,18 @@ constexpr HookTable MakeHookTable() {
 #define ENGINE_HOOK0(field, method)                \
     if constexpr (requires(T & t) { t.method(); }) \
         h.field = [](Component* c) { static_cast<T*>(c)->method(); };
-#define ENGINE_STRETCH(field, method)                                                                   \
-    if constexpr (requires(T & t) { t.method(); })                                                      \
-        h.field = [](HookSlots& slots, std::size_t from, std::size_t to, const char* hook) {            \
-            for (std::size_t i = from; i < to; ++i) {                                                   \
-                const HookSlot slot = slots[i]; /* slots may move as hooks add to the list */           \
-                if (!slot.enabled) continue;                                                            \
-                try {                                                                                   \
-                    static_cast<T*>(slot.component)->method();                                          \
-                } catch (...) {                                                                         \
-                    LogHookException(hook, slot.component);                                             \
-                }                                                                                       \
-            }                                                                                           \
+#define ENGINE_STRETCH(field, method)                                                         \
+    if constexpr (requires(T & t) { t.method(); })                                            \
+        h.field = [](HookSlots& slots, std::size_t from, std::size_t to, const char* hook) {  \
+            for (std::size_t i = from; i < to; ++i) {                                         \
+                const HookSlot slot = slots[i]; /* slots may move as hooks add to the list */ \
+                if (!slot.enabled) continue;                                                  \
+                try {                                                                         \
+                    static_cast<T*>(slot.component)->method();                                \
+                } catch (...) {                                                               \
+                    LogHookException(hook, slot.component);                                   \
+                }                                                                             \
+            }                                                                                 \
         };
 #define ENGINE_HOOK1(field, method, Arg)                   \
     if constexpr (requires(T & t, Arg a) { t.method(a); }) \

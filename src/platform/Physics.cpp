@@ -98,8 +98,7 @@ void Physics::WakeAll() {
 Rigidbody* Physics::FindBody(const Collider* collider) {
     for (GameObject* go = collider->gameObject(); go; go = go->parentObject())
         for (const auto& c : go->components())
-            if (auto* body = Rigidbody::From(c.get());
-                body && body->registered_ && !body->IsDestroyed())
+            if (auto* body = Rigidbody::From(c.get()); body && body->registered_ && !body->IsDestroyed())
                 return body;
     return nullptr;
 }

@@ -42,7 +42,9 @@ public:
     Rigidbody();
     ~Rigidbody() override;
     // The component as a Rigidbody, or null: dynamic_cast's answer, without the search.
-    static Rigidbody* From(Component* c) { return c && c->isRigidbody_ ? static_cast<Rigidbody*>(c) : nullptr; }
+    static Rigidbody* From(Component* c) {
+        return c && c->isRigidbody_ ? static_cast<Rigidbody*>(c) : nullptr;
+    }
 
     // --- motion --------------------------------------------------------------------------
     // For a kinematic body: how fast code moved it over the last step.
