@@ -4,7 +4,7 @@
 // deleted.
 // sources: src/platform/JsonFilePrefs.cpp src/platform/IPrefs.cpp src/platform/Utf8.cpp
 // src/platform/JsonLimits.cpp src/platform/MemoryFileStore.cpp src/platform/IFileStore.cpp
-// src/platform/Log.cpp
+// src/platform/Log.cpp src/platform/DecimalFloat.cpp
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
