@@ -53,7 +53,7 @@ void ForEachGroup(const GameObject* object, F&& f) {
     for (const GameObject* go = object; go; go = go->parentObject()) {
         bool stop = false;
         for (const auto& c : go->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* group = CanvasGroup::From(c.get());
             if (!group || group->IsDestroyed() || !group->enabled()) continue;
             if (!f(*group)) return;
             if (group->ignoreParentGroups()) stop = true;
@@ -96,8 +96,8 @@ void CanvasGroup::RefreshSubtree(Transform* root, bool includeRoot) {
     if (includeRoot) {
         for (const auto& c : go->components()) {
             if (c->IsDestroyed()) continue;
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) g->MarkDrawnChanged();
-            if (auto* s = dynamic_cast<Selectable*>(c.get())) s->EffectiveStateChanged();
+            if (auto* g = CanvasGroup::From(c.get())) g->MarkDrawnChanged();
+            if (auto* s = Selectable::From(c.get())) s->EffectiveStateChanged();
         }
     }
     for (Transform* child : root->children()) RefreshSubtree(child, true);

@@ -11,7 +11,12 @@ class Transform;
 
 class CanvasGroup : public DrawnBehaviour {
 public:
-    CanvasGroup() : DrawnBehaviour(DrawnKind::CanvasGroup) {}
+    CanvasGroup() : DrawnBehaviour(DrawnKind::CanvasGroup) { isCanvasGroup_ = true; }
+    // The component as a CanvasGroup, or null: dynamic_cast's answer, without the search.
+    static CanvasGroup* From(Component* c) {
+        DrawnBehaviour* d = DrawnBehaviour::From(c);
+        return d && d->isCanvasGroup_ ? static_cast<CanvasGroup*>(d) : nullptr;
+    }
 
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);  // clamped to 0..1

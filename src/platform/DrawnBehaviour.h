@@ -57,12 +57,19 @@ protected:
 
 private:
     friend class SnapshotBuilder;
+    friend class Graphic;
+    friend class Selectable;
+    friend class CanvasGroup;
     void NoteEnabledFlag();
 
     DrawnKind kind_;
     bool queued_ = false;      // in the builder's list for the next build
     bool written_ = false;     // the front end has seen this component
     bool enabledSeen_ = true;  // last enabled flag queued, so deactivation alone writes nothing
+    // Set by those classes: the touch hit test asks of every component under a finger.
+    bool isGraphic_ = false;
+    bool isSelectable_ = false;
+    bool isCanvasGroup_ = false;
 };
 
 }  // namespace engine

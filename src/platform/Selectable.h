@@ -8,6 +8,11 @@ namespace engine {
 
 class Selectable : public DrawnBehaviour {
 public:
+    // The component as a Selectable, or null: dynamic_cast's answer, without the search.
+    static Selectable* From(Component* c) {
+        DrawnBehaviour* d = DrawnBehaviour::From(c);
+        return d && d->isSelectable_ ? static_cast<Selectable*>(d) : nullptr;
+    }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
     // The effective switch: own flag, enabled, active, and the canvas groups above.
@@ -23,7 +28,7 @@ public:
     virtual void OnUIPointerUp(Vector2 /*screen*/, bool /*over*/) {}
 
 protected:
-    explicit Selectable(DrawnKind kind) : DrawnBehaviour(kind) {}
+    explicit Selectable(DrawnKind kind) : DrawnBehaviour(kind) { isSelectable_ = true; }
 
 private:
     bool interactable_ = true;

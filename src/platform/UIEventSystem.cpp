@@ -50,7 +50,7 @@ Graphic* UIEventSystem::HitIn(Transform* t, Vector2 point, bool blocks) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return nullptr;
     for (const auto& c : go->components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(c.get());
+        auto* group = CanvasGroup::From(c.get());
         if (!group || group->IsDestroyed() || !group->enabled()) continue;
         blocks = group->ignoreParentGroups() ? group->blocksRaycasts() : blocks && group->blocksRaycasts();
     }
@@ -62,7 +62,7 @@ Graphic* UIEventSystem::HitIn(Transform* t, Vector2 point, bool blocks) {
     auto* rt = RectTransform::From(t);
     if (!rt) return nullptr;
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = Graphic::From(c.get());
         if (g && !g->IsDestroyed() && g->enabled() && g->raycastTarget() && rt->ContainsScreenPoint(point))
             return g;
     }
@@ -101,7 +101,7 @@ GameObject* UIEventSystem::HandlerFor(Graphic* hit, Selectable*& selectable) con
     for (GameObject* go = hit->gameObject(); go; go = go->parentObject()) {
         for (const auto& c : go->components()) {
             if (c->IsDestroyed()) continue;
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) {
+            if (auto* s = Selectable::From(c.get()); s && s->isActiveAndEnabled()) {
                 selectable = s;
                 return go;
             }
