@@ -1,6 +1,7 @@
 #include "platform/JsonFilePrefs.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -333,10 +334,14 @@ private:
 // left to that writer (it checks the UTF-8).
 bool AppendString(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    std::size_t plain = 0;  // start of the run of bytes written as they are
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) return false;
-        switch (c) {
+        if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        switch (byte) {
             case '"':
                 out += "\\\"";
                 break;
@@ -358,17 +363,14 @@ bool AppendString(std::string& out, std::string_view text) {
             case '\t':
                 out += "\\t";
                 break;
-            default:
-                if (byte < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 15];
-                } else {
-                    out += c;
-                }
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 15]};
+                out.append(escaped, sizeof escaped);
+            }
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
     out += '"';
     return true;
 }
@@ -388,7 +390,8 @@ std::optional<std::string> WriteDirect(const Values& values) {
         out += ToString(TypeOf(value));
         out += "\",\n    \"value\": ";
         if (const int* i = std::get_if<int>(&value)) {
-            out += std::to_string(*i);
+            char* end = std::to_chars(number, number + sizeof number, *i).ptr;
+            out.append(number, end);
         } else if (const float* f = std::get_if<float>(&value)) {
             if (std::isnan(*f)) {
                 out += '"', out += kNaN, out += '"';
