@@ -340,11 +340,11 @@ std::shared_ptr<const Template> CardTemplate() {
             card->backgroundGlow = glow->AddComponent<Image>();
             GameObject* background = Widget("Background", t, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 480.f});
             card->backgroundImage = background->AddComponent<Image>();
-            GameObject* titleBack = Widget("TitleBackground", t, {0.5f, 1.f}, {0.f, -60.f}, {300.f, 80.f});
+            GameObject* titleBack = Widget("TitleBackground", t, {0.5f, 1.f}, {0.f, -60.f}, {312.f, 80.f});
             card->titleBackground = titleBack->AddComponent<Image>();
-            // One line for the longest name ("BACKUP SQUAD") on the narrowest card.
+            // One line for the longest name ("BACKUP SQUAD", about 300 wide as the page draws it).
             card->titleTMP =
-                Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {296.f, 76.f}, 36.f, "");
+                Label("Title", titleBack->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {312.f, 76.f}, 36.f, "");
             // The icon just under the title leaves the description five lines (the longest,
             // Bullet Rain's, at the 12 CSS px of a 360 px phone) with a margin above the edge.
             GameObject* icon = Widget("Icon", t, {0.5f, 0.5f}, {0.f, 77.f}, {110.f, 110.f});
@@ -377,24 +377,26 @@ AbilitiesManager* BuildAbilitiesManager(const AbilitiesFileContent& file, Transf
     GameObject* layer = Panel("AbilitiesCanvas", canvas);
     layer->SetActive(false);
     // The world stays lit as in play under a faint tint, which also keeps presses off the deck
-    // and the superpower buttons; heading and cards share one solid band across the screen.
+    // and the superpower buttons; heading and cards share one solid band across the screen,
+    // low on it, under the thumb and below the tank that the paused camera shows in the middle
+    // (clear of it from 390 x 844 on; a shorter phone's band reaches its tracks).
     layer->AddComponent<Image>()->SetColor(Color{0.f, 0.f, 0.f, 0.2f});
     GameObject* band = CreateUIObject("Band", layer->transform());
     auto* bandRect = band->GetComponent<RectTransform>();
-    bandRect->SetAnchors({0.f, 0.5f}, {1.f, 0.5f});
-    bandRect->SetSizeDelta({0.f, 900.f});
-    bandRect->SetAnchoredPosition({0.f, 80.f});
+    bandRect->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    bandRect->SetSizeDelta({0.f, 780.f});
+    bandRect->SetAnchoredPosition({0.f, 430.f});
     band->AddComponent<Image>()->SetColor(Color{0.1f, 0.12f, 0.18f, 0.97f});
-    Label("Heading", layer->transform(), {0.5f, 0.5f}, {0.f, 420.f}, {900.f, 120.f}, 72.f,
+    Label("Heading", layer->transform(), {0.5f, 0.f}, {0.f, 760.f}, {900.f, 110.f}, 72.f,
           "CHOOSE AN ABILITY");
-    GameObject* level = Widget("AbilityLevel", layer->transform(), {0.5f, 0.5f}, {0.f, 320.f}, {400.f, 60.f});
+    GameObject* level = Widget("AbilityLevel", layer->transform(), {0.5f, 0.f}, {0.f, 672.f}, {400.f, 60.f});
     manager->abilityLevelTMP =
         Label("Level", level->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, 36.f, "");
     manager->abilityLevelProgressBar = Bar("Bar", level->transform(), {0.5f, 0.f}, {0.f, -10.f},
                                            {300.f, 12.f}, Color{0.9f, 0.8f, 0.3f, 1.f});
 
     GameObject* panel =
-        Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.5f}, {0.f, -40.f}, {1040.f, 520.f});
+        Widget("SelectingAbilityPanel", layer->transform(), {0.5f, 0.f}, {0.f, 360.f}, {1040.f, 520.f});
     auto* row = panel->AddComponent<HorizontalLayoutGroup>();
     row->SetSpacing(40.f);  // three cards and their gaps fill the panel
     row->SetChildAlignment(TextAnchor::MiddleCenter);
