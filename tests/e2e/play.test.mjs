@@ -282,7 +282,10 @@ test(`${profile}: "Save this run" hands over a file that turretdeck replay plays
   assert.match(saved.suggestedFilename(), /^turretdeck-run-\d{8}-\d{6}\.json$/);
   assert.equal(saved.suggestedFilename(), name);
   assert.equal(readFileSync(file, 'utf8').length, chars, 'the file is the whole log');
-  assert.ok((await page.evaluate(() => window.turretdeck.keptRuns())).some((r) => r.chars === chars), 'and the page keeps it');
+  // This page's run is the list's last; the page keeps it again every half minute, so by now
+  // it may be longer than the file.
+  const kept = (await page.evaluate(() => window.turretdeck.keptRuns())).at(-1);
+  assert.ok(kept.chars >= chars, `and the page keeps it: ${JSON.stringify(kept)} against ${chars} characters saved`);
   await page.screenshot({ path: join(shots, `settings-save-${profile}.png`) });
   await player.press('Close');
   await player.frames(2);
