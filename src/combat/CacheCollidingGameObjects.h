@@ -6,6 +6,8 @@
 // No exit notice comes for a destroyed or disabled collider, and a death sends none: the reads
 // leave out (and GetAllEnemies drops) every combatant destroyed or at no hit points, rather
 // than each enter subscribing to the combatant's hit points, which allocated in steady play.
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/LayerMask.h"
 #include "platform/Object.h"
+#include "platform/PoolAllocator.h"
 #include "units/ObservableDictionary.h"
 
 class BaseSoldierModel;
@@ -50,7 +53,22 @@ private:
     Cache dictCache_;  // DictCache
 
     // Sort scratch: (z, combatant), kept to avoid allocating per frame.
-    std::vector<std::pair<float, BaseSoldierModel*>> sortScratch_;
+    std::vector<std::pair<float, BaseSoldierModel*>,
+                engine::PoolAllocator<std::pair<float, BaseSoldierModel*>>>
+        sortScratch_;
+
+    // The radix sort's two buffers: (key, z, combatant).
+    struct RadixItem {
+        uint32_t key;
+        float z;
+        BaseSoldierModel* soldier;
+    };
+    std::vector<RadixItem> radixFrom_, radixTo_;
+    static constexpr size_t kRadixFrom = 256;
 
     void DropGoneEntries();
+    // Orders the scratch by z, smallest first, equal z in the cache's order.
+    void SortScratchByZ();
+    // The same for a large range: false (and the scratch untouched) when a z is NaN.
+    bool RadixSortScratch();
 };

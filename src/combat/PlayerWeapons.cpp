@@ -13,7 +13,8 @@
 #include "units/SoldierController.h"
 #include "units/SoldierModel.h"
 
-PlayerWeapons::PlayerWeapons() : weapons(std::make_shared<BaseWeaponModelList>()) {
+PlayerWeapons::PlayerWeapons()
+    : weapons(std::allocate_shared<BaseWeaponModelList>(engine::PoolAllocator<BaseWeaponModelList>())) {
     // Targets in range are few; room for a crowd keeps the firing loop allocation-free.
     targets_.reserve(32);
     ready_.reserve(16);

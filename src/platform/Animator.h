@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/DrawnBehaviour.h"
+#include "platform/PoolAllocator.h"
 
 namespace engine {
 
@@ -64,7 +65,8 @@ public:
     float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
     int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
 
-    const std::vector<Parameter>& parameters() const { return parameters_; }
+    using Parameters = std::vector<Parameter, PoolAllocator<Parameter>>;
+    const Parameters& parameters() const { return parameters_; }
 
 private:
     friend class SnapshotBuilder;
@@ -75,7 +77,7 @@ private:
     // After a build: clears the change marks and consumes the triggers the build carried.
     void ConsumeChanges();
 
-    std::vector<Parameter> parameters_;
+    Parameters parameters_;  // beside the animator: a crowd's movers set one every frame
     bool anyChanged_ = false;
 };
 

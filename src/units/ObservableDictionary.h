@@ -7,7 +7,8 @@
 // alone (no hash, no ordering) stays correct for keys whose identity can lapse, such as weak
 // references that read empty once their target is destroyed; lookups are linear, which suits
 // the small in-range caches it serves. Once the vector has grown to its working size, adding
-// and removing allocate nothing.
+// and removing allocate nothing. The vector lies in the scene objects' pool, beside the
+// object that owns the map.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/PoolAllocator.h"
 
 enum class CollectionChangeAction { Add, Remove, Replace, Reset };
 
@@ -39,7 +41,7 @@ public:
     // ---- state, in the declared order of the fields -----------------------------------------
 private:
     // The wrapped map, made with the object and never replaced; it owns the pairs.
-    std::vector<KeyValuePair> _dictionary;
+    std::vector<KeyValuePair, engine::PoolAllocator<KeyValuePair>> _dictionary;
 
 public:
     engine::Event<const CollectionChangedEventArgs&> CollectionChanged;

@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/PoolAllocator.h"
 #include "platform/Rigidbody.h"
 
 class BaseWeaponModel;
@@ -13,7 +14,10 @@ class BaseWeaponModel;
 // The weapons a combatant fires. The list is owned by the combatant's weapon set and shared
 // with the combatant (and its selected tier) rather than copied, so a weapon attached to the
 // tank's deck is fired without anyone re-initialising the combatant.
-using BaseWeaponModelList = std::vector<engine::Ref<BaseWeaponModel>>;
+// The list's storage (and the shared block a weapon set makes for it) lies beside the objects
+// made with it (PoolAllocator): every armed soldier of a crowd reads its list every frame.
+using BaseWeaponModelList =
+    std::vector<engine::Ref<BaseWeaponModel>, engine::PoolAllocator<engine::Ref<BaseWeaponModel>>>;
 using SharedBaseWeaponModelList = std::shared_ptr<BaseWeaponModelList>;
 
 struct SoldierTierLevelModel {

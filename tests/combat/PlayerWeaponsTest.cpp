@@ -3,7 +3,10 @@
 // attach and detach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
+#include <vector>
 
 #include "CombatTestScene.h"
 #include "combat/RifleWeaponController.h"
@@ -218,3 +221,28 @@ TEST_F(PlayerWeaponsTest, WeaponSetInitialisesItsCombatantAndSharesItsList) {
 }
 
 }  // namespace
+
+class PlayerWeaponsRangeOrderTest : public PlayerWeaponsTest, public ::testing::WithParamInterface<int> {};
+
+// A small range and a large one (sorted another way) give the same order: by z, the
+// negatives first, -0 equal to +0, equal z in the order the cache holds them.
+TEST_P(PlayerWeaponsRangeOrderTest, RangesOfAnySizeOrderByZKeepingTheCacheOrderOfEqualZ) {
+    const int count = GetParam();
+    const float zs[] = {3.f, -0.f, 0.f, -2.5f, 7.25f, 3.f, -11.f, 0.5f, 29.f, -29.f, 1e-7f, -1e-7f};
+    for (int i = 0; i < count; ++i) {
+        const float z =
+            zs[static_cast<size_t>(i * 7) % std::size(zs)] + (i % 5 == 0 ? 0.f : 0.01f * (i % 13));
+        MakeEnemy(Vector3(static_cast<float>(i % 19) - 9.f, 0.f, z), 10);
+    }
+    host.Step(3);
+
+    std::vector<BaseSoldierModel*> expected;
+    for (const auto& entry : tank.range->DictCache()) expected.push_back(entry.first.Get());
+    ASSERT_EQ(static_cast<int>(expected.size()), count);
+    std::stable_sort(expected.begin(), expected.end(), [](BaseSoldierModel* a, BaseSoldierModel* b) {
+        return a->transform()->position().z < b->transform()->position().z;
+    });
+    EXPECT_EQ(tank.range->GetAllEnemies(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayerWeaponsRangeOrderTest, ::testing::Values(12, 600));

@@ -62,12 +62,18 @@ TEST(SizeClassPool, LiveBlocksNeverOverlapAcrossSlabs) {
     for (const Block& b : live) {
         const auto begin = reinterpret_cast<std::uintptr_t>(b.at);
         auto next = spans.lower_bound({begin, 0});
-        if (next != spans.end()) EXPECT_GE(next->first, begin + b.size);
-        if (next != spans.begin()) EXPECT_LE(std::prev(next)->second, begin);
+        if (next != spans.end()) {
+            EXPECT_GE(next->first, begin + b.size);
+        }
+        if (next != spans.begin()) {
+            EXPECT_LE(std::prev(next)->second, begin);
+        }
         spans.insert({begin, begin + b.size});
         for (std::size_t i = 0; i < b.size; ++i)
             if (b.at[i] != b.at[0]) FAIL() << "a block of " << b.size << " bytes was written over";
     }
-    if (SizeClassPool::Pooling()) EXPECT_GT(pool.SlabBytes(), SizeClassPool::kSlabBytes);
+    if (SizeClassPool::Pooling()) {
+        EXPECT_GT(pool.SlabBytes(), SizeClassPool::kSlabBytes);
+    }
     for (const Block& b : live) pool.Free(b.at, b.size);
 }
