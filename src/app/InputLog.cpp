@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
+#include "platform/BitCast.h"
 #include "platform/IFileStore.h"
 #include "platform/JsonFilePrefs.h"
 #include "platform/JsonLimits.h"
@@ -34,19 +35,6 @@ const char* NameOf(Kind kind) {
     for (const KindName& k : kKindNames)
         if (k.kind == kind) return k.name;
     return "?";
-}
-
-// (std::bit_cast is missing from the wasm toolchain's library.)
-uint32_t FloatBits(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-float FloatOfBits(uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
 }
 
 // Equal steps in a row worth a [step, count] entry.
@@ -327,7 +315,7 @@ std::string WriteInputLog(const InputLog& log) {
             frames.push_back(Json::array({log.frameTimes[i], j - i}));
         } else {
             for (std::size_t k = i; k < j; ++k) {
-                const uint32_t bits = FloatBits(log.frameTimes[k]);
+                const uint32_t bits = engine::BitCast<uint32_t>(log.frameTimes[k]);
                 for (int b = 0; b < 4; ++b) block.push_back(static_cast<uint8_t>(bits >> (8 * b)));
             }
         }
@@ -457,7 +445,7 @@ InputLog ReadInputLog(std::string_view text) {
             for (std::size_t k = 0; k < bytes.size(); k += 4) {
                 const uint32_t bits = uint32_t{bytes[k]} | uint32_t{bytes[k + 1]} << 8 |
                                       uint32_t{bytes[k + 2]} << 16 | uint32_t{bytes[k + 3]} << 24;
-                const float step = FloatOfBits(bits);
+                const float step = engine::BitCast<float>(bits);
                 if (!(step >= 0.f && step <= InputLog::kMaxFrameTime))
                     Bad(where, "frame " + std::to_string(k / 4) +
                                    " of the block has a time step outside 0 to 0.1 s");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/BitCast.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "units/BaseSoldierModel.h"
@@ -92,8 +93,7 @@ bool CacheCollidingGameObjects::RadixSortScratch() {
         const auto [z, soldier] = sortScratch_[i];
         if (z != z) return false;
         const float positive0 = z == 0.f ? 0.f : z;
-        uint32_t bits;
-        std::memcpy(&bits, &positive0, sizeof bits);
+        const uint32_t bits = engine::BitCast<uint32_t>(positive0);
         const uint32_t key = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
         radixFrom_[i] = {key, z, soldier};
         for (int d = 0; d < kDigits; ++d) ++counts[d][(key >> (8 * d)) & (kBuckets - 1)];

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/BitCast.h"
+
 namespace engine {
 namespace {
 
@@ -155,8 +157,7 @@ double Scale(uint64_t significand, int exponent) {
 
 double ShortFloatDecimal(float value) {
     if (value == 0.0f) return std::signbit(value) ? -0.0 : 0.0;
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+    const uint32_t bits = BitCast<uint32_t>(value);
     const bool negative = bits >> 31;
     const int field = static_cast<int>((bits >> 23) & 0xff);
     const uint32_t fraction = bits & 0x7fffff;

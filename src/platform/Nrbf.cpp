@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "platform/BitCast.h"
 #include "platform/Utf8.h"
 
 namespace engine {
@@ -158,15 +159,6 @@ bool IsSupportedPrimitive(uint8_t type) {
         default:
             return false;
     }
-}
-
-// std::bit_cast is missing from the wasm toolchain's library.
-template <class To, class From>
-To BitCast(const From& from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof(To));
-    return to;
 }
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }

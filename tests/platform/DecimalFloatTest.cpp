@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitCast.h"
 #include "platform/DecimalFloat.h"
 
 using namespace engine;
@@ -29,17 +30,8 @@ double LibraryShortDecimal(float value) {
     return std::strtod(text, nullptr);
 }
 
-uint64_t Bits(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float FloatOf(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+uint64_t Bits(double value) { return engine::BitCast<uint64_t>(value); }
+float FloatOf(uint32_t bits) { return engine::BitCast<float>(bits); }
 
 void ExpectShortDecimalAsLibrary(float value) {
     const double expected = LibraryShortDecimal(value);
